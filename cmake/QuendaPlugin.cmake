@@ -1,0 +1,50 @@
+# One deliverable: the plug-in wrapper of one format over its own build of the shared code.
+# The VST2 deliverable is compiled with QUENDA_VST2=1 (2314 host parameters) and gets vst2/.
+function(quenda_add_plugin target format is_vst2)
+    juce_add_plugin(${target}
+        PRODUCT_NAME "T7310-61 Quenda"
+        COMPANY_NAME "Morvane"
+        VERSION 1.0.5
+        PLUGIN_MANUFACTURER_CODE Morv
+        PLUGIN_CODE T7xq
+        FORMATS ${format}
+        IS_SYNTH TRUE
+        NEEDS_MIDI_INPUT TRUE
+        NEEDS_MIDI_OUTPUT TRUE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+        VST3_CATEGORIES Instrument Synth
+        VST2_CATEGORY kPlugCategSynth
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+
+    target_sources(${target} PRIVATE ${QUENDA_SHARED_SOURCES})
+    if(is_vst2)
+        target_sources(${target} PRIVATE ${QUENDA_VST2_ONLY_SOURCES})
+    endif()
+
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${target} PUBLIC
+        QUENDA_VST2=$<BOOL:${is_vst2}>
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_INCLUDE_PNGLIB_CODE=0
+        JUCE_INCLUDE_ZLIB_CODE=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+    target_link_libraries(${target}
+        PRIVATE
+            juce::juce_audio_utils
+            juce::juce_audio_devices
+            juce::juce_audio_processors
+            juce::juce_gui_extra
+            quenda_resources
+            PkgConfig::QUENDA_PNG
+        PUBLIC
+            juce::juce_recommended_config_flags
+            juce::juce_recommended_lto_flags
+            juce::juce_recommended_warning_flags)
+endfunction()

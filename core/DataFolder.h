@@ -1,0 +1,31 @@
+#pragma once
+#include "core/JuceIncludes.h"
+
+// The per-user application-data folder and every file path of the plug-in inside it.
+// On Windows the folder is the shell's roaming application-data folder; here it is
+// JUCE's user application-data directory. Tests point it elsewhere.
+juce::File appDataFolder();
+juce::String pluginFolderName();          // "Quenda T7310" + separator
+juce::File pluginDataFolder();            // appDataFolder / "Quenda T7310"
+juce::File pluginDataFile (const juce::String& fileName);
+
+juce::File defaultArrangementFile();      // "preset.t73xx_arr"
+juce::File defaultArrangementBankFile();  // "preset bank.t73xx_arrbank"
+juce::File programBankFile();             // "T73XX_Program Data.dat"
+juce::File multiBankFile();               // "T73XX_Multi Data.dat"
+juce::File fxChainBankFile();             // "T73XX_FX Chain Data.dat"
+juce::File multiInfoBankFile();           // "T73XX_Multi Info Data.dat"
+juce::File portNamesFile();               // "t7310ports.dat"
+juce::File settingsFile();                // "morvipt73xx.dat"
+
+// Replaces the application-data folder for this process (tests); an empty File restores
+// the platform's folder.
+void setAppDataFolderOverride (const juce::File& folder);
+
+// Writes the block to a temporary file beside the target and moves it into place only
+// when the whole block was written, so a failed write never loses the previous file.
+// An empty block removes the file. Returns whether the file now holds the block.
+bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file);
+
+// The file's bytes when it is an existing regular file; an empty block otherwise.
+juce::MemoryBlock readFileAsBlock (const juce::File& file);

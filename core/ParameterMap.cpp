@@ -1,0 +1,98 @@
+#include "core/ParameterMap.h"
+
+namespace
+{
+struct ChannelRow { int transmitKind, minimum, maximum, valueTextCode, nameCode; };
+
+// k = 0..15 of every channel.
+constexpr ChannelRow channelRows[16] = {
+    { 12, 0, 8192, 2200, 216 }, // RFU: insert FX chain
+    { 1, 0, 1, 778, 201 },      // Insert Out
+    { 1, 0, 1, 778, 202 },      // FX Alloc
+    { 13, 0, 8192, 2200, 216 }, // RFU: first aux FX chain
+    { 1, 0, 100, 782, 204 },    // Aux 1 Level
+    { 1, 0, 1, 778, 205 },      // AUX 1 Out
+    { 14, 0, 8192, 2200, 216 }, // RFU: second aux FX chain
+    { 1, 0, 120, 118, 207 },    // Aux 2 Level
+    { 1, 0, 1, 778, 208 },      // AUX 2 Out
+    { 1, -64, 64, 107, 209 },   // Pan
+    { 1, -96, 24, 108, 210 },   // Level
+    { 2, 1, 8191, 2100, 211 },  // Program
+    { 0, 0, 1, 778, 212 },      // Solo
+    { 0, 0, 1, 778, 213 },      // Mute
+    { 20, 0, 31, 744, 215 },    // Program Bank
+    { 21, 0, 127, 2102, 217 },  // Program No.
+};
+
+struct GlobalRow { int transmitKind, minimum, maximum, initial, valueTextCode, nameCode; };
+
+constexpr GlobalRow globalRows[10] = {
+    { 3, 1, 127, 1, 2800, 410 },   // RFU Multi
+    { 5, 1, 2, 1, 400, 400 },      // Playing Mode
+    { 6, 1, 2048, 1, 2200, 402 },  // AUX 1 Override
+    { 8, 0, 1, 0, 778, 403 },      // AUX 1 Ovr On/Off
+    { 10, 0, 255, 0, 0, 404 },     // AUX 1 Ovr Mod
+    { 7, 1, 2048, 1, 2200, 405 },  // AUX 2 Override
+    { 9, 0, 1, 0, 778, 406 },      // AUX 2 Ovr On/Off
+    { 11, 0, 255, 0, 0, 407 },     // AUX 2 Ovr Mod
+    { 22, 0, 31, 1, 744, 409 },    // Multi Bank No
+    { 23, 0, 127, 1, 2800, 408 },  // Multi Prog No
+};
+} // namespace
+
+ParameterMap::ParameterMap()
+{
+    values.ensureStorageAllocated (quenda::kNumHostParameters);
+
+    for (int ch = 0; ch < 16; ++ch)
+        for (int k = 0; k < 16; ++k)
+        {
+            const auto& r = channelRows[k];
+            add ({ k, r.transmitKind, 0, dkChannel, (juce::uint8) ch, r.minimum, r.maximum, r.valueTextCode }, 0, juce::String (r.nameCode));
+        }
+
+    for (int ch = 0; ch < 16; ++ch)
+        for (int cc = 0; cc < 128; ++cc)
+            add ({ cc, tkController, cc, dkController, (juce::uint8) ch, 0, 127, 0 }, 0, {});
+
+    for (int n = 0; n < 10; ++n)
+    {
+        const auto& r = globalRows[n];
+        add ({ n, r.transmitKind, 0, dkGlobal, 0, r.minimum, r.maximum, r.valueTextCode }, r.initial, juce::String (r.nameCode));
+    }
+
+    if (! quenda::kIsVst2Build)
+    {
+        for (int ch = 0; ch < 16; ++ch)
+            add ({ 110, tkPitchBend, 0, dkPitchBend, (juce::uint8) ch, 0, 16383, 0 }, 8192, {});
+        for (int ch = 0; ch < 16; ++ch)
+            add ({ 111, tkChannelPressure, 0, dkChannelPressure, (juce::uint8) ch, 0, 127, 0 }, 0, {});
+        for (int ch = 0; ch < 16; ++ch)
+            for (int note = 0; note < 128; ++note)
+                add ({ note, tkPolyPressure, 0, dkPolyPressure, (juce::uint8) ch, 0, 127, 0 }, 0, {});
+    }
+
+    jassert (numEntries == quenda::kNumHostParameters);
+}
+
+void ParameterMap::add (const Entry& e, int initialValue, const juce::String& nameCode)
+{
+    entries[(size_t) numEntries] = e;
+    nameCodes[(size_t) numEntries] = nameCode;
+    values.add (initialValue);
+    ++numEntries;
+}
+
+void ParameterMap::setNameCode (int i, const juce::String& code)
+{
+    if (juce::isPositiveAndBelow (i, numEntries))
+        nameCodes[(size_t) i] = code;
+}
+
+void ParameterMap::setValue (int i, int v)
+{
+    if (juce::isPositiveAndBelow (i, values.size()))
+        values.setUnchecked (i, v);
+    else if (i >= 0)
+        values.add (v);
+}

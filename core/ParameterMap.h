@@ -1,0 +1,86 @@
+#pragma once
+#include "core/BuildConfig.h"
+#include "core/JuceIncludes.h"
+#include <array>
+
+// What a change of a parameter sends to the instrument.
+enum TransmitKind : int
+{
+    tkNone = 0, tkRemote = 1, tkChannelProgram = 2, tkMulti = 3, tkPlayingMode = 5,
+    tkAux1Override = 6, tkAux2Override = 7, tkAux1OnOff = 8, tkAux2OnOff = 9,
+    tkAux1Mod = 10, tkAux2Mod = 11, tkInsertChain = 12, tkAux1Chain = 13, tkAux2Chain = 14,
+    tkController = 18, tkProgramHigh = 20, tkProgramLow = 21, tkMultiHigh = 22, tkMultiLow = 23,
+    tkPitchBend = 24, tkChannelPressure = 25, tkPolyPressure = 26
+};
+
+// How an entry is named and which page shows it.
+enum DisplayKind : int
+{
+    dkChannel = 15, dkController = 17, dkGlobal = 19,
+    dkPitchBend = 24, dkChannelPressure = 25, dkPolyPressure = 26
+};
+
+// Index space of the host parameters.
+namespace paramindex
+{
+constexpr int channelParam (int channel, int k)      { return 16 * channel + k; }
+constexpr int controller (int channel, int cc)       { return 256 + 128 * channel + cc; }
+constexpr int global (int n)                         { return 2304 + n; }
+constexpr int pitchBend (int channel)                { return 2314 + channel; }
+constexpr int channelPressure (int channel)          { return 2330 + channel; }
+constexpr int polyPressure (int channel, int note)   { return 2346 + 128 * channel + note; }
+constexpr int kProgram = 11, kProgramHigh = 14, kProgramLow = 15;
+constexpr int kMulti = 2304, kPlayingMode = 2305, kMultiHigh = 2312, kMultiLow = 2313;
+} // namespace paramindex
+
+// The table of everything the host can automate, with the current value of each entry.
+// Lookups are plain indexing so the host's per-index calls and the audio thread never search.
+class ParameterMap
+{
+public:
+    ParameterMap();
+
+    struct Entry
+    {
+        int number = 0;
+        int transmitKind = 0;
+        int instrumentParameter = 0;
+        int displayKind = 0;
+        juce::uint8 channel = 0;
+        int minimum = 0;
+        int maximum = 0;
+        int valueTextCode = 0;
+    };
+
+    int size() const noexcept                     { return numEntries; }
+    const Entry& entry (int index) const noexcept { return entries[(size_t) juce::jlimit (0, kMaxIndex, index)]; }
+
+    int getNumber (int i) const noexcept              { return entry (i).number; }
+    int getTransmitKind (int i) const noexcept        { return entry (i).transmitKind; }
+    int getInstrumentParameter (int i) const noexcept { return entry (i).instrumentParameter; }
+    int getDisplayKind (int i) const noexcept         { return entry (i).displayKind; }
+    int getChannel (int i) const noexcept             { return entry (i).channel; }
+    int getMinimum (int i) const noexcept             { return entry (i).minimum; }
+    int getMaximum (int i) const noexcept             { return entry (i).maximum; }
+    int getValueTextCode (int i) const noexcept       { return entry (i).valueTextCode; }
+
+    // Name codes are texts: the per-channel and global entries carry the number of their
+    // name; controllers get the name their part's program gives them.
+    const juce::String& getNameCode (int i) const noexcept { return nameCodes[(size_t) juce::jlimit (0, kMaxIndex, i)]; }
+    void setNameCode (int i, const juce::String& code);
+
+    // The current values: reading beyond the array gives 0; setting beyond it appends.
+    int getValue (int i) const noexcept { return juce::isPositiveAndBelow (i, values.size()) ? values.getUnchecked (i) : 0; }
+    void setValue (int i, int v);
+    juce::Array<int>& getValues() noexcept { return values; }
+    int getNumValues() const noexcept { return values.size(); }
+
+private:
+    static constexpr int kMaxIndex = quenda::kParameterMapCapacity - 1;
+    void add (const Entry& e, int initialValue, const juce::String& nameCode);
+
+    int numEntries = 0;
+    std::array<Entry, quenda::kParameterMapCapacity> entries {};
+    std::array<juce::String, quenda::kParameterMapCapacity> nameCodes;
+    juce::Array<int> values;
+};

@@ -1,0 +1,95 @@
+#pragma once
+#include "core/MidiCntrState.h"
+#include "core/MidiClockFollower.h"
+
+// The object the host talks to. It produces no audio: its block work is MIDI.
+class QuendaAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeListener,
+                             public juce::ChangeBroadcaster
+{
+public:
+    QuendaAudioProcessor();
+    ~QuendaAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Morvane Quenda"; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool supportsMPE() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool hasEditor() const override { return true; }
+    bool silenceInProducesSilenceOut() const override { return false; }
+    const juce::String getInputChannelName (int index) const override { return juce::String (index + 1); }
+    const juce::String getOutputChannelName (int index) const override { return juce::String (index + 1); }
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    //==============================================================================
+    int getNumPrograms() override { return quenda::kNumPrograms; }
+    int getCurrentProgram() override { return midiState.currentHostProgram; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& name) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    // Legacy per-index host parameters.
+    int getNumParameters() override { return quenda::kNumHostParameters; }
+    float getParameter (int index) override;
+    void setParameter (int index, float newValue) override;
+    const juce::String getParameterName (int index) override;
+    const juce::String getParameterText (int index) override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    //==============================================================================
+    // The host parameter path.
+    void applyParameterChange (int index, int value);
+    void beginParameterGesture (int index);
+    void setPlayingMode (int mode);
+    void pushParameterToHost (int index, int value);
+    void setParameterFromHost (int index, int value);
+    void resendChannelPrograms();
+
+    void exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples);
+    void handleHostMidi (const juce::MidiMessage& message);
+
+    void setSampleRateCode (int sampleRate);
+    static int sampleRateCodeFor (int sampleRate) noexcept;
+
+    bool loadBankStateFile (const juce::File& file);
+    void writeBankStateFile (const juce::File& file);
+    void writeProgramStateFile (const juce::File& file);
+
+    float normalisedValue (int index) const;
+    int valueFromNormalised (int index, float x) const;
+
+    MidiCntrState& getMidiState() noexcept { return midiState; }
+    const juce::AudioPlayHead::CurrentPositionInfo& getPositionInfo() const noexcept { return positionInfo; }
+
+    int editorWidth = 1028, editorHeight = 730;
+
+private:
+    static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
+
+    juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+    MidiCntrState midiState;
+    juce::Array<int> gestureFlags;
+    juce::Array<int> openGestures;
+    MidiClockFollower clockFollower;
+    juce::MidiBuffer clockBuffer;
+    juce::CriticalSection processorLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuendaAudioProcessor)
+};

@@ -1,0 +1,39 @@
+#include "editor/MainComp.h"
+#include "core/Settings.h"
+
+MainComp::MainComp (QuendaAudioProcessor& p)
+    : processor (p), midiState (p.getMidiState())
+{
+    setOpaque (true);
+    midiState.addStateListener (this);
+}
+
+MainComp::~MainComp()
+{
+    midiState.removeStateListener (this);
+    cancelPendingUpdate();
+}
+
+void MainComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff0a0a0a));
+}
+
+void MainComp::resized()
+{
+    settings::setEntry (midiState.pluginSettings, settings::windowWidth, juce::String (getWidth()));
+    settings::setEntry (midiState.pluginSettings, settings::windowHeight, juce::String (getHeight()));
+}
+
+void MainComp::handleAsyncUpdate()
+{
+    midiState.takeEvents (statusWords, parameterWords);
+    for (auto word : statusWords)
+        handleStatusWord (word);
+    for (auto word : parameterWords)
+        if ((word >> 48) == 1)
+            handleParameterChange ((int) ((word >> 32) & 0xffff), (int) (juce::int16) (word & 0xffff));
+}
+
+void MainComp::handleStatusWord (juce::uint32) {}
+void MainComp::handleParameterChange (int, int) {}

@@ -1,0 +1,36 @@
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+// JUCE's message manager for the whole run, and a data folder of the run's own so that no
+// test touches the user's files.
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        root = juce::File::createTempFile ("quenda-tests");
+        root.createDirectory();
+        setAppDataFolderOverride (root);
+    }
+
+    void TearDown() override
+    {
+        setAppDataFolderOverride ({});
+        root.deleteRecursively();
+        initialiser.reset();
+    }
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    juce::File root;
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
+    return RUN_ALL_TESTS();
+}
