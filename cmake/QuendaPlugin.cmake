@@ -45,6 +45,5 @@ function(quenda_add_plugin target format is_vst2)
             PkgConfig::QUENDA_PNG
         PUBLIC
             juce::juce_recommended_config_flags
-            juce::juce_recommended_lto_flags
             juce::juce_recommended_warning_flags)
 endfunction()

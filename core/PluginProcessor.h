@@ -43,6 +43,8 @@ public:
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 
     // Legacy per-index host parameters.
+    using juce::AudioProcessor::getParameterName;
+    using juce::AudioProcessor::getParameterText;
     int getNumParameters() override { return quenda::kNumHostParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float newValue) override;

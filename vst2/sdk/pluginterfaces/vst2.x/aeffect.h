@@ -1,2 +1,5 @@
 // The VST2 interface comes from Debian's fst-dev; JUCE looks for it under this name.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcpp"
 #include <pluginterfaces/fst/aeffect.h>
+#pragma GCC diagnostic pop
