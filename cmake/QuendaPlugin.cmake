@@ -20,6 +20,8 @@ function(quenda_add_plugin target format is_vst2)
     target_sources(${target} PRIVATE ${QUENDA_SHARED_SOURCES})
     if(is_vst2)
         target_sources(${target} PRIVATE ${QUENDA_VST2_ONLY_SOURCES})
+        # Hosts show a VST2 plug-in by its file name: no "lib" in front of it.
+        set_target_properties(${target}_VST PROPERTIES PREFIX "")
     endif()
 
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -33,7 +35,9 @@ function(quenda_add_plugin target format is_vst2)
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_INCLUDE_PNGLIB_CODE=0
         JUCE_INCLUDE_ZLIB_CODE=0
-        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+        JUCE_INCLUDE_JPEGLIB_CODE=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        FST_DONT_DEPRECATE_UNKNOWN=1)
 
     target_link_libraries(${target}
         PRIVATE

@@ -6,6 +6,11 @@
 MidiCntrState::MidiCntrState()
     : handlerComp (std::make_unique<HandlerComp>())
 {
+    // Room for the words of a busy stretch, so posting rarely allocates.
+    statusQueue.ensureStorageAllocated (4096);
+    parameterChangeQueue.ensureStorageAllocated (1024);
+    pendingHostIndexes.ensureStorageAllocated (256);
+    pendingHostValues.ensureStorageAllocated (256);
     initialise();
 }
 
@@ -199,11 +204,15 @@ void MidiCntrState::postMidiStatus (int status, int channel, int data1, int data
 
 void MidiCntrState::takeEvents (juce::Array<juce::uint32>& statusWords, juce::Array<juce::uint64>& parameterWords)
 {
+    // Copied out rather than swapped, so the queues keep their storage and posting from
+    // the audio thread does not allocate.
     statusWords.clearQuick();
     parameterWords.clearQuick();
     const juce::ScopedLock sl (lock);
-    statusWords.swapWith (statusQueue);
-    parameterWords.swapWith (parameterChangeQueue);
+    statusWords.addArray (statusQueue);
+    parameterWords.addArray (parameterChangeQueue);
+    statusQueue.clearQuick();
+    parameterChangeQueue.clearQuick();
 }
 
 void MidiCntrState::addStateListener (stateListener* listener)
@@ -236,8 +245,10 @@ void MidiCntrState::takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>
     indexes.clearQuick();
     values.clearQuick();
     const juce::ScopedLock sl (lock);
-    indexes.swapWith (pendingHostIndexes);
-    values.swapWith (pendingHostValues);
+    indexes.addArray (pendingHostIndexes);
+    values.addArray (pendingHostValues);
+    pendingHostIndexes.clearQuick();
+    pendingHostValues.clearQuick();
 }
 
 //==============================================================================

@@ -12,7 +12,8 @@ QuendaAudioProcessorEditor::QuendaAudioProcessorEditor (QuendaAudioProcessor& p)
     addAndMakeVisible (*resizeCorner);
 
     sizeLimits.setSizeLimits (kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
-    setResizeLimits (kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
+    setConstrainer (&sizeLimits);
+    setResizable (true, false);
     setSize (processor.editorWidth, processor.editorHeight);
 }
 

@@ -1,0 +1,20 @@
+// Runs the benchmarks with JUCE's message manager up and a data folder of their own.
+#include "core/DataFolder.h"
+#include "core/JuceIncludes.h"
+#include <benchmark/benchmark.h>
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto folder = juce::File::createTempFile ("quenda-bench");
+    folder.createDirectory();
+    setAppDataFolderOverride (folder);
+
+    ::benchmark::Initialize (&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+
+    setAppDataFolderOverride ({});
+    folder.deleteRecursively();
+    return 0;
+}

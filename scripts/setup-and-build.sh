@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian packages) and builds both plug-ins.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(build-essential cmake ninja-build pkg-config ccache
+          juce-modules-source fst-dev
+          libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
+          libxinerama-dev libxcursor-dev libxext-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
+          libgtest-dev libbenchmark-dev xvfb xauth)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$BUILD_DIR" --target Quenda_VST3 QuendaVST2_VST
+echo "VST3: $BUILD_DIR/Quenda_artefacts/Release/VST3/T7310-61 Quenda.vst3"
+echo "VST2: $BUILD_DIR/QuendaVST2_artefacts/Release/VST/T7310-61 Quenda.so"

@@ -1,0 +1,163 @@
+// Loads both deliverables as a host does and drives them: identity, parameters, programs,
+// blocks with MIDI, the editor, two instances side by side.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace
+{
+juce::File homeFolder;
+
+class HostEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        // The plug-ins keep their files under the user's application-data folder: give this
+        // run a home of its own so the user's files are never touched.
+        homeFolder = juce::File::createTempFile ("quenda-host-home");
+        homeFolder.createDirectory();
+        ::setenv ("HOME", homeFolder.getFullPathName().toRawUTF8(), 1);
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        initialiser.reset();
+        homeFolder.deleteRecursively();
+    }
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+
+struct Format
+{
+    const char* label;
+    std::function<std::unique_ptr<juce::AudioPluginFormat>()> make;
+    const char* path;
+    int parameters;
+};
+
+void PrintTo (const Format& format, std::ostream* os) { *os << format.label; }
+
+const Format formats[] = {
+    { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); }, QUENDA_VST3_PATH, 4394 },
+    { "VST2", [] { return std::make_unique<juce::VSTPluginFormat>(); }, QUENDA_VST2_PATH, 2314 },
+};
+
+class HostTest : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        format = GetParam().make();
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, GetParam().path);
+        ASSERT_EQ (found.size(), 1) << GetParam().path;
+        description = *found[0];
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> create()
+    {
+        juce::String error;
+        auto instance = format->createInstanceFromDescription (description, 44100.0, 512, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    static juce::String parameterName (juce::AudioPluginInstance& p, int index)
+    {
+        return p.getParameters()[index]->getName (64);
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+};
+} // namespace
+
+TEST_P (HostTest, IdentityParametersAndPrograms)
+{
+    EXPECT_EQ (description.name, "T7310-61 Quenda");
+    EXPECT_EQ (description.manufacturerName, "Morvane");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_TRUE (description.version.startsWith ("1.0.5"));
+
+    auto p = create();
+    ASSERT_NE (p, nullptr);
+    EXPECT_TRUE (p->acceptsMidi());
+    EXPECT_TRUE (p->producesMidi());
+    EXPECT_GE (p->getParameters().size(), GetParam().parameters);
+    EXPECT_EQ (parameterName (*p, 27), "Program Ch.2");
+    EXPECT_EQ (parameterName (*p, 2183), "MIDI 7 Ch.16");
+    EXPECT_EQ (parameterName (*p, 2313), "Multi Prog No");
+    if (GetParam().parameters > 2314)
+    {
+        EXPECT_EQ (parameterName (*p, 4393), "AfterTch.16 Nt 128");
+    }
+
+    EXPECT_EQ (p->getNumPrograms(), 64);
+    EXPECT_EQ (p->getProgramName (0).trimEnd(), "Starters");
+    EXPECT_EQ (p->getProgramName (63), "------------------------");
+
+    // The whole bank travels in the host's state.
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    EXPECT_GE (state.getSize(), 19227u);
+}
+
+TEST_P (HostTest, RunsBlocksWithMidiAndOpensTheEditor)
+{
+    auto p = create();
+    ASSERT_NE (p, nullptr);
+    p->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (juce::jmax (p->getTotalNumInputChannels(), p->getTotalNumOutputChannels()), 512);
+    for (int block = 0; block < 20; ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1 + block % 16, 60, (juce::uint8) 100), block);
+        midi.addEvent (juce::MidiMessage::noteOff (1 + block % 16, 60), 300);
+        p->processBlock (buffer, midi);
+        EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+    }
+    p->releaseResources();
+
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        p->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+}
+
+TEST_P (HostTest, TwoInstancesSideBySide)
+{
+    auto a = create();
+    auto b = create();
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+    a->prepareToPlay (44100.0, 256);
+    b->prepareToPlay (96000.0, 128);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    a->processBlock (buffer, midi);
+    buffer.setSize (2, 128);
+    b->processBlock (buffer, midi);
+    a->setCurrentProgram (3);
+    EXPECT_EQ (a->getCurrentProgram(), 3);
+    EXPECT_EQ (b->getCurrentProgram(), 0);
+    a.reset();
+    b.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P (Deliverables, HostTest, ::testing::ValuesIn (formats),
+                          [] (const ::testing::TestParamInfo<Format>& param) { return std::string (param.param.label); });
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new HostEnvironment());
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,276 @@
+#include "core/PluginEditor.h"
+#include "core/PluginProcessor.h"
+#include "editor/MainComp.h"
+#include "support/AllocationCounter.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+class ProcessorTest : public ::testing::Test
+{
+protected:
+    FreshDataFolder data;
+};
+
+juce::String recordName (const juce::MemoryBlock& block, size_t offset)
+{
+    return juce::String (static_cast<const char*> (block.getData()) + offset, 24);
+}
+} // namespace
+
+TEST_F (ProcessorTest, FixedAnswers)
+{
+    QuendaAudioProcessor p;
+    EXPECT_EQ (p.getName(), "Morvane Quenda");
+    EXPECT_TRUE (p.acceptsMidi());
+    EXPECT_TRUE (p.producesMidi());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_EQ (p.getNumPrograms(), 64);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getInputChannelName (0), "1");
+    EXPECT_EQ (p.getOutputChannelName (1), "2");
+    EXPECT_EQ (p.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (p.getNumParameters(), 4394);
+    EXPECT_EQ (p.getParameterName (27), "Program Ch.2");
+    EXPECT_EQ (p.getParameterName (4394), "");
+}
+
+TEST_F (ProcessorTest, FirstStartHasTheDefaultArrangements)
+{
+    QuendaAudioProcessor p;
+    const char* names[] = { "Starters", "Meat", "Potatoes", "Synths", "Slow Pads" };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (p.getProgramName (i).trimEnd(), names[i]);
+    for (int i = 5; i < 64; ++i)
+        EXPECT_EQ (p.getProgramName (i), "------------------------");
+    EXPECT_EQ (p.getProgramName (64), "");
+
+    juce::MemoryBlock bank;
+    p.getStateInformation (bank);
+    ASSERT_EQ (bank.getSize(), 19227u);
+    EXPECT_EQ (juce::String (static_cast<const char*> (bank.getData()), 27), "T73xx_Plugin_Bank" "Version100");
+    const auto* b = static_cast<const juce::uint8*> (bank.getData());
+    // Record 1 "Meat": channel 2 plays 739; the reserved area carries its built-in bytes.
+    EXPECT_EQ (b[27 + 300 + 26] * 256 + b[27 + 300 + 27], 739);
+    EXPECT_EQ (b[27 + 300 + 69], 64);
+    EXPECT_EQ (b[27 + 300 + 212], 49);
+    // Blank record: bytes 56-66.
+    const juce::uint8 blank[] = { 0, 0, 0, 0, 0, 0, 0, 127, 0, 0, 64 };
+    EXPECT_EQ (std::memcmp (b + 27 + 300 * 9 + 56, blank, 11), 0);
+
+    juce::MemoryBlock program;
+    p.getCurrentProgramStateInformation (program);
+    ASSERT_EQ (program.getSize(), 329u);
+    EXPECT_EQ (juce::String (static_cast<const char*> (program.getData()), 29), "T73xxPluginSettings" "Version100");
+    EXPECT_EQ (recordName (program, 29), "Starters                ");
+}
+
+TEST_F (ProcessorTest, StateBlobsAndBadInput)
+{
+    QuendaAudioProcessor p;
+    juce::MemoryBlock original;
+    p.getStateInformation (original);
+
+    // A body of two records replaces records 0 and 1 only; the header is not compared.
+    juce::MemoryBlock blob ("XXXXXXXXXXXXXXXXXXXXXXXXXXX", 27);
+    juce::MemoryBlock two (600, true);
+    std::memset (two.getData(), 'A', 600);
+    blob.append (two.getData(), two.getSize());
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (p.getProgramName (0), "AAAAAAAAAAAAAAAAAAAAAAAA");
+    EXPECT_EQ (p.getProgramName (1), "AAAAAAAAAAAAAAAAAAAAAAAA");
+    EXPECT_EQ (p.getProgramName (2).trimEnd(), "Potatoes");
+
+    p.setStateInformation (blob.getData(), 26); // too short: ignored
+    p.setStateInformation (original.getData(), (int) original.getSize());
+    EXPECT_EQ (p.getProgramName (0).trimEnd(), "Starters");
+
+    // A program blob with another name or too short is ignored.
+    juce::MemoryBlock program;
+    p.getCurrentProgramStateInformation (program);
+    auto* bytes = static_cast<juce::uint8*> (program.getData());
+    bytes[29 + 24] = 0x01; bytes[29 + 25] = 0x00; // channel 1 program 256
+    p.setCurrentProgramStateInformation (program.getData(), 328);
+    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 0);
+    bytes[0] = 'x';
+    p.setCurrentProgramStateInformation (program.getData(), 329);
+    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 0);
+    bytes[0] = 'T';
+    p.setCurrentProgramStateInformation (program.getData(), 329);
+    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 256);
+}
+
+TEST_F (ProcessorTest, RenamingMakesTheProgramCurrentWithoutApplyingIt)
+{
+    QuendaAudioProcessor p;
+    p.changeProgramName (7, juce::String ("Tab\there ") + juce::String::charToString (233) + "and a name too long to keep");
+    EXPECT_EQ (p.getCurrentProgram(), 7);
+    EXPECT_EQ (p.getProgramName (7), "Tab here  and a name too");
+    EXPECT_EQ (p.getMidiState().parameterMap.getValue (16 + 11), 0);
+    p.changeProgramName (70, "nothing");
+    EXPECT_EQ (p.getCurrentProgram(), 7);
+}
+
+TEST_F (ProcessorTest, DestructionWritesBothStateFilesAndTheNextStartReadsTheBank)
+{
+    {
+        QuendaAudioProcessor p;
+        p.changeProgramName (3, "Kept Across Starts");
+    }
+    const auto programFile = defaultArrangementFile();
+    const auto bankFile = defaultArrangementBankFile();
+    ASSERT_TRUE (programFile.existsAsFile());
+    ASSERT_TRUE (bankFile.existsAsFile());
+    EXPECT_EQ (programFile.getSize(), 329);
+    EXPECT_EQ (bankFile.getSize(), 19227);
+
+    QuendaAudioProcessor again;
+    EXPECT_EQ (again.getProgramName (3).trimEnd(), "Kept Across Starts");
+
+    // A truncated state file keeps the defaults where it has no records.
+    bankFile.replaceWithData (readFileAsBlock (bankFile).getData(), 27 + 300 * 4 + 100);
+    QuendaAudioProcessor shortBank;
+    EXPECT_EQ (shortBank.getProgramName (3).trimEnd(), "Kept Across Starts");
+    EXPECT_EQ (shortBank.getProgramName (4).trimEnd(), "Slow Pads");
+    EXPECT_EQ (shortBank.getProgramName (63), "------------------------");
+    juce::MemoryBlock bank;
+    shortBank.getStateInformation (bank);
+    EXPECT_EQ (bank.getSize(), 19227u);
+}
+
+TEST_F (ProcessorTest, SampleRateCodes)
+{
+    struct Case { int rate, code; };
+    for (const auto& c : { Case { 44100, 0 }, Case { 22050, 0 }, Case { 48000, 1 }, Case { 88200, 2 },
+                           Case { 96000, 3 }, Case { 176400, 4 }, Case { 192000, 5 }, Case { 32000, 0 } })
+        EXPECT_EQ (QuendaAudioProcessor::sampleRateCodeFor (c.rate), c.code) << c.rate;
+
+    QuendaAudioProcessor p;
+    p.setRateAndBufferSizeDetails (96000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (p.getMidiState().sampleRateCode, 3);
+    EXPECT_EQ (p.getMidiState().blockSize, 256);
+}
+
+TEST_F (ProcessorTest, SurplusOutputsAreClearedAndInputsKept)
+{
+    QuendaAudioProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (4, 64); // 2 inputs, 4 channels
+    for (int ch = 0; ch < 4; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 64);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getSample (0, 10), 0.5f);
+    EXPECT_EQ (buffer.getSample (1, 63), 0.5f);
+    EXPECT_EQ (buffer.getMagnitude (2, 0, 64), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (3, 0, 64), 0.0f);
+}
+
+TEST_F (ProcessorTest, ProcessBlockDoesNotAllocate)
+{
+    QuendaAudioProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    p.processBlock (buffer, midi); // first block settles the position info
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 10; ++i)
+            p.processBlock (buffer, midi);
+        EXPECT_EQ (counter.count(), 0u);
+    }
+
+    // With host MIDI in: the status words go into storage reserved for them.
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 10; ++i)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 5);
+            midi.addEvent (juce::MidiMessage::controllerEvent (3, 32, 5), 9);
+            p.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (counter.count(), 0u);
+    }
+    EXPECT_TRUE (midi.isEmpty());
+
+    juce::Array<juce::uint32> words;
+    juce::Array<juce::uint64> params;
+    p.getMidiState().takeEvents (words, params);
+    ASSERT_EQ (words.size(), 20);
+    EXPECT_EQ (words[0], 0x90023C64u);
+    EXPECT_EQ (words[1], 0xB0032005u);
+}
+
+TEST_F (ProcessorTest, HostBoundMidiIsSpreadOverTheBlock)
+{
+    QuendaAudioProcessor p;
+    auto& state = p.getMidiState();
+    {
+        const juce::ScopedLock sl (state.lock);
+        state.hostBoundQueue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000);
+        state.hostBoundQueue.addEvent (juce::MidiMessage::noteOff (1, 60), 1003);
+    }
+    juce::MidiBuffer midi;
+    p.exchangeMidiWithHost (midi, 512);
+    std::vector<int> positions;
+    for (const auto m : midi)
+        positions.push_back (m.samplePosition);
+    EXPECT_EQ (positions, (std::vector<int> { 0, 384 }));
+    EXPECT_TRUE (state.hostBoundQueue.isEmpty());
+}
+
+TEST_F (ProcessorTest, HostUpdatesArePushedInQueueOrder)
+{
+    QuendaAudioProcessor p;
+    auto& state = p.getMidiState();
+    state.queueHostParameterUpdate (30, 1);
+    state.queueHostParameterUpdate (9, 32);
+    state.queueHostParameterUpdate (2305, 2);
+    runMessageLoop (50);
+    EXPECT_EQ (state.parameterMap.getValue (30), 1);
+    EXPECT_EQ (state.parameterMap.getValue (9), 32);
+    EXPECT_FLOAT_EQ (p.getParameter (9), 0.75f);
+    EXPECT_EQ (state.parameterMap.getValue (2305), 2);
+
+    p.setParameter (9, 0.25f);
+    EXPECT_EQ (state.parameterMap.getValue (9), -32);
+    p.setParameter (9999, 0.5f); // out of range: ignored
+    EXPECT_EQ (p.getParameter (9999), 0.0f);
+}
+
+TEST_F (ProcessorTest, EditorOpensAtTheRememberedSizeWithinItsLimits)
+{
+    QuendaAudioProcessor p;
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+        EXPECT_EQ (editor->getWidth(), 1028);
+        EXPECT_EQ (editor->getHeight(), 730);
+        auto* shell = dynamic_cast<QuendaAudioProcessorEditor*> (editor.get());
+        ASSERT_NE (shell, nullptr);
+        ASSERT_NE (shell->getMainComp(), nullptr);
+        EXPECT_EQ (shell->getMainComp()->getBounds(), juce::Rectangle<int> (0, 0, 1028, 730));
+
+        auto* constrainer = editor->getConstrainer();
+        ASSERT_NE (constrainer, nullptr);
+        EXPECT_EQ (constrainer->getMinimumWidth(), 452);
+        EXPECT_EQ (constrainer->getMaximumHeight(), 1092);
+        editor->setBoundsConstrained ({ 0, 0, 2000, 100 });
+        EXPECT_EQ (editor->getWidth(), 1233);
+        EXPECT_EQ (editor->getHeight(), 150);
+        editor->setSize (800, 600);
+
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        EXPECT_EQ (image.getWidth(), 800);
+        EXPECT_EQ (p.getMidiState().pluginSettings[6], "800");
+    }
+    std::unique_ptr<juce::AudioProcessorEditor> reopened (p.createEditor());
+    EXPECT_EQ (reopened->getWidth(), 800);
+    EXPECT_EQ (reopened->getHeight(), 600);
+}
