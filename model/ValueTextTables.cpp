@@ -307,7 +307,8 @@ void writeRatioValue (TextOut& out, int v)
     else
     {
         static const char* const high[] = { "20.0:1", "30.0:1", "50.0:1", "100.0:1", "INF" };
-        out.add (entryOrNull (high, v - 85));
+        if (inRange (v, 85, 89))
+            out.add (high[v - 85]);
         return;
     }
     out.addShort (ratio);
