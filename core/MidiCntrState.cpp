@@ -282,7 +282,12 @@ juce::String MidiCntrState::getParameterDisplayName (int i) const
     }
 }
 
-juce::String MidiCntrState::getParameterValueText (int /*index*/, int value) const
+juce::String MidiCntrState::getParameterValueText (int i, int value) const
 {
-    return juce::String (value);
+    return rn7.getValueText (parameterMap.getValueTextCode (i), value);
+}
+
+int MidiCntrState::showParameterValueMenu (int i)
+{
+    return rn7.showValueMenu (parameterMap.getValueTextCode (i), parameterMap.getMinimum (i), parameterMap.getMaximum (i));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/JuceIncludes.h"
 
-// Parameter names by name code.
-juce::String zoneMixerParameterName (int nameCode);
-juce::String multiParameterName (int nameCode);
+// Short parameter names by name code.
+juce::String zoneMixerParameterName (int nameCode);  // per-channel entries; unnamed codes read "Index " + code
+juce::String multiParameterName (int nameCode);      // global entries; unnamed codes read empty
+juce::String masterParameterName (int nameCode);     // master EQ and compressor; unnamed codes read empty

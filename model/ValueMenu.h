@@ -1,0 +1,32 @@
+#pragma once
+#include "model/ValueTexts.h"
+#include <vector>
+
+// One entry of a value menu: the item id is the value + 1000, so that a dismissed menu
+// (id 0) reads as -1000.
+struct ValueMenuItem
+{
+    int itemId = 0;
+    juce::String text;
+};
+
+constexpr int kValueMenuIdOffset = 1000;
+constexpr int kValueMenuDismissed = -1000;
+
+// No parameter range offers more values than this; a wider range is cut here rather than
+// building a menu nobody can use.
+constexpr int kMaxValueMenuItems = 16384;
+
+// The items offering the texts of the values first to last. A value whose text is "*/*"
+// is kept out; so is the value -1000, whose id would be the dismissal id 0.
+std::vector<ValueMenuItem> buildValueMenuItems (int code, int first, int last, const ObjectNameSource* names);
+
+// The pop-up menu of those items, every item enabled and none ticked.
+juce::PopupMenu buildValueMenu (const std::vector<ValueMenuItem>& items);
+
+// The pop-up look: black background, white texts, grey highlight. The caller owns it.
+std::unique_ptr<juce::LookAndFeel_V2> createPopupLookAndFeel();
+
+// Shows the value menu at the mouse and waits for it to close (message thread only).
+// Returns the chosen value, or -1000 when the menu was dismissed.
+int runValueMenu (int code, int first, int last, const ObjectNameSource* names);

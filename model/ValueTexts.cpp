@@ -1,0 +1,169 @@
+#include "model/ValueTexts.h"
+#include "model/ParDes.h"
+
+namespace valuetext
+{
+namespace
+{
+enum ObjectKind : int
+{
+    intonationTable = 103, song = 112, keyMap = 133, program = 138, shiftPattern = 163,
+    velocityPattern = 164, multi = 155, fxChain = 156, arpeggiator = 168
+};
+
+struct ObjectCode
+{
+    int objectType = 0;         // 0: the code names no object kind
+    bool withNumber = true;     // the number and a blank before the name
+};
+
+ObjectCode objectCodeOf (int code) noexcept
+{
+    switch (code)
+    {
+        case 2100: case 2102: case 2103: case 2104: return { program, true };
+        case 2101: return { program, false };
+        case 2200: return { fxChain, true };
+        case 2201: return { fxChain, false };
+        case 2300: return { song, true };
+        case 2301: return { song, false };
+        case 2400: return { shiftPattern, true };
+        case 2401: return { shiftPattern, false };
+        case 2500: return { velocityPattern, true };
+        case 2501: return { velocityPattern, false };
+        case 2600: return { intonationTable, true };
+        case 2601: return { intonationTable, false };
+        case 2700: return { keyMap, true };
+        case 2701: return { keyMap, false };
+        case 2800: return { multi, true };
+        case 2801: return { multi, false };
+        case 2900: return { arpeggiator, true };
+        case 2901: return { arpeggiator, false };
+        default:   return {};
+    }
+}
+
+void writeObjectName (TextOut& out, int objectType, int number, const ObjectNameSource* names)
+{
+    if (names == nullptr)
+        return;
+
+    // The name goes straight into the text; bytes that are no plain text are left out, as
+    // the stores do.
+    char* start = out.end();
+    const int written = juce::jlimit (0, out.spaceLeft(), names->copyObjectName (objectType, number, start, out.spaceLeft()));
+    int kept = 0;
+    for (int i = 0; i < written; ++i)
+        if (const auto c = (unsigned char) start[i]; c != 0 && c < 128)
+            start[kept++] = (char) c;
+    out.grow (kept);
+}
+
+void numberThen (TextOut& out, juce::int64 n, const char* suffix)
+{
+    out.addInt (n);
+    out.add (suffix);
+}
+} // namespace
+
+void writeNoteName (TextOut& out, int note)
+{
+    static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    const int r = note % 12;  // negative for negative notes that are not multiples of 12
+    if (r >= 0)
+        out.add (names[r]);
+    out.addInt ((juce::int64) (note / 12) - 1);
+}
+
+void writeOnOff (TextOut& out, int flag)
+{
+    out.add (flag != 0 ? "ON" : "OFF");
+}
+
+void writeObjectNumber (TextOut& out, int code, int value, const ObjectNameSource* names)
+{
+    if (value <= 0)
+    {
+        out.add (code == 2103 || code == 2104 ? "Current Program" : "NONE");
+        return;
+    }
+
+    const auto kind = objectCodeOf (code);
+    if (code == 2900 && value == 1)
+    {
+        out.add ("Edited Arp");
+        return;
+    }
+    if (kind.withNumber)
+        numberThen (out, value, " ");
+    if (kind.objectType != 0)
+        writeObjectName (out, kind.objectType, value, names);
+}
+
+void writeValueText (TextOut& out, int code, int v, const ObjectNameSource* names)
+{
+    if (code < 100)          { out.addInt (v); return; }
+    if (code < 200)          { writeZoneValue (out, code, v); return; }
+    if (code < 300)          { writeZoneMixerValue (out, code, v); return; }
+    if (code < 400)          { writeMasterValue (out, code, v); return; }
+    if (code == 400)
+    {
+        static const char* const modes[] = { "NONE", "PROGRAM", "MULTI" };
+        if (v >= 0 && v <= 2)
+            out.add (modes[v]);
+        else
+            out.addInt (v);
+        return;
+    }
+    if (code < 500)          { out.addInt (v); return; }
+    if (code < 600)          { writeArpValue (out, code, v); return; }
+    if (code > 2000)         { writeObjectNumber (out, code, v, names); return; }
+
+    switch (code)
+    {
+        case 744: out.add ("Bank "); out.addInt ((juce::int64) v + 1); return;
+        case 777: writeNoteName (out, v); return;
+        case 778: writeOnOff (out, v); return;
+        case 779: if (v < 0) out.add ("OFF"); else out.addInt (v); return;
+        case 780: numberThen (out, v, " ST"); return;
+        case 781: numberThen (out, v, " ct"); return;
+        case 782: numberThen (out, v, "%"); return;
+        case 783: if (v < 0) out.add ("NONE"); else out.addInt (v); return;
+        case 784: numberThen (out, v, " dB"); return;
+        default:  return;  // 600-743, 745-776 and 785-2000 have no text
+    }
+}
+} // namespace valuetext
+
+juce::String valueText (int code, int value, const ObjectNameSource* names)
+{
+    valuetext::TextOut out;
+    valuetext::writeValueText (out, code, value, names);
+    return out.toString();
+}
+
+juce::String objectNumberText (int code, int value, const ObjectNameSource* names)
+{
+    valuetext::TextOut out;
+    valuetext::writeObjectNumber (out, code, value, names);
+    return out.toString();
+}
+
+juce::String noteName (int note)
+{
+    valuetext::TextOut out;
+    valuetext::writeNoteName (out, note);
+    return out.toString();
+}
+
+juce::String onOffText (int flag)
+{
+    return flag != 0 ? "ON" : "OFF";
+}
+
+juce::String playingModeText (int code, int value)
+{
+    if (code == 400 && value >= 0 && value <= 2)
+        return valueText (400, value, nullptr);
+    return juce::String (value);
+}
