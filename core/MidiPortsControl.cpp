@@ -38,7 +38,10 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
     if (! hasDeviceListChanged (available, isInput))
         return;
 
-    DeviceList released; // destroyed after the lock is released: releasing closes devices
+    // Destroyed after the lock is released: closing a device may wait for its thread.
+    DeviceList released;
+    std::vector<std::unique_ptr<MidiInputDevice>> closedInputs;
+    std::vector<std::unique_ptr<MidiOutputDevice>> closedOutputs;
     const juce::ScopedLock sl (deviceLock);
     auto& list = isInput ? inputDevices : outputDevices;
     auto& openIndex = isInput ? openInputIndex : openOutputIndex;
@@ -59,6 +62,16 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
     auto* openEntry = list[openIndex].get();
     released.swapWith (list);
     list.swapWith (rebuilt);
+
+    // Devices no longer listed are closed now, even while someone still holds their entry.
+    for (auto* gone : released)
+        if (! list.contains (gone))
+        {
+            if (gone->input != nullptr)
+                closedInputs.push_back (std::move (gone->input));
+            if (gone->output != nullptr)
+                closedOutputs.push_back (std::move (gone->output));
+        }
 
     // The open device keeps its entry; when it has gone from the system its port is closed.
     openIndex = openEntry != nullptr ? list.indexOf (openEntry) : -1;
