@@ -153,3 +153,9 @@ void setMidiDeviceBackendOverride (std::shared_ptr<MidiDeviceBackend> backend)
     const juce::ScopedLock sl (backendLock);
     backendOverride() = std::move (backend);
 }
+
+std::shared_ptr<MidiDeviceBackend> getMidiDeviceBackendOverride()
+{
+    const juce::ScopedLock sl (backendLock);
+    return backendOverride();
+}

@@ -54,6 +54,7 @@ std::shared_ptr<MidiDeviceBackend> makeJuceMidiBackend();
 // The backend a new port control uses: JUCE's, unless tests have put another in its place.
 std::shared_ptr<MidiDeviceBackend> defaultMidiDeviceBackend();
 void setMidiDeviceBackendOverride (std::shared_ptr<MidiDeviceBackend> backend);
+std::shared_ptr<MidiDeviceBackend> getMidiDeviceBackendOverride();
 
 // Timed messages waiting for delivery, in time order (equal times keep their sending order).
 // Storage is reserved up front so that queueing short messages never allocates.

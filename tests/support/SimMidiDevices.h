@@ -134,11 +134,15 @@ private:
 class ScopedSimMidi
 {
 public:
-    ScopedSimMidi() : backend (std::make_shared<SimMidiBackend>()) { setMidiDeviceBackendOverride (backend); }
-    ~ScopedSimMidi() { setMidiDeviceBackendOverride (nullptr); }
+    ScopedSimMidi() : backend (std::make_shared<SimMidiBackend>()), previous (getMidiDeviceBackendOverride())
+    {
+        setMidiDeviceBackendOverride (backend);
+    }
+    ~ScopedSimMidi() { setMidiDeviceBackendOverride (previous); }
     SimMidiBackend* operator->() const noexcept { return backend.get(); }
 
     std::shared_ptr<SimMidiBackend> backend;
+    std::shared_ptr<MidiDeviceBackend> previous;
 };
 
 juce::MemoryBlock bytesOf (std::initializer_list<int> bytes);
