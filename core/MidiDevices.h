@@ -57,19 +57,32 @@ void setMidiDeviceBackendOverride (std::shared_ptr<MidiDeviceBackend> backend);
 std::shared_ptr<MidiDeviceBackend> getMidiDeviceBackendOverride();
 
 // Timed messages waiting for delivery, in time order (equal times keep their sending order).
-// Storage is reserved up front so that queueing short messages never allocates.
+// Storage is reserved up front and messages of up to kInlineBytes are kept in place, so that
+// queueing clock bytes, channel messages and short instrument messages never allocates.
 class TimedMidiQueue
 {
 public:
+    static constexpr int kInlineBytes = 32;
+
     explicit TimedMidiQueue (size_t reserved = 4096) { pending.reserve (reserved); }
 
     void add (const juce::uint8* data, int size, double timeMs);
     bool isEmpty() const noexcept { return pending.empty(); }
     size_t size() const noexcept { return pending.size(); }
-    double nextTime() const noexcept { return pending.empty() ? 0.0 : pending.front().getTimeStamp(); }
-    // Moves the first message out when it is due at nowMs; false when nothing is due.
+    double nextTime() const noexcept { return pending.empty() ? 0.0 : pending.front().timeMs; }
+    // Hands out the first message when it is due at nowMs; false when nothing is due.
     bool popDue (double nowMs, juce::MidiMessage& message);
 
 private:
-    std::vector<juce::MidiMessage> pending;
+    struct Event
+    {
+        double timeMs = 0.0;
+        int size = 0;
+        juce::uint8 bytes[kInlineBytes] = {};
+        juce::HeapBlock<juce::uint8> longBytes;
+
+        const juce::uint8* data() const noexcept { return size <= kInlineBytes ? bytes : longBytes.get(); }
+    };
+
+    std::vector<Event> pending;
 };

@@ -277,11 +277,14 @@ void MIDI_PORTS_Control::sendAtTime (const juce::MidiBuffer& buffer, double samp
 
 void MIDI_PORTS_Control::sendSysex (juce::MemoryBlock bytes)
 {
-    const auto size = bytes.getSize();
+    sendSysexBytes (static_cast<const juce::uint8*> (bytes.getData()), bytes.getSize());
+}
+
+void MIDI_PORTS_Control::sendSysexBytes (const juce::uint8* data, size_t size)
+{
     if (! outputOpen || size == 0)
         return;
 
-    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
     if (size <= kSysexSliceBytes)
     {
         sendBytesAt (data, (int) size, backend->nowMs());
@@ -297,7 +300,26 @@ void MIDI_PORTS_Control::sendSysex (juce::MemoryBlock bytes)
 
 void MIDI_PORTS_Control::sendFramedSysex (const juce::MemoryBlock& body)
 {
-    sendSysex (frameInstrumentBody (body, deviceId));
+    sendFramedBytes (static_cast<const juce::uint8*> (body.getData()), body.getSize());
+}
+
+void MIDI_PORTS_Control::sendFramedBytes (const juce::uint8* body, size_t size)
+{
+    // Short bodies are framed on the stack: program selects come from the thread that sets a
+    // host parameter, which may be the audio thread.
+    constexpr size_t kStackBody = 58;
+    if (size > kStackBody)
+    {
+        sendSysex (frameInstrumentBody (juce::MemoryBlock (body, size), deviceId));
+        return;
+    }
+
+    juce::uint8 message[kStackBody + 6] = { 0xf0, instrument::kManufacturer[0], instrument::kManufacturer[1],
+                                            instrument::kManufacturer[2], (juce::uint8) (deviceId & 0x7f) };
+    if (size > 0)
+        std::memcpy (message + 5, body, size);
+    message[size + 5] = 0xf7;
+    sendSysexBytes (message, size + 6);
 }
 
 //==============================================================================
@@ -324,7 +346,7 @@ void MIDI_PORTS_Control::queueThrottled (int slot, int high, int low)
     }
 
     const juce::uint8 body[] = { 0x20, (juce::uint8) slot, (juce::uint8) (high & 0x7f), (juce::uint8) (low & 0x7f) };
-    sendFramedSysex (juce::MemoryBlock (body, sizeof (body)));
+    sendFramedBytes (body, sizeof (body));
 }
 
 void MIDI_PORTS_Control::timerCallback()

@@ -81,6 +81,8 @@ private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
 
     void sendShort (int channel, int status, int data1, int data2, int size);
+    void sendSysexBytes (const juce::uint8* data, size_t size);
+    void sendFramedBytes (const juce::uint8* body, size_t size);
     void sendBytesAt (const juce::uint8* data, int size, double timeMs);
 
     std::shared_ptr<MidiDeviceBackend> backend;

@@ -68,7 +68,7 @@ TEST (SysexCodec, PackThenUnpackReturnsEveryLength)
         for (size_t i = 0; i + 1 < packed.getSize(); ++i)
             ASSERT_LT (bytes[i], 0x80) << n;
         EXPECT_EQ (bytes[packed.getSize() - 1], 0xf7);
-        EXPECT_EQ (unpackSysexData (packed), data) << n;
+        EXPECT_EQ (toInts (unpackSysexData (packed)), toInts (data)) << n; // JUCE compares empty blocks through a null pointer
     }
 }
 

@@ -137,6 +137,18 @@ TEST (TimedMidiQueue, DeliversInTimeOrderAndKeepsTheOrderOfEqualTimes)
     while (queue.popDue (100.0, m))
         order.push_back (m.getRawDataSize() == 1 ? 0 : m.getNoteNumber());
     EXPECT_EQ (order, (std::vector<int> { 0, 2, 1, 3 }));
+
+    // Longer than the in-place storage: kept whole.
+    std::vector<juce::uint8> dump (40, 0x11);
+    dump.front() = 0xf0;
+    dump.back() = 0xf7;
+    queue.add (dump.data(), (int) dump.size(), 1.0);
+    queue.add (a, 3, 1.0);
+    ASSERT_TRUE (queue.popDue (1.0, m));
+    EXPECT_EQ (std::vector<juce::uint8> (m.getRawData(), m.getRawData() + m.getRawDataSize()), dump);
+    ASSERT_TRUE (queue.popDue (1.0, m));
+    EXPECT_EQ (m.getNoteNumber(), 1);
+    EXPECT_TRUE (queue.isEmpty());
 }
 
 TEST_F (PortsTest, HoldsBackRepeatedProgramSelectsPerChannel)
