@@ -309,3 +309,15 @@ TEST_F (PortsTest, PortChangesOnOneThreadWhileOthersSend)
     for (const auto& m : out->messages())
         EXPECT_GT (m.bytes.getSize(), 0u);
 }
+
+TEST_F (PortsTest, TheTimerSendsTheHeldBackSelectOnTheMessageThread)
+{
+    ports.queueThrottled (9, 0, 1);
+    ports.queueThrottled (9, 0, 2);
+    backend->clock().advance (100);
+
+    // Waits for the message thread's timer, however late it runs; only the outcome is checked.
+    for (int i = 0; i < 200 && sentBytes().size() < 3; ++i)
+        runMessageLoop (25);
+    EXPECT_EQ (sentBytes(), (std::vector<std::vector<int>> { select (9, 0, 1), select (9, 0, 2), select (9, 0, 2) }));
+}
