@@ -83,10 +83,24 @@ size_t packedSysexSize (size_t n) noexcept
 
 size_t packSysexData (const juce::uint8* in, size_t n, juce::uint8* out) noexcept
 {
-    size_t o = 0;
-    for (size_t g = 0; g < n; g += 7)
+    size_t o = 0, g = 0;
+    for (; g + 7 <= n; g += 7, o += 8)
     {
-        const size_t r = juce::jmin ((size_t) 7, n - g);
+        const juce::uint8* x = in + g;
+        juce::uint8* y = out + o;
+        y[0] = (juce::uint8) (x[0] & 0x7f);
+        y[1] = (juce::uint8) (((x[1] << 1) & 0x7f) | (x[0] >> 7));
+        y[2] = (juce::uint8) (((x[2] << 2) & 0x7f) | (x[1] >> 6));
+        y[3] = (juce::uint8) (((x[3] << 3) & 0x7f) | (x[2] >> 5));
+        y[4] = (juce::uint8) (((x[4] << 4) & 0x7f) | (x[3] >> 4));
+        y[5] = (juce::uint8) (((x[5] << 5) & 0x7f) | (x[4] >> 3));
+        y[6] = (juce::uint8) (((x[6] << 6) & 0x7f) | (x[5] >> 2));
+        y[7] = (juce::uint8) (x[6] >> 1);
+    }
+    // The tail group of 1..6 bytes, the missing bytes counting as 0.
+    for (; g < n; g += 7)
+    {
+        const size_t r = n - g;
         const juce::uint8* group = in + g;
         out[o++] = (juce::uint8) (group[0] & 0x7f);
         for (size_t k = 1; k <= r; ++k)
