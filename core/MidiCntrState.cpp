@@ -164,7 +164,7 @@ void MidiCntrState::openPort (bool isInput, int deviceIndex)
 
 namespace
 {
-const juce::String noPort ("NONE");
+constexpr const char* noPort = "NONE";
 
 int findDevice (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& name)
 {
