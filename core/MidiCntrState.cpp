@@ -1,14 +1,13 @@
 #include "core/MidiCntrState.h"
 #include "core/DataFolder.h"
+#include "core/InstrumentMessage.h"
 #include "core/Settings.h"
 #include "model/ParameterNames.h"
 
 MidiCntrState::MidiCntrState()
     : handlerComp (std::make_unique<HandlerComp>())
 {
-    // Room for the words of a busy stretch, so posting rarely allocates.
-    statusQueue.ensureStorageAllocated (4096);
-    parameterChangeQueue.ensureStorageAllocated (1024);
+    // Room for the updates of a busy stretch, so queuing rarely allocates.
     pendingHostIndexes.ensureStorageAllocated (256);
     pendingHostValues.ensureStorageAllocated (256);
     initialise();
@@ -131,11 +130,204 @@ int MidiCntrState::getLatency (int code) const
 //==============================================================================
 void MidiCntrState::openPortsFromSettings()
 {
-    ports = std::make_unique<MIDI_PORTS_Control>();
+    openNamedPorts();
     applySettingsSwitches();
 }
 
-void MidiCntrState::openPort (bool, int) {}
+void MidiCntrState::openNamedPorts()
+{
+    ports = std::make_unique<MIDI_PORTS_Control>();
+    loadPortNames (0);
+
+    const int input = findInputDevice (portNames[0]);
+    closeInput();
+    if (input > 0)
+    {
+        ports->updateDeviceList (true);
+        openPort (true, input - 1);
+    }
+
+    const int output = findOutputDevice (portNames[1]);
+    if (output > 0)
+    {
+        ports->updateDeviceList (false);
+        openPort (false, output - 1);
+    }
+}
+
+void MidiCntrState::openPort (bool isInput, int deviceIndex)
+{
+    if (ports == nullptr)
+        return;
+    if (isInput)
+        ports->openInput (deviceIndex, this);
+    else
+        ports->openOutput (deviceIndex);
+}
+
+namespace
+{
+constexpr const char* noPort = "NONE";
+
+int findDevice (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& name)
+{
+    // Names of two characters or fewer never match.
+    if (name.length() > 2)
+        for (int i = 0; i < devices.size(); ++i)
+            if (devices.getReference (i).name == name)
+                return i + 1;
+    return 0;
+}
+
+// One character per byte, as the port-names file stores them.
+juce::String textFromBytes (const juce::uint8* bytes, size_t size)
+{
+    juce::String text;
+    text.preallocateBytes (size * 2);
+    for (size_t i = 0; i < size; ++i)
+        text += (juce::juce_wchar) bytes[i];
+    return text;
+}
+
+void appendTextBytes (juce::MemoryOutputStream& out, const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        out.writeByte ((char) (p.getAndAdvance() & 0xff));
+}
+} // namespace
+
+void MidiCntrState::loadPortNames (int mode)
+{
+    while (portNames.size() < 3)
+        portNames.add (noPort);
+
+    const auto file = portNamesFile();
+    const auto write = [this, &file]
+    {
+        juce::MemoryOutputStream out;
+        appendTextBytes (out, portNames[0]);
+        out.writeByte (0x0f);
+        appendTextBytes (out, portNames[1]);
+        out.writeByte (0x10);
+        appendTextBytes (out, portNames[2]);
+        out.writeByte (0x11);
+        writeBlockToFile (out.getMemoryBlock(), file);
+    };
+
+    if (file == juce::File() || ! file.existsAsFile() || mode == 1)
+    {
+        write();
+        return;
+    }
+
+    const auto data = readFileAsBlock (file);
+    if (data.getSize() < 3)
+    {
+        write();
+        return;
+    }
+
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    int a = -1, b = -1;
+    for (int i = (int) data.getSize(); --i >= 0 && (a < 0 || b < 0);)
+    {
+        if (a < 0 && bytes[i] == 0x0f) a = i;
+        if (b < 0 && bytes[i] == 0x10) b = i;
+    }
+
+    // A missing separator, one at the start, or an output separator before the input's one
+    // leaves the names as they are.
+    if (a > 0 && b > a)
+    {
+        portNames.set (0, textFromBytes (bytes, (size_t) a));
+        portNames.set (1, textFromBytes (bytes + a + 1, (size_t) (b - a - 1)));
+    }
+}
+
+int MidiCntrState::findInputDevice (const juce::String& name) const
+{
+    return ports != nullptr ? findDevice (ports->getBackend().getInputs(), name) : 0;
+}
+
+int MidiCntrState::findOutputDevice (const juce::String& name) const
+{
+    return ports != nullptr ? findDevice (ports->getBackend().getOutputs(), name) : 0;
+}
+
+void MidiCntrState::selectMidiInputPort (int choice)
+{
+    if (ports == nullptr)
+        return;
+    while (portNames.size() < 3)
+        portNames.add (noPort);
+
+    const auto names = ports->getInputNames();
+    if (choice == 0)
+        portNames.set (0, noPort);
+    else if (choice >= 1 && choice <= names.size())
+        portNames.set (0, names[choice - 1]);
+
+    openInputByIndex (choice);
+}
+
+void MidiCntrState::selectMidiOutputPort (int choice)
+{
+    if (ports == nullptr)
+        return;
+    while (portNames.size() < 3)
+        portNames.add (noPort);
+
+    const auto names = ports->getOutputNames();
+    if (choice == 0)
+        portNames.set (1, noPort);
+    else if (choice >= 1 && choice <= names.size())
+        portNames.set (1, names[choice - 1]);
+
+    openOutputByIndex (choice);
+}
+
+void MidiCntrState::openInputByIndex (int choice)
+{
+    if (ports == nullptr)
+        return;
+    closeInput();
+    if (choice > 0)
+    {
+        ports->updateDeviceList (true);
+        openPort (true, choice - 1);
+    }
+}
+
+void MidiCntrState::openOutputByIndex (int choice)
+{
+    if (ports == nullptr)
+        return;
+    if (choice > 0)
+    {
+        ports->updateDeviceList (false);
+        openPort (false, choice - 1);
+    }
+    else if (choice == 0)
+    {
+        // "NONE" means no output: the one in use is closed and freed for other programs.
+        ports->closeDevice (false, ports->getOpenOutputIndex());
+    }
+}
+
+void MidiCntrState::closeInput()
+{
+    if (ports != nullptr)
+        ports->closeDevice (true, ports->getOpenInputIndex());
+}
+
+void MidiCntrState::sendInstrumentSysex (const juce::MemoryBlock& prepared)
+{
+    if (ports == nullptr)
+        return;
+    auto message = frameInstrumentSysex (prepared, ports->getDeviceId());
+    if (message.getSize() > 0)
+        ports->sendSysex (std::move (message));
+}
 
 void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
 void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) {}
@@ -152,7 +344,12 @@ void MidiCntrState::saveUserBanks() {}
 void MidiCntrState::notifyListeners()
 {
     const juce::ScopedLock callLock (listenerCallLock);
-    for (int i = listeners.size(); --i >= 0;)
+    int count;
+    {
+        const juce::ScopedLock sl (lock);
+        count = listeners.size();
+    }
+    for (int i = count; --i >= 0;)
     {
         stateListener* listener = nullptr;
         {
@@ -204,15 +401,14 @@ void MidiCntrState::postMidiStatus (int status, int channel, int data1, int data
 
 void MidiCntrState::takeEvents (juce::Array<juce::uint32>& statusWords, juce::Array<juce::uint64>& parameterWords)
 {
-    // Copied out rather than swapped, so the queues keep their storage and posting from
-    // the audio thread does not allocate.
+    // Room for a full queue first, so that nothing allocates while the lock is held.
     statusWords.clearQuick();
     parameterWords.clearQuick();
+    statusWords.ensureStorageAllocated (kEventQueueCapacity);
+    parameterWords.ensureStorageAllocated (kEventQueueCapacity);
     const juce::ScopedLock sl (lock);
-    statusWords.addArray (statusQueue);
-    parameterWords.addArray (parameterChangeQueue);
-    statusQueue.clearQuick();
-    parameterChangeQueue.clearQuick();
+    statusQueue.moveTo (statusWords);
+    parameterChangeQueue.moveTo (parameterWords);
 }
 
 void MidiCntrState::addStateListener (stateListener* listener)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/BoundedWordQueue.h"
 #include "core/HandlerComp.h"
 #include "core/MidiPortsControl.h"
 #include "core/ParameterMap.h"
@@ -27,10 +28,24 @@ public:
     int getLatency (int sampleRateCode) const;
     int getCurrentLatency() const { return getLatency (sampleRateCode); }
 
-    // Ports.
+    // Ports and the port-names file (mode 0 load, 1 save).
     void openPortsFromSettings();
+    void openNamedPorts();
     void openPort (bool isInput, int deviceIndex) override;
     void portNameChanged (juce::String) override {}
+    void loadPortNames (int mode);
+    int findInputDevice (const juce::String& name) const;
+    int findOutputDevice (const juce::String& name) const;
+    // Choice 0 is "NONE", 1..n the n-th device of the system's current list.
+    void selectMidiInputPort (int choice);
+    void selectMidiOutputPort (int choice);
+    void openInputByIndex (int choice);
+    void openOutputByIndex (int choice);
+    void closeInput();
+
+    // Sends a prepared instrument message body: four placeholder bytes, the command and its
+    // bytes, F7.
+    void sendInstrumentSysex (const juce::MemoryBlock& prepared);
 
     // Incoming MIDI (input thread).
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override;
@@ -69,8 +84,10 @@ public:
     ParameterMap parameterMap;
     std::unique_ptr<MIDI_PORTS_Control> ports;
     juce::StringArray portNames;
-    juce::Array<juce::uint32> statusQueue;
-    juce::Array<juce::uint64> parameterChangeQueue;
+    // Bounded: while no editor drains them they keep the newest words in flat memory.
+    static constexpr int kEventQueueCapacity = 8192;
+    BoundedWordQueue<juce::uint32> statusQueue { kEventQueueCapacity };
+    BoundedWordQueue<juce::uint64> parameterChangeQueue { kEventQueueCapacity };
     double sampleRate = 44100.0;
     int blockSize = 0;
     juce::String connectedDeviceName;

@@ -1,18 +1,106 @@
 #pragma once
 #include "core/JuceIncludes.h"
+#include "core/MidiDevices.h"
+#include <atomic>
 
-// The open MIDI input and output, the device lists and the device id byte.
-class MIDI_PORTS_Control
+// One device of a device list, with the input or output opened on it. Releasing the last
+// reference closes whatever it holds.
+class MidiDeviceListEntry : public juce::ReferenceCountedObject
 {
 public:
-    MIDI_PORTS_Control() = default;
-    virtual ~MIDI_PORTS_Control() = default;
+    using Ptr = juce::ReferenceCountedObjectPtr<MidiDeviceListEntry>;
 
-    bool isOutputOpen() const noexcept { return false; }
-    bool isInputOpen() const noexcept { return false; }
+    explicit MidiDeviceListEntry (const juce::MidiDeviceInfo& device) : info (device) {}
 
-    // Timed delivery of a block of messages (the clock), latency in milliseconds.
-    void sendAtTime (const juce::MidiBuffer&, double /*sampleRate*/, int /*latencyMs*/) {}
+    juce::MidiDeviceInfo info;
+    std::unique_ptr<MidiInputDevice> input;
+    std::unique_ptr<MidiOutputDevice> output;
+};
+
+// The plug-in's only door to the MIDI hardware: the device lists, the one open input and
+// output, the device id byte of every instrument message, and the 100 ms hold-back of
+// repeated program selects. Sends come from any thread; opening and closing happen on the
+// message thread and are guarded against sends in progress.
+class MIDI_PORTS_Control : public juce::Timer
+{
+public:
+    static constexpr int kHoldBackMs = 100;
+    static constexpr size_t kSysexSliceBytes = 256;
+
+    explicit MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> backend = defaultMidiDeviceBackend());
+    ~MIDI_PORTS_Control() override;
+
+    MidiDeviceBackend& getBackend() const noexcept { return *backend; }
+
+    // Device lists. A rebuild keeps the entries (and so the open devices) whose name and
+    // identifier still match, releases the others, and re-finds the open positions.
+    void updateDeviceList (bool isInput);
+    bool hasDeviceListChanged (const juce::Array<juce::MidiDeviceInfo>& available, bool isInput) const;
+    int getNumDevices (bool isInput) const;
+    MidiDeviceListEntry::Ptr getEntry (bool isInput, int index) const;
+
+    // Opens the device at this list position, closing the one open before. False when the
+    // position is outside the list or the device cannot be opened; the port is closed then.
+    bool openInput (int index, juce::MidiInputCallback* callback);
+    bool openOutput (int index);
+    void closeDevice (bool isInput, int index);
+
+    bool isInputOpen() const noexcept { return inputOpen.load(); }
+    bool isOutputOpen() const noexcept { return outputOpen.load(); }
+    int getOpenInputIndex() const;
+    int getOpenOutputIndex() const;
+    int getDeviceId() const noexcept { return deviceId; }
+
+    // The names the system reports now, in its order.
+    void refreshInputNames();
+    void refreshOutputNames();
+    juce::StringArray getInputNames();
+    juce::StringArray getOutputNames();
+
+    // Sending: nothing goes out while no output is open, and nothing is kept for later.
+    void sendNow (const juce::MidiBuffer& buffer);
+    // Timed block from the audio thread: sample positions count at the given rate from now + latency.
+    // Never waits: while a port is being opened or closed the block is dropped.
+    void sendAtTime (const juce::MidiBuffer& buffer, double sampleRate, int latencyMs);
+    void sendSysex (juce::MemoryBlock bytes);
+    void sendFramedSysex (const juce::MemoryBlock& body);
+    void queueThrottled (int slot, int high, int low);
+
+    // Channel messages; channel 1..16 (0 counts as 1, anything else sends nothing).
+    void sendNoteOn (int channel, int note, int velocity);
+    void sendNoteOff (int channel, int note);
+    void sendPolyPressure (int channel, int note, int value);
+    void sendModWheel (int channel, int value);
+    void sendChannelPressure (int channel, int value);
+    void sendPitchBend (int channel, int value);
+
+    // The hold-back timer: sends the latest select of every pending slot once its 100 ms are over.
+    void timerCallback() override;
+
+private:
+    using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
+
+    void sendShort (int channel, int status, int data1, int data2, int size);
+    void sendSysexBytes (const juce::uint8* data, size_t size);
+    void sendFramedBytes (const juce::uint8* body, size_t size);
+    void sendBytesAt (const juce::uint8* data, int size, double timeMs);
+
+    std::shared_ptr<MidiDeviceBackend> backend;
+
+    int openOutputIndex = -1, openInputIndex = -1;
+    DeviceList inputDevices, outputDevices;
+    juce::StringArray inputNames, outputNames;
+    std::atomic<bool> inputOpen { false }, outputOpen { false };
+    int deviceId = 0;
+    MidiOutputDevice* activeOutput = nullptr;
+    // Guards the lists, positions, flags and the active output against the message thread's
+    // opening and closing; device objects are destroyed only after it is released.
+    juce::CriticalSection deviceLock;
+
+    juce::uint8 slotHigh[16] = {}, slotLow[16] = {}, slotPending[16] = {};
+    bool holdBackRunning = false;
+    double holdBackDeadline = 0.0;
+    juce::CriticalSection holdBackLock;
 
     JUCE_DECLARE_NON_COPYABLE (MIDI_PORTS_Control)
 };

@@ -1,10 +1,12 @@
+#include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-// JUCE's message manager for the whole run, and a data folder of the run's own so that no
-// test touches the user's files.
+// JUCE's message manager for the whole run, a data folder of the run's own so that no
+// test touches the user's files, and simulated MIDI devices (none, until a test adds some)
+// so that no test opens the machine's ports.
 class JuceEnvironment : public ::testing::Environment
 {
 public:
@@ -14,10 +16,12 @@ public:
         root = juce::File::createTempFile ("quenda-tests");
         root.createDirectory();
         setAppDataFolderOverride (root);
+        setMidiDeviceBackendOverride (std::make_shared<SimMidiBackend>());
     }
 
     void TearDown() override
     {
+        setMidiDeviceBackendOverride (nullptr);
         setAppDataFolderOverride ({});
         root.deleteRecursively();
         initialiser.reset();
