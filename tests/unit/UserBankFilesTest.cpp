@@ -154,8 +154,8 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
     factoryStore.indexBank (138, before, 8191);
     for (int n = 0; n <= 8192; ++n)
     {
-        if (n != 3 && n != 7 && n != 4100)
-            ASSERT_TRUE (store.getRecord (n) == factoryStore.getRecord (n)) << n;
+        const bool changed = n == 3 || n == 7 || n == 4100;
+        ASSERT_TRUE (changed || store.getRecord (n) == factoryStore.getRecord (n)) << n;
     }
 }
 
