@@ -68,13 +68,16 @@ public:
         used.insert (name);
         return true;
     }
+    bool isTaken (const std::string& name) const { return used.count (name) != 0; }
     std::string numbered (const std::string& base)
     {
         for (int k = 2;; ++k)
         {
-            auto stem = base.substr (0, 20 - std::to_string (k).size() - 1);
-            while (! stem.empty() && stem.back() == ' ')
-                stem.pop_back();
+            // Whole words only: drop words from the end until the number fits.
+            auto stem = base;
+            while (stem.size() + 1 + std::to_string (k).size() > 20 && stem.find (' ') != std::string::npos)
+                stem = stem.substr (0, stem.rfind (' '));
+            stem = stem.substr (0, 20 - std::to_string (k).size() - 1);
             const auto candidate = stem + " " + std::to_string (k);
             if (take (candidate))
                 return candidate;
@@ -168,11 +171,21 @@ const std::vector<FxKind>& fxKinds()
         { 15, { 381, 382, 385, 386, 409, 410, 411, 412 }, { { 94, "Pitch Shift" }, { 95, "Pitch Mix" } },
           { "Pitch Shift", "Octaver", "Detune", "Harmonizer", "Fifths" }, { "Up", "Down", "Wide", "Micro", "Thick", "Dual" }, "Pitch" },
         { 16, { 285, 310, 311, 312, 313, 314, 315, 316, 327, 104 }, { { 98, "Amp Gain" }, { 99, "Amp Tone" } },
-          { "Amp Sim", "Guitar Amp", "Cabinet", "Combo Amp", "Stack Amp", "Bass Amp" }, { "Clean", "Crunch", "Lead", "Blues", "Jazz", "Metal", "Twin", "British", "Small" }, "Amp" },
+          { "Amp Sim", "Guitar Amp", "Cabinet", "Combo Amp", "Stack Amp", "Bass Amp" }, { "Clean", "Crunch", "Lead", "Blues", "Jazz", "Metal", "Boutique", "Modern", "Small" }, "Amp" },
         { 17, { 350, 351, 352, 353, 354 }, { { 102, "EQ Low" }, { 103, "EQ High" }, { 104, "EQ Mid" } },
           { "EQ", "Tilt EQ", "Bass Boost", "Mid Cut", "Treble Lift", "Loudness" }, { "Warm", "Bright", "Smile", "Scoop", "Presence", "Radio", "Phone", "Gentle" }, "EQ" },
     };
     return kinds;
+}
+
+// Words that suit a chain of any kind ("Vocal Plate", "Keys Rotary").
+const std::vector<std::string>& fxCommonAdjectives()
+{
+    static const std::vector<std::string> words = {
+        "Soft", "Wide", "Warm", "Bright", "Dark", "Deep", "Subtle", "Big", "Small", "Vintage", "Modern", "Clean",
+        "Smooth", "Tight", "Gentle", "Heavy", "Light", "Lush", "Mono", "Stereo", "Studio", "Live", "Stage", "Vocal",
+        "Keys", "Pad", "Lead", "Bass", "Drum", "Guitar", "Piano", "Organ", "Synth", "Brass", "String", "Choir" };
+    return words;
 }
 
 // Effects that file nowhere; they appear inside chains without giving them a category.
@@ -279,7 +292,9 @@ FxBank makeFxBank (Rng& rng, int numFactory, int firstUser, int numUser)
                 algorithms.push_back (rng.pick (unfiledAlgorithms()));
                 continue;
             }
-            const int extra = rng.below ((int) kinds.size());
+            int extra = rng.below ((int) kinds.size());
+            if (extra == kindIndex)
+                extra = (extra + 1) % (int) kinds.size();
             algorithms.push_back (rng.pick (kinds[(size_t) extra].algorithms));
             extraKinds.push_back (extra);
             for (const auto& p : kinds[(size_t) extra].parameters)
@@ -300,7 +315,7 @@ FxBank makeFxBank (Rng& rng, int numFactory, int firstUser, int numUser)
         if (! extraKinds.empty() && rng.chance (45))
         {
             name = kinds[(size_t) extraKinds.front()].shortWord + "+" + kind.shortWord;
-            if (extraKinds.size() > 1)
+            if (extraKinds.size() > 1 && extraKinds[1] != extraKinds.front())
             {
                 const auto longer = kinds[(size_t) extraKinds[1]].shortWord + "+" + name;
                 if (longer.size() <= 20)
@@ -309,7 +324,13 @@ FxBank makeFxBank (Rng& rng, int numFactory, int firstUser, int numUser)
         }
         else
         {
-            name = rng.pick (kind.adjectives) + " " + rng.pick (kind.nouns);
+            const auto& adjectives = rng.chance (50) ? kind.adjectives : fxCommonAdjectives();
+            for (int attempt = 0; attempt < 20; ++attempt)
+            {
+                name = rng.pick (adjectives) + " " + rng.pick (kind.nouns);
+                if (name.size() <= 20 && ! names.isTaken (user ? "My " + name : name))
+                    break;
+            }
         }
         if (user)
             name = "My " + name;
@@ -859,7 +880,14 @@ std::vector<Bytes> makeMultiBank (Rng& rng, const ProgramBank& programs, int cou
             std::string candidate;
             switch (rng.below (3))
             {
-                case 0:  candidate = rng.pick (multiMoods()) + " " + style.content; break;
+                case 0:
+                {
+                    const auto& mood = rng.pick (multiMoods());
+                    if (std::string (style.content).find (mood) != std::string::npos)
+                        continue;   // no "Jazz Jazz Trio"
+                    candidate = mood + " " + style.content;
+                    break;
+                }
                 case 1:  candidate = std::string (style.content) + " " + rng.pick (multiForms()); break;
                 default: candidate = rng.pick (multiMoods()) + " " + rng.pick (multiForms()); break;
             }
