@@ -1,6 +1,7 @@
 #pragma once
 #include "model/ObjectBankStore.h"
 #include "support/TestSupport.h"
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -56,4 +57,10 @@ inline juce::MemoryBlock blockOf (const std::string& s) { return juce::MemoryBlo
 inline std::string stringOf (const juce::MemoryBlock& b)
 {
     return b.getSize() == 0 ? std::string() : std::string (static_cast<const char*> (b.getData()), b.getSize());
+}
+
+// Byte equality that also holds for two empty blocks (JUCE's operator== hands memcmp a null pointer then).
+inline bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
 }

@@ -144,7 +144,7 @@ TEST (ObjectBankStore, StoringIntoAnEmptySlotAndRemovingRestoresTheBank)
 
     store.removeRecord (5);
     EXPECT_FALSE (store.isRecordPresent (5));
-    EXPECT_TRUE (store.getBankBytes() == before);
+    EXPECT_TRUE (sameBytes (store.getBankBytes(), before));
 }
 
 TEST (ObjectBankStore, StoredBanksIndexBackToTheSameRecords)
@@ -163,7 +163,7 @@ TEST (ObjectBankStore, StoredBanksIndexBackToTheSameRecords)
     for (int n = -1; n <= 13; ++n)
     {
         EXPECT_EQ (reread.getRecordLength (n), store.getRecordLength (n)) << n;
-        EXPECT_TRUE (reread.getRecord (n) == store.getRecord (n)) << n;
+        EXPECT_TRUE (sameBytes (reread.getRecord (n), store.getRecord (n))) << n;
     }
     EXPECT_EQ (store.getRecordName (8), "Head                ");
     EXPECT_EQ (store.getRecordLength (8), 120);
@@ -262,8 +262,8 @@ TEST (ObjectBankStore, ReadersOnAnotherThreadNeverSeeAHalfMovedBank)
     {
         while (! done.load())
         {
-            if (! (store.getRecord (30) == after) || store.getRecordName (30) != "After               "
-                || ! (store.getRecord (2) == before))
+            if (! sameBytes (store.getRecord (30), after) || store.getRecordName (30) != "After               "
+                || ! sameBytes (store.getRecord (2), before))
                 ++mismatches;
         }
     });

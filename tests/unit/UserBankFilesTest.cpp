@@ -37,24 +37,24 @@ TEST (UserBankFiles, WithoutUserFilesTheFactoryBanksLoadAndShutDownWritesThem)
     {
         MidiCntrState state;
         auto& rn7 = state.rn7;
-        EXPECT_TRUE (rn7.programBank->store.getBankBytes() == factoryBytes (138));
-        EXPECT_TRUE (rn7.setupBank->store.getBankBytes() == factoryBytes (155));
-        EXPECT_TRUE (rn7.fxChainBank->store.getBankBytes() == factoryBytes (156));
+        EXPECT_TRUE (sameBytes (rn7.programBank->store.getBankBytes(), factoryBytes (138)));
+        EXPECT_TRUE (sameBytes (rn7.setupBank->store.getBankBytes(), factoryBytes (155)));
+        EXPECT_TRUE (sameBytes (rn7.fxChainBank->store.getBankBytes(), factoryBytes (156)));
         EXPECT_EQ (rn7.multiInfo.store.getBankSize(), 0u);
 
         // Multi 1 in the edited multi, program 1 in every part.
-        EXPECT_TRUE (rn7.editedMulti->getData() == rn7.setupBank->store.getRecordIfPresent (1));
+        EXPECT_TRUE (sameBytes (rn7.editedMulti->getData(), rn7.setupBank->store.getRecordIfPresent (1)));
         EXPECT_GT (rn7.editedMulti->getData().getSize(), 1000u);
         for (int part = 0; part < 16; ++part)
         {
             EXPECT_EQ (state.currentProgramOfPart[part], 1);
-            EXPECT_TRUE (rn7.getProgramEdit (part).getData() == rn7.programBank->store.getRecord (1));
+            EXPECT_TRUE (sameBytes (rn7.getProgramEdit (part).getData(), rn7.programBank->store.getRecord (1)));
         }
     }
 
-    EXPECT_TRUE (fileBytes (programBankFile()) == factoryBytes (138));
-    EXPECT_TRUE (fileBytes (multiBankFile()) == factoryBytes (155));
-    EXPECT_TRUE (fileBytes (fxChainBankFile()) == factoryBytes (156));
+    EXPECT_TRUE (sameBytes (fileBytes (programBankFile()), factoryBytes (138)));
+    EXPECT_TRUE (sameBytes (fileBytes (multiBankFile()), factoryBytes (155)));
+    EXPECT_TRUE (sameBytes (fileBytes (fxChainBankFile()), factoryBytes (156)));
     EXPECT_FALSE (multiInfoBankFile().exists());   // its store is never filled
 }
 
@@ -92,12 +92,12 @@ TEST (UserBankFiles, AProgramFileTakesThePlaceOfTheFactoryBankOnlyWhenItHoldsByt
             const auto& store = state.rn7.programBank->store;
             if (c.expect == Expect::factory)
             {
-                EXPECT_TRUE (store.getBankBytes() == factoryBytes (138));
+                EXPECT_TRUE (sameBytes (store.getBankBytes(), factoryBytes (138)));
                 EXPECT_TRUE (store.isRecordPresent (2047));
             }
             else
             {
-                EXPECT_TRUE (store.getBankBytes() == fileContent);
+                EXPECT_TRUE (sameBytes (store.getBankBytes(), fileContent));
                 EXPECT_FALSE (store.isRecordPresent (10));
                 EXPECT_FALSE (store.isRecordPresent (2047));
             }
@@ -105,7 +105,7 @@ TEST (UserBankFiles, AProgramFileTakesThePlaceOfTheFactoryBankOnlyWhenItHoldsByt
             {
                 EXPECT_EQ (store.listRecordNumbers (4, 0).size(), 9);
                 EXPECT_EQ (store.getRecordName (9), "Tagged 9            ");
-                EXPECT_TRUE (state.rn7.getProgramEdit (0).getData() == store.getRecord (1));
+                EXPECT_TRUE (sameBytes (state.rn7.getProgramEdit (0).getData(), store.getRecord (1)));
             }
             if (juce::String (c.what) == "garbage")
             {
@@ -116,7 +116,7 @@ TEST (UserBankFiles, AProgramFileTakesThePlaceOfTheFactoryBankOnlyWhenItHoldsByt
         if (juce::String (c.what) == "a folder")
             EXPECT_TRUE (file.isDirectory());   // not replaced by the writer
         else
-            EXPECT_TRUE (fileBytes (file) == (c.expect == Expect::factory ? factoryBytes (138) : fileContent));
+            EXPECT_TRUE (sameBytes (fileBytes (file), (c.expect == Expect::factory ? factoryBytes (138) : fileContent)));
     }
 }
 
@@ -136,7 +136,7 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
         store.setRecord (4100, record);
         EXPECT_EQ (store.getRecordLength (4100), 1000);
         store.removeRecord (4100);
-        EXPECT_TRUE (store.getBankBytes() == before);
+        EXPECT_TRUE (sameBytes (store.getBankBytes(), before));
 
         store.setRecord (4100, record);
         store.removeRecord (7);
@@ -145,7 +145,7 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
 
     MidiCntrState again;
     const auto& store = again.rn7.programBank->store;
-    EXPECT_TRUE (store.getRecord (4100) == record);
+    EXPECT_TRUE (sameBytes (store.getRecord (4100), record));
     EXPECT_EQ (store.getRecordName (3), "Replaced Three      ");
     EXPECT_FALSE (store.isRecordPresent (7));
     EXPECT_EQ (store.listRecordNumbers (1, 1), juce::Array<int> (4100));
@@ -155,7 +155,7 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
     for (int n = 0; n <= 8192; ++n)
     {
         const bool changed = n == 3 || n == 7 || n == 4100;
-        ASSERT_TRUE (changed || store.getRecord (n) == factoryStore.getRecord (n)) << n;
+        ASSERT_TRUE (changed || sameBytes (store.getRecord (n), factoryStore.getRecord (n))) << n;
     }
 }
 
@@ -175,8 +175,8 @@ TEST (UserBankFiles, AFailedWriteKeepsThePreviousFile)
         programBankFile().getSiblingFile ("." + programBankFile().getFileName() + ".tmp").createDirectory();
     }
 
-    EXPECT_TRUE (fileBytes (programBankFile()) == original);
-    EXPECT_TRUE (fileBytes (fxChainBankFile()) == factoryBytes (156));
+    EXPECT_TRUE (sameBytes (fileBytes (programBankFile()), original));
+    EXPECT_TRUE (sameBytes (fileBytes (fxChainBankFile()), factoryBytes (156)));
 }
 
 TEST (UserBankFiles, LoadersReadOnlyRegularFiles)
