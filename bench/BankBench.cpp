@@ -23,6 +23,19 @@ void BM_IndexProgramBank (benchmark::State& state) { indexBank (state, 138, 8191
 void BM_IndexMultiBank (benchmark::State& state)   { indexBank (state, 155, 8191); }
 void BM_IndexFxChainBank (benchmark::State& state) { indexBank (state, 156, 8192); }
 
+// A user bank file that is no bank at all: random bytes of a multi bank's size.
+void BM_IndexGarbage (benchmark::State& state)
+{
+    juce::MemoryBlock garbage (factoryBankData (155).size);
+    juce::Random (1).fillBitsRandomly (garbage.getData(), garbage.getSize());
+    for (auto _ : state)
+    {
+        ObjectBankStore store;
+        store.indexBank (138, garbage, 8191);
+        benchmark::DoNotOptimize (store.getRecordLength (1));
+    }
+}
+
 void BM_LoadFactoryBanks (benchmark::State& state)
 {
     for (auto _ : state)
@@ -64,6 +77,7 @@ void BM_SaveUserBanks (benchmark::State& state)
 BENCHMARK (BM_IndexProgramBank)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IndexMultiBank)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IndexFxChainBank)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_IndexGarbage)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LoadFactoryBanks)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MidiCntrStateStartUp)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ProcessorCreation)->Unit (benchmark::kMillisecond);

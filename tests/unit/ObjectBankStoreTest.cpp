@@ -130,6 +130,47 @@ TEST (ObjectBankStore, MissingOrMisorderedTagsHideTheirNumbers)
     EXPECT_TRUE (swapped.isRecordPresent (7));
 }
 
+TEST (ObjectBankStore, IndexingFindsWhatAForwardSearchFromEachRecordFinds)
+{
+    auto tag = [] (const char* word, int n) { return word + juce::String (n).paddedLeft ('0', 4).toStdString(); };
+    juce::Random random (138);
+
+    for (int round = 0; round < 200; ++round)
+    {
+        // Tags mostly in order, some missing, stray, repeated or with a letter among the digits.
+        std::string bank = "Prog*Bank>";
+        for (int k = 1; k <= 40; ++k)
+        {
+            const int roll = random.nextInt (12);
+            if (roll == 0)
+                continue;
+            const int n = roll == 1 ? random.nextInt (35) : (roll == 2 ? juce::jmax (1, k - 3) : k);
+            bank += tag ("Prog*Dat*>", n) + "Prog_Dat*>" + std::string ((size_t) random.nextInt (70), 'r') + "<Prog_Dat*" + tag ("<Prog*Dat*", n);
+            if (roll == 3)
+                bank += "Prog*Dat*>1x04";
+        }
+        bank.resize (bank.size() - (size_t) random.nextInt (30));
+
+        ObjectBankStore store;
+        store.indexBank (138, blockOf (bank), 29);
+
+        std::vector<size_t> expected (31, 0);
+        size_t position = 0;
+        for (int j = 1; j <= 30; ++j)
+        {
+            const auto at = bank.find (tag ("Prog*Dat*>", j), position);
+            if (at != std::string::npos)
+                expected[(size_t) j] = position = at + 24;
+        }
+        auto valid = [&] (size_t n) { return n < expected.size() && expected[n] != 0 && expected[n] <= bank.size(); };
+        for (size_t n = 0; n <= 31; ++n)
+        {
+            const auto length = valid (n) && valid (n + 1) ? juce::jmax (0, (int) expected[n + 1] - (int) expected[n] - 48) : 0;
+            ASSERT_EQ (store.getRecordLength ((int) n), length) << "round " << round << ", number " << n;
+        }
+    }
+}
+
 TEST (ObjectBankStore, StoringIntoAnEmptySlotAndRemovingRestoresTheBank)
 {
     ObjectBankStore store;
