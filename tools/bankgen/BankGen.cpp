@@ -4,7 +4,18 @@
 //
 //   bankgen <output folder>
 //
-// writes program_bank.bin, multi_bank.bin and fxchain_bank.bin.
+// writes program_bank.bin, multi_bank.bin and fxchain_bank.bin, each with the start tags
+// 1..8192:
+//   programs 1..2047: name, "RN7", common block (category 1-14 and sub-type at 30/31,
+//     layer count at 60, FX chain numbers at 109, 121, 133 that exist), the layers, then the
+//     virtual parameter table (header with the description entry 128 and named entries,
+//     data block whose unique ids are named by the header or by the part's FX chains);
+//     the table ends the record.
+//   multis: 591 numbers below 2048 with 1 among them; common part of 462 bytes, then zones
+//     of at least 1000 bytes each whose walk ends where the next zone begins, the last one
+//     at the end of the record; every zone's program exists.
+//   FX chains 1..2837 and 4096..4118: name, chain header at 22 or 24, 1-15 effects whose
+//     main kinds go round all fileable categories, then the name block, which ends the record.
 
 #include <cstdint>
 #include <cstdio>
