@@ -356,9 +356,9 @@ TEST_F (HostParameterTextTest, NamesAcrossEveryGroup)
 TEST_F (HostParameterTextTest, ValueTextsFollowTheMapsCodes)
 {
     const TextCase cases[] = {
-        { 0, 0, "NONE" }, { 0, 12, "12 " }, { 1, 1, "ON" }, { 4, 50, "50%" }, { 7, 0, "OFF" }, { 7, 96, "0 dB" },
+        { 0, 0, "NONE" }, { 0, 12, "12 Pan+Comp            " }, { 1, 1, "ON" }, { 4, 50, "50%" }, { 7, 0, "OFF" }, { 7, 96, "0 dB" },
         { 9, -10, "L: 10" }, { 9, 0, "< 0 >" }, { 10, -6, "-6 dB" }, { 11, 0, "NONE" }, { 14, 0, "Bank 1" },
-        { 15, 133, "133 " }, { 256, 64, "64" }, { 2304, 5, "5 " }, { 2305, 1, "PROGRAM" }, { 2305, 2, "MULTI" },
+        { 15, 133, "133 Warm Pluck          " }, { 256, 64, "64" }, { 2304, 5, "5 " }, { 2305, 1, "PROGRAM" }, { 2305, 2, "MULTI" },
         { 2308, 255, "255" }, { 2312, 31, "Bank 32" }, { 2314, 8192, "8192" }, { 4393, 127, "127" },
     };
     for (const auto& c : cases)
