@@ -38,6 +38,8 @@ void MidiCntrState::initialise()
     rn7.loadFactoryBank (155);
     rn7.loadFactoryBank (156);
 
+    rn7.setupBank->loadMultiInto (1, *rn7.editedMulti);
+
     for (int part = 0; part < 16; ++part)
         loadProgramIntoPart (1, part);
 
@@ -137,11 +139,25 @@ void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uin
 
 void MidiCntrState::loadProgramIntoPart (int program, int part)
 {
-    if (juce::isPositiveAndBelow (part, 16))
-        currentProgramOfPart.set (part, program);
+    if (! juce::isPositiveAndBelow (part, 16) || program < 1 || currentProgramOfPart[part] == program)
+        return;
+
+    currentProgramOfPart.set (part, program);
+
+    // An absent program leaves the part's bytes as they are.
+    const auto& store = rn7.programBank->store;
+    if (store.isRecordPresent (program))
+        rn7.getProgramEdit (part).setData (store.getRecord (program));
 }
 
-void MidiCntrState::saveUserBanks() {}
+void MidiCntrState::saveUserBanks()
+{
+    // Each file is replaced only once its new content is written whole.
+    writeBlockToFile (rn7.programBank->store.getBankBytes(), programBankFile());
+    writeBlockToFile (rn7.setupBank->store.getBankBytes(), multiBankFile());
+    writeBlockToFile (rn7.fxChainBank->store.getBankBytes(), fxChainBankFile());
+    writeBlockToFile (rn7.multiInfo.store.getBankBytes(), multiInfoBankFile());
+}
 
 //==============================================================================
 void MidiCntrState::notifyListeners()

@@ -1,0 +1,9 @@
+#pragma once
+#include "core/JuceIncludes.h"
+
+// The user's versions of the object banks, one file per kind in the data folder. Each
+// loader gives the whole file, or an empty block when there is no regular file of that name.
+juce::MemoryBlock loadProgramBankFile();     // "T73XX_Program Data.dat"
+juce::MemoryBlock loadMultiBankFile();       // "T73XX_Multi Data.dat"
+juce::MemoryBlock loadFxChainBankFile();     // "T73XX_FX Chain Data.dat"
+juce::MemoryBlock loadMultiInfoBankFile();   // "T73XX_Multi Info Data.dat"

@@ -1,0 +1,368 @@
+#include "model/ObjectBankStore.h"
+#include <cstring>
+#include <limits>
+
+namespace
+{
+constexpr int kTagLength = 14;
+constexpr int kWordLength = 10;
+// Offsets are 32-bit; a bank must leave room for the largest record stored into it.
+constexpr size_t kMaxBankBytes = (size_t) std::numeric_limits<int>::max() / 2;
+
+const TaggedBankFormat formats[] = {
+    { 103, "IntT*Bank>", "IntT*Dat*>", "<IntT*Dat*", nullptr, nullptr, 14, 50, 50 },
+    { 112, "Song*Bank>", "Song*Dat*>", "<Song*Dat*", nullptr, nullptr, 14, 50, 50 },
+    { 133, "KeyM*Bank>", "KeyM*Dat*>", "<KeyM*Dat*", nullptr, nullptr, 14, 50, 50 },
+    { 138, "Prog*Bank>", "Prog*Dat*>", "<Prog*Dat*", "Prog_Dat*>", "<Prog_Dat*", 24, 30, 31 },
+    { 149, "Alg**Bank>", "Alg**Data>", "<Alg**Data", nullptr, nullptr, 14, 50, 50 },
+    { 155, "Set**Bank>", "Set**Dat*>", "<Set**Dat*", "Set*-Dat*>", "<Set*-Dat*", 24, 26, 26 },
+    { 156, "FX***Bank>", "FX***Data>", "<FX***Data", "FX*-*Data>", "<FX*-*Data", 24, 26, 26 },
+    // No sample bank exists as data; its bank tag follows the pattern of the others.
+    { 158, "Samp*Bank>", "Samp*Dat*>", "<Samp*Dat*", nullptr, nullptr, 14, 50, 50 },
+    { 160, "MLTi*Bank>", "MLTi*Dat*>", "<MLTi*Dat*", nullptr, nullptr, 14, 50, 50 },
+    { 163, "PatS*Bank>", "PatS*Dat*>", "<PatS*Dat*", nullptr, nullptr, 14, 50, 50 },
+    { 164, "PatV*Bank>", "PatV*Dat*>", "<PatV*Dat*", nullptr, nullptr, 14, 50, 50 },
+    { 168, "Arp *Bank>", "Arp *Dat*>", "<Arp *Dat*", nullptr, nullptr, 14, 50, 50 },
+};
+
+juce::String fourDigits (int n)
+{
+    return juce::String (juce::jlimit (0, 9999, n)).paddedLeft ('0', 4);
+}
+} // namespace
+
+const TaggedBankFormat* TaggedBankFormat::forType (int type) noexcept
+{
+    for (const auto& f : formats)
+        if (f.objectType == type)
+            return &f;
+    return nullptr;
+}
+
+juce::String TaggedBankFormat::startTag (int n) const { return juce::String (startWord) + fourDigits (n); }
+juce::String TaggedBankFormat::endTag (int n) const   { return juce::String (endWord) + fourDigits (n); }
+juce::String TaggedBankFormat::closingTag() const     { return "<" + juce::String (bankTag).substring (0, 5) + "Bank"; }
+
+juce::String programCategoryName (int category)
+{
+    static const char* const names[] = { "-----------", "PIANO", "E. PIANO", "CLAV", "ORGAN", "STRINGS", "PAD",
+                                         "SYNTH", "BRASS / WIND", "ENSEMBLE", "HYBRID", "GUITAR / BASS",
+                                         "DRUM / PERC", "MISC", "FM" };
+    if (juce::isPositiveAndBelow (category, (int) std::size (names)))
+        return names[category];
+    return juce::String (category);
+}
+
+//==============================================================================
+void ObjectBankStore::indexBank (int type, const void* bytes, size_t numBytes, int lastNumber)
+{
+    const juce::ScopedLock sl (lock);
+
+    bank.clear();
+    offsets.clear();
+    format = nullptr;
+    searchEnd = 0;
+    objectType = type;
+
+    // Four digits in the tags: numbers beyond 9998 cannot have a successor tag.
+    const int last = juce::jlimit (-1, 9998, lastNumber);
+    numberCount = last + 1;
+    offsets.assign ((size_t) numberCount, 0);
+
+    format = TaggedBankFormat::forType (type);
+    if (format == nullptr || bytes == nullptr || numBytes > kMaxBankBytes || last < 0)
+        return;
+
+    bank.assign (static_cast<const juce::uint8*> (bytes), static_cast<const juce::uint8*> (bytes) + numBytes);
+    searchEnd = (int) bank.size();
+
+    char pattern[kTagLength];
+    std::memcpy (pattern, format->startWord, kWordLength);
+    const auto* base = bank.data();
+    const int lastStart = searchEnd - kTagLength;   // the last position where a whole tag fits
+    int position = 0;
+
+    for (int j = 1; j <= last + 1; ++j)
+    {
+        pattern[10] = (char) ('0' + (j / 1000) % 10);
+        pattern[11] = (char) ('0' + (j / 100) % 10);
+        pattern[12] = (char) ('0' + (j / 10) % 10);
+        pattern[13] = (char) ('0' + j % 10);
+
+        if (j == last + 1)
+            offsets.push_back (0);
+        else
+            offsets[(size_t) j] = 0;
+
+        // One forward scan: a first-byte test, then the whole tag.
+        for (int p = position; p <= lastStart;)
+        {
+            const auto* hit = static_cast<const juce::uint8*> (std::memchr (base + p, pattern[0], (size_t) (lastStart - p + 1)));
+            if (hit == nullptr)
+                break;
+            p = (int) (hit - base);
+            if (std::memcmp (hit, pattern, kTagLength) == 0)
+            {
+                offsets[(size_t) j] = p + format->headerSize;
+                position = p + format->headerSize;
+                break;
+            }
+            ++p;
+        }
+    }
+}
+
+//==============================================================================
+int ObjectBankStore::offsetOf (int n) const noexcept
+{
+    if (n < 0 || (size_t) n >= offsets.size())
+        return 0;
+    const int o = offsets[(size_t) n];
+    // An entry outside the bank (a tag cut off at the end, or shifted astray) reads as missing.
+    return (o > 0 && (size_t) o <= bank.size()) ? o : 0;
+}
+
+int ObjectBankStore::spanOf (int n) const noexcept
+{
+    // A number whose own tag is missing has no span: measuring from position 0 would
+    // read the bank tag as its record.
+    const int o = offsetOf (n);
+    if (o == 0 || n >= std::numeric_limits<int>::max())
+        return 0;
+    return offsetOf (n + 1) - o;
+}
+
+int ObjectBankStore::lengthOf (int n) const noexcept
+{
+    if (format == nullptr || offsetOf (n) == 0)
+        return 0;
+    return juce::jmax (0, spanOf (n) + format->tailAllowance() - format->gap());
+}
+
+juce::uint8 ObjectBankStore::byteOf (int n, int offset) const noexcept
+{
+    if (spanOf (n) < 50 || offset < 0)
+        return 0;
+    const auto position = (juce::int64) offsetOf (n) + offset;
+    return position < (juce::int64) bank.size() ? bank[(size_t) position] : 0;
+}
+
+int ObjectBankStore::getRecordLength (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    return lengthOf (n);
+}
+
+bool ObjectBankStore::isRecordPresent (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    return lengthOf (n) > 20;
+}
+
+int ObjectBankStore::getRecordOffset (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    return lengthOf (n) > 20 ? offsetOf (n) : -1;
+}
+
+juce::MemoryBlock ObjectBankStore::getRecord (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    const int length = lengthOf (n);
+    juce::MemoryBlock block;
+    if (length <= 0)
+        return block;
+
+    block.setSize ((size_t) length, true);
+    const auto start = (size_t) offsetOf (n);
+    const auto available = juce::jmin ((size_t) length, bank.size() - start);
+    std::memcpy (block.getData(), bank.data() + start, available);
+    return block;
+}
+
+juce::MemoryBlock ObjectBankStore::getRecordIfPresent (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    if (lengthOf (n) < 24)
+        return {};
+    return getRecord (n);
+}
+
+juce::MemoryBlock ObjectBankStore::getRecordBytes (int n, int offset, int count) const
+{
+    const juce::ScopedLock sl (lock);
+    if (spanOf (n) < 20 || offset < 0 || count <= 0)
+        return {};
+    const auto start = (juce::int64) offsetOf (n) + offset;
+    if (start + count > (juce::int64) bank.size())
+        return {};
+    return juce::MemoryBlock (bank.data() + start, (size_t) count);
+}
+
+juce::uint8 ObjectBankStore::getRecordByte (int n, int offset) const
+{
+    const juce::ScopedLock sl (lock);
+    return byteOf (n, offset);
+}
+
+juce::int8 ObjectBankStore::getCategoryByte (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    return format == nullptr ? 0 : (juce::int8) byteOf (n, format->categoryOffset);
+}
+
+juce::int8 ObjectBankStore::getSubTypeByte (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    return format == nullptr ? 0 : (juce::int8) byteOf (n, format->subTypeOffset);
+}
+
+juce::String ObjectBankStore::getRecordName (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    const int start = offsetOf (n);
+    if (lengthOf (n) < 25 || (size_t) start + 20 > bank.size())
+        return {};
+
+    char text[21] = {};
+    int count = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        const auto c = bank[(size_t) start + (size_t) i];
+        if (c != 0 && c < 128)
+            text[count++] = (char) c;
+    }
+    return juce::String (text, (size_t) count);
+}
+
+juce::String ObjectBankStore::getCategoryText (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    if (lengthOf (n) < 24 || objectType != 138 || format == nullptr)
+        return {};
+    return programCategoryName ((juce::int8) byteOf (n, format->categoryOffset));
+}
+
+juce::Array<int> ObjectBankStore::listRecordNumbers (int mode, int argument) const
+{
+    const juce::ScopedLock sl (lock);
+    juce::Array<int> numbers;
+    const int last = numberCount - 1;
+
+    auto addRange = [&] (int first, int lastIncluded, bool presentOnly)
+    {
+        for (int n = first; n <= lastIncluded; ++n)
+            if (! presentOnly || lengthOf (n) > 20)
+                numbers.add (n);
+    };
+
+    switch (mode)
+    {
+        case 0: addRange (1, last + 1, false); break;
+        case 1:
+            if (argument == 0)        addRange (0, juce::jmin (4095, last + 1), true);
+            else if (argument == 1)   addRange (4096, last + 1, true);
+            else if (argument == 100) addRange (4096, last + 1, false);
+            break;
+        case 2:
+            if (format != nullptr)
+                for (int n = 0; n <= last; ++n)
+                    if ((int) (juce::int8) byteOf (n, format->categoryOffset) == argument)
+                        numbers.add (n);
+            break;
+        case 4: addRange (1, last + 1, true); break;
+        default: break;
+    }
+    return numbers;
+}
+
+//==============================================================================
+void ObjectBankStore::spliceRecord (int n, const juce::uint8* bytes, size_t count)
+{
+    const int start = offsetOf (n);
+    if (start == 0)
+        return;
+
+    const int oldLength = lengthOf (n);
+    const auto oldEnd = (size_t) start + (size_t) oldLength;
+    if (oldEnd > bank.size() || bank.size() - (size_t) oldLength + count > kMaxBankBytes)
+        return;
+
+    const auto delta = (juce::int64) count - oldLength;
+    const auto tail = bank.size() - oldEnd;
+
+    // One move of the tail for the cut and the insertion together.
+    if (delta > 0)
+    {
+        bank.resize (bank.size() + (size_t) delta);
+        std::memmove (bank.data() + oldEnd + delta, bank.data() + oldEnd, tail);
+    }
+    else if (delta < 0)
+    {
+        std::memmove (bank.data() + (juce::int64) oldEnd + delta, bank.data() + oldEnd, tail);
+        bank.resize (bank.size() - (size_t) -delta);
+    }
+    if (count > 0)
+        std::memcpy (bank.data() + start, bytes, count);
+
+    shiftUnlocked (n + 1, (int) delta);
+}
+
+void ObjectBankStore::setRecord (int n, const juce::MemoryBlock& block)
+{
+    const juce::ScopedLock sl (lock);
+    spliceRecord (n, static_cast<const juce::uint8*> (block.getData()), block.getSize());
+}
+
+void ObjectBankStore::replaceRecord (int n, const juce::MemoryBlock& body, const juce::MemoryBlock& head)
+{
+    juce::MemoryBlock record (head);
+    record.append (body.getData(), body.getSize());
+    setRecord (n, record);
+}
+
+void ObjectBankStore::removeRecord (int n)
+{
+    const juce::ScopedLock sl (lock);
+    spliceRecord (n, nullptr, 0);
+}
+
+void ObjectBankStore::shiftOffsets (int from, int delta)
+{
+    const juce::ScopedLock sl (lock);
+    shiftUnlocked (from, delta);
+}
+
+void ObjectBankStore::shiftUnlocked (int from, int delta) noexcept
+{
+    if (delta == 0)
+        return;
+    for (size_t i = (size_t) juce::jmax (0, from); i < offsets.size(); ++i)
+        if (offsets[i] != 0)
+            offsets[i] += delta;
+}
+
+//==============================================================================
+int ObjectBankStore::getObjectType() const
+{
+    const juce::ScopedLock sl (lock);
+    return objectType;
+}
+
+int ObjectBankStore::getLastNumber() const
+{
+    const juce::ScopedLock sl (lock);
+    return numberCount - 1;
+}
+
+size_t ObjectBankStore::getBankSize() const
+{
+    const juce::ScopedLock sl (lock);
+    return bank.size();
+}
+
+juce::MemoryBlock ObjectBankStore::getBankBytes() const
+{
+    const juce::ScopedLock sl (lock);
+    return bank.empty() ? juce::MemoryBlock() : juce::MemoryBlock (bank.data(), bank.size());
+}

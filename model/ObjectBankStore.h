@@ -1,0 +1,98 @@
+#pragma once
+#include "core/JuceIncludes.h"
+#include <vector>
+
+// The tags of one object kind in a TaggedBankFormat bank:
+//   bank tag (10), then per number 1..N: start tag (start word + four digits, 14),
+//   inner start tag (10, only kinds with inner tags), the record, inner end tag (10),
+//   end tag (14); last the closing tag "<" + word + "Bank" (10).
+struct TaggedBankFormat
+{
+    int objectType = 0;
+    const char* bankTag = nullptr;      // 10 characters, e.g. "Prog*Bank>"
+    const char* startWord = nullptr;    // 10 characters
+    const char* endWord = nullptr;      // 10 characters
+    const char* innerStart = nullptr;   // 10 characters, or nullptr
+    const char* innerEnd = nullptr;     // 10 characters, or nullptr
+    int headerSize = 14;                // start tag + inner start tag
+    int categoryOffset = 50;
+    int subTypeOffset = 50;
+
+    bool hasInnerTags() const noexcept { return innerStart != nullptr; }
+    int tailAllowance() const noexcept { return hasInnerTags() ? 20 : 0; }
+    int gap() const noexcept           { return hasInnerTags() ? 68 : 28; }
+    // Tag bytes between the end of one record and the start of the next.
+    int tagBytesBetweenRecords() const noexcept { return gap() - tailAllowance(); }
+
+    // The format of a kind, or nullptr for 151 and every type without a bank.
+    static const TaggedBankFormat* forType (int objectType) noexcept;
+
+    // The 14-byte start tag or end tag of number n ("0001" .. "9999").
+    juce::String startTag (int n) const;
+    juce::String endTag (int n) const;
+    juce::String closingTag() const;
+};
+
+// The text of a program category number ("PIANO", "-----------" for 0, the number otherwise).
+juce::String programCategoryName (int category);
+
+// One whole bank of one object kind in a single byte buffer, with an offset index by
+// object number. Every accessor hands out copies. Each operation takes the store's lock,
+// because records are stored on the message thread while the MIDI input thread tests
+// presence: a reader never sees a bank half-way through a move.
+class ObjectBankStore
+{
+public:
+    ObjectBankStore() = default;
+
+    // Replaces the bank with a copy of the bytes and rebuilds the index for numbers
+    // 1 .. last (the start tag of last + 1 marks where record last ends).
+    void indexBank (int objectType, const void* bankBytes, size_t numBytes, int lastNumber);
+    void indexBank (int objectType, const juce::MemoryBlock& bankBytes, int lastNumber)
+    {
+        indexBank (objectType, bankBytes.getData(), bankBytes.getSize(), lastNumber);
+    }
+
+    int getRecordLength (int n) const;
+    bool isRecordPresent (int n) const;
+    int getRecordOffset (int n) const;                       // -1 when absent
+    juce::MemoryBlock getRecord (int n) const;
+    juce::MemoryBlock getRecordIfPresent (int n) const;      // empty below 24 bytes
+    juce::MemoryBlock getRecordBytes (int n, int offset, int count) const;
+    juce::uint8 getRecordByte (int n, int offset) const;
+    juce::int8 getCategoryByte (int n) const;
+    juce::int8 getSubTypeByte (int n) const;
+    juce::String getRecordName (int n) const;
+    juce::String getCategoryText (int n) const;
+    juce::Array<int> listRecordNumbers (int mode, int argument) const;
+
+    void setRecord (int n, const juce::MemoryBlock& block);
+    void replaceRecord (int n, const juce::MemoryBlock& body, const juce::MemoryBlock& head);
+    void removeRecord (int n);
+    void shiftOffsets (int from, int delta);
+
+    int getObjectType() const;
+    int getLastNumber() const;                               // -1 until indexed
+    size_t getBankSize() const;
+    juce::MemoryBlock getBankBytes() const;                  // the whole bank, as a user bank file holds it
+
+private:
+    // The unlocked forms; callers hold the lock.
+    int offsetOf (int n) const noexcept;
+    int spanOf (int n) const noexcept;
+    int lengthOf (int n) const noexcept;
+    juce::uint8 byteOf (int n, int offset) const noexcept;
+    void spliceRecord (int n, const juce::uint8* bytes, size_t count);
+    void shiftUnlocked (int from, int delta) noexcept;
+
+    std::vector<juce::uint8> bank;
+    int objectType = 0;
+    std::vector<int> offsets;            // entries 0 .. last + 1
+    int searchEnd = 0;
+    int numberCount = 0;                 // last + 1
+    const TaggedBankFormat* format = nullptr;
+
+    juce::CriticalSection lock;
+
+    JUCE_DECLARE_NON_COPYABLE (ObjectBankStore)
+};
