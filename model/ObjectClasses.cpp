@@ -15,18 +15,6 @@ juce::String ObjMultiInfoClass::getInfoText (int n) const
 }
 
 //==============================================================================
-void ObjProgramEditClass::setData (const juce::MemoryBlock& block)
-{
-    const juce::ScopedLock sl (dataLock);
-    programBytes = block;
-}
-
-juce::MemoryBlock ObjProgramEditClass::getData() const
-{
-    const juce::ScopedLock sl (dataLock);
-    return programBytes;
-}
-
 void ObjMultiClass::setData (const juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (dataLock);
