@@ -1,5 +1,7 @@
 #pragma once
 #include "core/JuceIncludes.h"
+#include "model/ObjectBankStore.h"
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,4 +134,24 @@ struct Chain
     Chain& set (size_t pos, int v) { put (bytes, pos, v); return *this; }
     juce::MemoryBlock block() const { return toBlock (bytes); }
 };
+// A tagged bank of one kind holding the given records, with start tags 1 .. lastNumber + 1.
+inline juce::MemoryBlock taggedBank (int objectType, int lastNumber, const std::map<int, juce::MemoryBlock>& records)
+{
+    const auto* format = TaggedBankFormat::forType (objectType);
+    juce::MemoryOutputStream out;
+    out << format->bankTag;
+    for (int n = 1; n <= lastNumber + 1; ++n)
+    {
+        out << format->startTag (n);
+        if (format->hasInnerTags())
+            out << format->innerStart;
+        if (const auto it = records.find (n); it != records.end())
+            out.write (it->second.getData(), it->second.getSize());
+        if (format->hasInnerTags())
+            out << format->innerEnd;
+        out << format->endTag (n);
+    }
+    out << format->closingTag();
+    return out.getMemoryBlock();
+}
 } // namespace recordbuilder
