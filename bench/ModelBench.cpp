@@ -55,14 +55,3 @@ void parseProgramControlTables (benchmark::State& state)
 }
 BENCHMARK (parseProgramControlTables)->Unit (benchmark::kMicrosecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -47,10 +47,10 @@ public:
 
     // Replaces the bank with a copy of the bytes and rebuilds the index for numbers
     // 1 .. last (the start tag of last + 1 marks where record last ends).
-    void indexBank (int objectType, const void* bankBytes, size_t numBytes, int lastNumber);
-    void indexBank (int objectType, const juce::MemoryBlock& bankBytes, int lastNumber)
+    void indexBank (int type, const void* bankBytes, size_t numBytes, int lastNumber);
+    void indexBank (int type, const juce::MemoryBlock& bankBytes, int lastNumber)
     {
-        indexBank (objectType, bankBytes.getData(), bankBytes.getSize(), lastNumber);
+        indexBank (type, bankBytes.getData(), bankBytes.getSize(), lastNumber);
     }
 
     int getRecordLength (int n) const;
