@@ -91,7 +91,7 @@ void ObjProgramBankClass::setReceivedBlock (const juce::MemoryBlock& block, int 
         return;
     {
         const juce::ScopedLock sl (dataLock);
-        lastReceivedBlock = block;
+        lastReceivedBlock.replaceAll (block.getData(), block.getSize());
         lastReceivedKind = 33;
         lastReceivedNumber = n;
     }

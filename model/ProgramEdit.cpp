@@ -13,7 +13,7 @@ ObjProgramEditClass::~ObjProgramEditClass() = default;
 void ObjProgramEditClass::setData (const juce::MemoryBlock& block)
 {
     const Lock sl (lock);
-    programBytes = block;
+    programBytes.replaceAll (block.getData(), block.getSize());
 }
 
 juce::MemoryBlock ObjProgramEditClass::getData() const
@@ -76,7 +76,7 @@ void ObjProgramEditClass::setSecondBlock (const juce::MemoryBlock& block)
 {
     {
         const Lock sl (lock);
-        block33 = block;
+        block33.replaceAll (block.getData(), block.getSize());
     }
     announce (secondBlockCode);
 }
@@ -85,7 +85,7 @@ void ObjProgramEditClass::setThirdBlock (const juce::MemoryBlock& block)
 {
     {
         const Lock sl (lock);
-        block36 = block;
+        block36.replaceAll (block.getData(), block.getSize());
     }
     announce (thirdBlockCode);
 }

@@ -14,7 +14,7 @@ class SubObjLayerClass : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     ~SubObjLayerClass() override = default;
-    void setData (const juce::MemoryBlock& block) { data = block; }
+    void setData (const juce::MemoryBlock& block) { data.replaceAll (block.getData(), block.getSize()); }
     juce::MemoryBlock getData() const { return data; }
 
 private:
