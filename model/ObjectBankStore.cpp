@@ -1,4 +1,5 @@
 #include "model/ObjectBankStore.h"
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -76,38 +77,61 @@ void ObjectBankStore::indexBank (int type, const void* bytes, size_t numBytes, i
     bank.assign (static_cast<const juce::uint8*> (bytes), static_cast<const juce::uint8*> (bytes) + numBytes);
     searchEnd = (int) bank.size();
 
-    char pattern[kTagLength];
-    std::memcpy (pattern, format->startWord, kWordLength);
+    // One forward pass finds every start tag of the kind (a first-byte test, then the
+    // word and four digits). Each number then takes its first tag at or after the position
+    // where the previous number's record begins, exactly as a forward search from there
+    // would, but a missing tag no longer costs another scan of the whole bank.
     const auto* base = bank.data();
     const int lastStart = searchEnd - kTagLength;   // the last position where a whole tag fits
-    int position = 0;
+    const auto firstByte = (unsigned char) format->startWord[0];
+    std::vector<std::pair<int, int>> hits;          // (number, position) in bank order
+    hits.reserve ((size_t) numberCount + 1);
 
+    for (int p = 0; p <= lastStart;)
+    {
+        const auto* hit = static_cast<const juce::uint8*> (std::memchr (base + p, firstByte, (size_t) (lastStart - p + 1)));
+        if (hit == nullptr)
+            break;
+        p = (int) (hit - base);
+        if (std::memcmp (hit, format->startWord, kWordLength) == 0)
+        {
+            int number = 0;
+            bool digits = true;
+            for (int d = kWordLength; d < kTagLength; ++d)
+            {
+                digits = digits && hit[d] >= '0' && hit[d] <= '9';
+                number = number * 10 + (hit[d] - '0');
+            }
+            if (digits && number >= 1 && number <= last + 1)
+                hits.emplace_back (number, p);
+        }
+        ++p;
+    }
+
+    // The hits of each number, in bank order.
+    std::vector<int> firstHit ((size_t) last + 3, 0);
+    for (const auto& h : hits)
+        ++firstHit[(size_t) h.first + 1];
+    for (size_t i = 1; i < firstHit.size(); ++i)
+        firstHit[i] += firstHit[i - 1];
+    std::vector<int> positions (hits.size());
+    {
+        auto fill = firstHit;
+        for (const auto& h : hits)
+            positions[(size_t) fill[(size_t) h.first]++] = h.second;
+    }
+
+    int position = 0;
+    offsets.push_back (0);   // entry last + 1
     for (int j = 1; j <= last + 1; ++j)
     {
-        pattern[10] = (char) ('0' + (j / 1000) % 10);
-        pattern[11] = (char) ('0' + (j / 100) % 10);
-        pattern[12] = (char) ('0' + (j / 10) % 10);
-        pattern[13] = (char) ('0' + j % 10);
-
-        if (j == last + 1)
-            offsets.push_back (0);
-        else
-            offsets[(size_t) j] = 0;
-
-        // One forward scan: a first-byte test, then the whole tag.
-        for (int p = position; p <= lastStart;)
+        const auto begin = positions.begin() + firstHit[(size_t) j];
+        const auto end = positions.begin() + firstHit[(size_t) j + 1];
+        const auto found = std::lower_bound (begin, end, position);
+        if (found != end)
         {
-            const auto* hit = static_cast<const juce::uint8*> (std::memchr (base + p, pattern[0], (size_t) (lastStart - p + 1)));
-            if (hit == nullptr)
-                break;
-            p = (int) (hit - base);
-            if (std::memcmp (hit, pattern, kTagLength) == 0)
-            {
-                offsets[(size_t) j] = p + format->headerSize;
-                position = p + format->headerSize;
-                break;
-            }
-            ++p;
+            offsets[(size_t) j] = *found + format->headerSize;
+            position = *found + format->headerSize;
         }
     }
 }

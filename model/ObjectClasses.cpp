@@ -1,5 +1,14 @@
 #include "model/ObjectClasses.h"
 
+namespace
+{
+// JUCE's copy assignment hands memcpy a null pointer for an empty source; copy-construct instead.
+void assignCopy (juce::MemoryBlock& target, const juce::MemoryBlock& source)
+{
+    target = juce::MemoryBlock (source);
+}
+} // namespace
+
 juce::String ObjMultiInfoClass::getInfoText (int n) const
 {
     const auto record = store.getRecord (n);
@@ -18,7 +27,7 @@ juce::String ObjMultiInfoClass::getInfoText (int n) const
 void ObjMultiClass::setData (const juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (dataLock);
-    multiBytes = block;
+    assignCopy (multiBytes, block);
 }
 
 juce::MemoryBlock ObjMultiClass::getData() const
@@ -32,7 +41,7 @@ void ObjSetupBankClass::setPendingData (const juce::MemoryBlock& block, int numb
 {
     {
         const juce::ScopedLock sl (dataLock);
-        lastReceivedBlock = block;
+        assignCopy (lastReceivedBlock, block);
         lastReceivedNumber = number;
     }
     sendChangeMessage();
@@ -68,7 +77,7 @@ void ObjMasterClass::setBlock (int blockNumber, const juce::MemoryBlock& data)
         return;
     {
         const juce::ScopedLock sl (dataLock);
-        blocks[blockNumber - 1] = data;
+        assignCopy (blocks[blockNumber - 1], data);
         lastSetBlock = blockNumber;
     }
     sendChangeMessage();

@@ -4,7 +4,18 @@
 //
 //   bankgen <output folder>
 //
-// writes program_bank.bin, multi_bank.bin and fxchain_bank.bin.
+// writes program_bank.bin, multi_bank.bin and fxchain_bank.bin, each with the start tags
+// 1..8192:
+//   programs 1..2047: name, "RN7", common block (category 1-14 and sub-type at 30/31,
+//     layer count at 60, FX chain numbers at 109, 121, 133 that exist), the layers, then the
+//     virtual parameter table (header with the description entry 128 and named entries,
+//     data block whose unique ids are named by the header or by the part's FX chains);
+//     the table ends the record.
+//   multis: 591 numbers below 2048 with 1 among them; common part of 462 bytes, then zones
+//     of at least 1000 bytes each whose walk ends where the next zone begins, the last one
+//     at the end of the record; every zone's program exists.
+//   FX chains 1..2837 and 4096..4118: name, chain header at 22 or 24, 1-15 effects whose
+//     main kinds go round all fileable categories, then the name block, which ends the record.
 
 #include <cstdint>
 #include <cstdio>
@@ -68,13 +79,16 @@ public:
         used.insert (name);
         return true;
     }
+    bool isTaken (const std::string& name) const { return used.count (name) != 0; }
     std::string numbered (const std::string& base)
     {
         for (int k = 2;; ++k)
         {
-            auto stem = base.substr (0, 20 - std::to_string (k).size() - 1);
-            while (! stem.empty() && stem.back() == ' ')
-                stem.pop_back();
+            // Whole words only: drop words from the end until the number fits.
+            auto stem = base;
+            while (stem.size() + 1 + std::to_string (k).size() > 20 && stem.find (' ') != std::string::npos)
+                stem = stem.substr (0, stem.rfind (' '));
+            stem = stem.substr (0, 20 - std::to_string (k).size() - 1);
             const auto candidate = stem + " " + std::to_string (k);
             if (take (candidate))
                 return candidate;
@@ -168,11 +182,21 @@ const std::vector<FxKind>& fxKinds()
         { 15, { 381, 382, 385, 386, 409, 410, 411, 412 }, { { 94, "Pitch Shift" }, { 95, "Pitch Mix" } },
           { "Pitch Shift", "Octaver", "Detune", "Harmonizer", "Fifths" }, { "Up", "Down", "Wide", "Micro", "Thick", "Dual" }, "Pitch" },
         { 16, { 285, 310, 311, 312, 313, 314, 315, 316, 327, 104 }, { { 98, "Amp Gain" }, { 99, "Amp Tone" } },
-          { "Amp Sim", "Guitar Amp", "Cabinet", "Combo Amp", "Stack Amp", "Bass Amp" }, { "Clean", "Crunch", "Lead", "Blues", "Jazz", "Metal", "Twin", "British", "Small" }, "Amp" },
+          { "Amp Sim", "Guitar Amp", "Cabinet", "Combo Amp", "Stack Amp", "Bass Amp" }, { "Clean", "Crunch", "Lead", "Blues", "Jazz", "Metal", "Boutique", "Modern", "Small" }, "Amp" },
         { 17, { 350, 351, 352, 353, 354 }, { { 102, "EQ Low" }, { 103, "EQ High" }, { 104, "EQ Mid" } },
           { "EQ", "Tilt EQ", "Bass Boost", "Mid Cut", "Treble Lift", "Loudness" }, { "Warm", "Bright", "Smile", "Scoop", "Presence", "Radio", "Phone", "Gentle" }, "EQ" },
     };
     return kinds;
+}
+
+// Words that suit a chain of any kind ("Vocal Plate", "Keys Rotary").
+const std::vector<std::string>& fxCommonAdjectives()
+{
+    static const std::vector<std::string> words = {
+        "Soft", "Wide", "Warm", "Bright", "Dark", "Deep", "Subtle", "Big", "Small", "Vintage", "Modern", "Clean",
+        "Smooth", "Tight", "Gentle", "Heavy", "Light", "Lush", "Mono", "Stereo", "Studio", "Live", "Stage", "Vocal",
+        "Keys", "Pad", "Lead", "Bass", "Drum", "Guitar", "Piano", "Organ", "Synth", "Brass", "String", "Choir" };
+    return words;
 }
 
 // Effects that file nowhere; they appear inside chains without giving them a category.
@@ -279,7 +303,9 @@ FxBank makeFxBank (Rng& rng, int numFactory, int firstUser, int numUser)
                 algorithms.push_back (rng.pick (unfiledAlgorithms()));
                 continue;
             }
-            const int extra = rng.below ((int) kinds.size());
+            int extra = rng.below ((int) kinds.size());
+            if (extra == kindIndex)
+                extra = (extra + 1) % (int) kinds.size();
             algorithms.push_back (rng.pick (kinds[(size_t) extra].algorithms));
             extraKinds.push_back (extra);
             for (const auto& p : kinds[(size_t) extra].parameters)
@@ -300,7 +326,7 @@ FxBank makeFxBank (Rng& rng, int numFactory, int firstUser, int numUser)
         if (! extraKinds.empty() && rng.chance (45))
         {
             name = kinds[(size_t) extraKinds.front()].shortWord + "+" + kind.shortWord;
-            if (extraKinds.size() > 1)
+            if (extraKinds.size() > 1 && extraKinds[1] != extraKinds.front())
             {
                 const auto longer = kinds[(size_t) extraKinds[1]].shortWord + "+" + name;
                 if (longer.size() <= 20)
@@ -309,7 +335,13 @@ FxBank makeFxBank (Rng& rng, int numFactory, int firstUser, int numUser)
         }
         else
         {
-            name = rng.pick (kind.adjectives) + " " + rng.pick (kind.nouns);
+            const auto& adjectives = rng.chance (50) ? kind.adjectives : fxCommonAdjectives();
+            for (int attempt = 0; attempt < 20; ++attempt)
+            {
+                name = rng.pick (adjectives) + " " + rng.pick (kind.nouns);
+                if (name.size() <= 20 && ! names.isTaken (user ? "My " + name : name))
+                    break;
+            }
         }
         if (user)
             name = "My " + name;
@@ -859,7 +891,14 @@ std::vector<Bytes> makeMultiBank (Rng& rng, const ProgramBank& programs, int cou
             std::string candidate;
             switch (rng.below (3))
             {
-                case 0:  candidate = rng.pick (multiMoods()) + " " + style.content; break;
+                case 0:
+                {
+                    const auto& mood = rng.pick (multiMoods());
+                    if (std::string (style.content).find (mood) != std::string::npos)
+                        continue;   // no "Jazz Jazz Trio"
+                    candidate = mood + " " + style.content;
+                    break;
+                }
                 case 1:  candidate = std::string (style.content) + " " + rng.pick (multiForms()); break;
                 default: candidate = rng.pick (multiMoods()) + " " + rng.pick (multiForms()); break;
             }
