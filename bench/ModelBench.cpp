@@ -14,10 +14,9 @@ void indexFactoryBank (ObjectBankStore& store, int type, int lastNumber)
 }
 
 // The first category request walks every chain of the bank once.
-void fileAllFxChains (benchmark::State& state)
+void BM_FileAllFxChains (benchmark::State& state)
 {
-    auto chains = std::make_unique<ObjFXChainClass>();
-    indexFactoryBank (chains->store, fxChainType, 8192);
+    std::unique_ptr<ObjFXChainClass> chains;
     size_t filed = 0;
     for (auto _ : state)
     {
@@ -29,10 +28,10 @@ void fileAllFxChains (benchmark::State& state)
     }
     benchmark::DoNotOptimize (filed);
 }
-BENCHMARK (fileAllFxChains)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FileAllFxChains)->Unit (benchmark::kMillisecond);
 
 // Loading a program into a part rebuilds its tables from its table and its three FX chains.
-void parseProgramControlTables (benchmark::State& state)
+void BM_ParseProgramControlTables (benchmark::State& state)
 {
     ObjProgramBankClass programs;
     indexFactoryBank (programs.store, programType, 8191);
@@ -53,5 +52,5 @@ void parseProgramControlTables (benchmark::State& state)
         benchmark::DoNotOptimize (part.getControlTables().getEntryCount());
     }
 }
-BENCHMARK (parseProgramControlTables)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ParseProgramControlTables)->Unit (benchmark::kMicrosecond);
 } // namespace
