@@ -24,18 +24,6 @@ juce::String ObjMultiInfoClass::getInfoText (int n) const
 }
 
 //==============================================================================
-void ObjProgramEditClass::setData (const juce::MemoryBlock& block)
-{
-    const juce::ScopedLock sl (dataLock);
-    assignCopy (programBytes, block);
-}
-
-juce::MemoryBlock ObjProgramEditClass::getData() const
-{
-    const juce::ScopedLock sl (dataLock);
-    return programBytes;
-}
-
 void ObjMultiClass::setData (const juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (dataLock);

@@ -1,5 +1,7 @@
 #pragma once
+#include "model/FxChainBank.h"
 #include "model/ObjectBankStore.h"
+#include "model/ProgramEdit.h"
 
 // The object classes of the instrument's kinds. Each is an invisible data holder; the bank
 // kinds keep their objects in an ObjectBankStore. Component is already a MouseListener, so
@@ -38,6 +40,24 @@ public:
     int getLayerCount (int n) const                     { return getSignedByte (n, 60); }
     bool isOrganProgram (int n) const                   { return store.getRecordByte (n, 157) == 'x'; }
 
+    // Program layout readers over record n; no byte is read outside the record, and a
+    // record spanning fewer than 50 bytes reads as 0.
+    bool hasProgram (int n) const;
+    juce::String getProgramName (int n) const;
+    juce::String getProgramTypeText (int n) const;          // "HX4" or "ZORV"
+    int getCategory (int n) const;
+    int getSubType (int n) const;
+    void getProgramCommonBlock (int n, juce::MemoryBlock& block) const;   // exactly 133 bytes
+    void getProgramHead (int n, juce::MemoryBlock& block) const;          // exactly 20 bytes
+    // The virtual parameter table; a 32-layer program's table is taken from 10425.
+    int getVptHeaderSize (int n) const;
+    int getVptSize (int n) const;
+    void getVptBlock (int n, juce::MemoryBlock& block) const;             // transfer form
+    void getVptDataBlock (int n, juce::MemoryBlock& block) const;         // transfer form
+    int getRecordOffset (int n) const;
+    // Keeps a program the instrument sent outside a transfer, when program n is in the bank.
+    void setReceivedBlock (const juce::MemoryBlock& block, int n);
+
     ObjectBankStore store;
 
     // The program most recently sent by the instrument outside a transfer; written on the
@@ -46,18 +66,12 @@ public:
     juce::MemoryBlock lastReceivedBlock;
     int lastReceivedKind = 0;
     int lastReceivedNumber = 0;
+
+private:
+    juce::MemoryBlock readableRecord (int n, int count) const;
 };
 
-// The program loaded on one MIDI channel (one part).
-class ObjProgramEditClass : public juce::Component, public juce::ChangeBroadcaster
-{
-public:
-    void setData (const juce::MemoryBlock& block);
-    juce::MemoryBlock getData() const;
-
-    mutable juce::CriticalSection dataLock;
-    juce::MemoryBlock programBytes;
-};
+// The program loaded on one MIDI channel (one part): ObjProgramEditClass, model/ProgramEdit.h.
 
 // The multi being edited.
 class ObjMultiClass : public juce::Component, public juce::ChangeBroadcaster
@@ -90,8 +104,7 @@ private:
     int lastReceivedNumber = 0;
 };
 
-// The FX-chain bank (type 156).
-class ObjFXChainClass : public ObjStoreClass {};
+// The FX-chain bank (type 156): ObjFXChainClass, model/FxChainBank.h.
 
 // The instrument's four master data blocks.
 class ObjMasterClass : public juce::Component, public juce::ChangeBroadcaster

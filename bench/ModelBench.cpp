@@ -1,0 +1,56 @@
+#include "model/PartControlTables.h"
+#include "model/ObjectClasses.h"
+#include "resources/FactoryBanks.h"
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int fxChainType = 156, programType = 138;
+
+void indexFactoryBank (ObjectBankStore& store, int type, int lastNumber)
+{
+    const auto bank = factoryBankData (type);
+    store.indexBank (type, bank.data, bank.size, lastNumber);
+}
+
+// The first category request walks every chain of the bank once.
+void BM_FileAllFxChains (benchmark::State& state)
+{
+    std::unique_ptr<ObjFXChainClass> chains;
+    size_t filed = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        chains = std::make_unique<ObjFXChainClass>();
+        indexFactoryBank (chains->store, fxChainType, 8192);
+        state.ResumeTiming();
+        filed += (size_t) chains->getChainsOfCategory ("Reverb").size();
+    }
+    benchmark::DoNotOptimize (filed);
+}
+BENCHMARK (BM_FileAllFxChains)->Unit (benchmark::kMillisecond);
+
+// Loading a program into a part rebuilds its tables from its table and its three FX chains.
+void BM_ParseProgramControlTables (benchmark::State& state)
+{
+    ObjProgramBankClass programs;
+    indexFactoryBank (programs.store, programType, 8191);
+    ObjFXChainClass chains;
+    indexFactoryBank (chains.store, fxChainType, 8192);
+
+    const int program = 1;
+    ObjProgramEditClass part;
+    part.setData (programs.store.getRecord (program));
+    const SafeBytes bytes (part.getData());
+    const int insert = bytes.u16 (ProgramLayout::insertChain);
+    const int aux1 = bytes.u16 (ProgramLayout::aux1Chain);
+    const int aux2 = bytes.u16 (ProgramLayout::aux2Chain);
+
+    for (auto _ : state)
+    {
+        rebuildPartControlTables (part, chains, insert, aux1, aux2);
+        benchmark::DoNotOptimize (part.getControlTables().getEntryCount());
+    }
+}
+BENCHMARK (BM_ParseProgramControlTables)->Unit (benchmark::kMicrosecond);
+} // namespace

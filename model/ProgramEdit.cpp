@@ -1,0 +1,290 @@
+#include "model/ProgramEdit.h"
+
+using Lock = juce::ScopedLock;
+
+ObjProgramEditClass::ObjProgramEditClass()
+    : controlTables (std::make_unique<ProgramControlTables>()),
+      commonHolder (std::make_unique<SubObjProgramCommClass>())
+{
+}
+
+ObjProgramEditClass::~ObjProgramEditClass() = default;
+
+void ObjProgramEditClass::setData (const juce::MemoryBlock& block)
+{
+    const Lock sl (lock);
+    programBytes.replaceAll (block.getData(), block.getSize());
+}
+
+juce::MemoryBlock ObjProgramEditClass::getData() const
+{
+    const Lock sl (lock);
+    return programBytes;
+}
+
+size_t ObjProgramEditClass::getDataSize() const
+{
+    const Lock sl (lock);
+    return programBytes.getSize();
+}
+
+juce::String ObjProgramEditClass::getProgramName() const
+{
+    const Lock sl (lock);
+    return readProgramName (SafeBytes (programBytes));
+}
+
+int ObjProgramEditClass::getCategory() const
+{
+    const Lock sl (lock);
+    return SafeBytes (programBytes).s8 (ProgramLayout::category);
+}
+
+int ObjProgramEditClass::getSubType() const
+{
+    const Lock sl (lock);
+    return SafeBytes (programBytes).s8 (ProgramLayout::subType);
+}
+
+juce::MemoryBlock ObjProgramEditClass::getProgramCommonBlock() const
+{
+    const Lock sl (lock);
+    return programCommonBlock (SafeBytes (programBytes));
+}
+
+void ObjProgramEditClass::announce (int code)
+{
+    {
+        const Lock sl (lock);
+        changeCodes.add ((juce::int16) code);
+    }
+    sendChangeMessage();
+}
+
+void ObjProgramEditClass::setLayerData (const juce::MemoryBlock& block, int layer)
+{
+    {
+        const Lock sl (lock);
+        // No layer holders are created, so a layer block has nowhere to go; it is still announced.
+        if (auto* holder = layerHolders[layer])
+            holder->setData (block);
+    }
+    announce (layer);
+}
+
+void ObjProgramEditClass::setSecondBlock (const juce::MemoryBlock& block)
+{
+    {
+        const Lock sl (lock);
+        block33.replaceAll (block.getData(), block.getSize());
+    }
+    announce (secondBlockCode);
+}
+
+void ObjProgramEditClass::setThirdBlock (const juce::MemoryBlock& block)
+{
+    {
+        const Lock sl (lock);
+        block36.replaceAll (block.getData(), block.getSize());
+    }
+    announce (thirdBlockCode);
+}
+
+void ObjProgramEditClass::markUpdated()
+{
+    announce (updatedCode);
+}
+
+juce::Array<juce::int16> ObjProgramEditClass::takeChangeCodes()
+{
+    const Lock sl (lock);
+    juce::Array<juce::int16> codes;
+    codes.swapWith (changeCodes);
+    return codes;
+}
+
+juce::MemoryBlock ObjProgramEditClass::getSecondBlock() const
+{
+    const Lock sl (lock);
+    return block33;
+}
+
+juce::MemoryBlock ObjProgramEditClass::takeSecondBlock()
+{
+    const Lock sl (lock);
+    juce::MemoryBlock taken;
+    taken.swapWith (block33);
+    return taken;
+}
+
+juce::MemoryBlock ObjProgramEditClass::getThirdBlock() const
+{
+    const Lock sl (lock);
+    return block36;
+}
+
+int ObjProgramEditClass::getNumLayerHolders() const
+{
+    const Lock sl (lock);
+    return layerHolders.size();
+}
+
+void ObjProgramEditClass::setProgramByte (int pos, int value)
+{
+    const Lock sl (lock);
+    writeByteInside (programBytes, pos, value);
+}
+
+int ObjProgramEditClass::getProgramByte (int pos) const
+{
+    const Lock sl (lock);
+    return SafeBytes (programBytes).u8 (pos);
+}
+
+int ObjProgramEditClass::getAux1Level() const { return getProgramByte (ProgramLayout::aux1LevelOut) & 0x7F; }
+int ObjProgramEditClass::getAux2Level() const { return getProgramByte (ProgramLayout::aux2LevelOut) & 0x7F; }
+int ObjProgramEditClass::getAux1Out() const { return getProgramByte (ProgramLayout::aux1LevelOut) >> 7; }
+int ObjProgramEditClass::getAux2Out() const { return getProgramByte (ProgramLayout::aux2LevelOut) >> 7; }
+
+void ObjProgramEditClass::setPackedByte (int pos, int (*pack) (int, int), int value)
+{
+    const Lock sl (lock);
+    const SafeBytes bytes (programBytes);
+    if (bytes.contains (pos))
+        writeByteInside (programBytes, pos, pack (bytes.u8 (pos), value));
+}
+
+void ObjProgramEditClass::setAux1Level (int value) { setPackedByte (ProgramLayout::aux1LevelOut, withLow7, value); }
+void ObjProgramEditClass::setAux2Level (int value) { setPackedByte (ProgramLayout::aux2LevelOut, withLow7, value); }
+void ObjProgramEditClass::setAux1Out (int flag) { setPackedByte (ProgramLayout::aux1LevelOut, withBit7, flag); }
+void ObjProgramEditClass::setAux2Out (int flag) { setPackedByte (ProgramLayout::aux2LevelOut, withBit7, flag); }
+
+void ObjProgramEditClass::setByte61Bit (int bit, int flag)
+{
+    if (bit < 0 || bit > 4)
+        return;
+    const Lock sl (lock);
+    const SafeBytes bytes (programBytes);
+    if (bytes.contains (ProgramLayout::flags61))
+        writeByteInside (programBytes, ProgramLayout::flags61, withBit (bytes.u8 (ProgramLayout::flags61), bit, flag));
+}
+
+void ObjProgramEditClass::setByte108Bit (int bit, int flag)
+{
+    if (bit < 0 || bit > 2)
+        return;
+    const Lock sl (lock);
+    const SafeBytes bytes (programBytes);
+    if (bytes.contains (ProgramLayout::flags108))
+        writeByteInside (programBytes, ProgramLayout::flags108, withBit (bytes.u8 (ProgramLayout::flags108), bit, flag));
+}
+
+// The edit copy always finds its table at 250 + 318 x layers.
+VptReader ObjProgramEditClass::tableReader() const
+{
+    const SafeBytes bytes (programBytes);
+    return VptReader (bytes, vptTablePosition (bytes, false));
+}
+
+int ObjProgramEditClass::getVptHeaderSize() const
+{
+    const Lock sl (lock);
+    return tableReader().headerSize();
+}
+
+int ObjProgramEditClass::getVptSize() const
+{
+    const Lock sl (lock);
+    return tableReader().dataSize();
+}
+
+int ObjProgramEditClass::getVptEntryWord (int off) const
+{
+    const Lock sl (lock);
+    const auto table = tableReader();
+    if (! table.headerPresent())
+        return 0;
+    return (int) (juce::int16) (juce::uint16) table.wordAt (off);
+}
+
+int ObjProgramEditClass::getVptByte (int off) const
+{
+    const Lock sl (lock);
+    const auto table = tableReader();
+    return table.headerPresent() ? table.byteAt (off) : 0;
+}
+
+void ObjProgramEditClass::setVptEntryWord (int off, int value)
+{
+    const Lock sl (lock);
+    const auto table = tableReader();
+    const std::int64_t pos = (std::int64_t) table.getPosition() + off;
+    if (! table.hasTable() || ! table.headerPresent() || pos < 0 || pos + 1 >= (std::int64_t) programBytes.getSize())
+        return;
+    // Two's complement high and low bytes, so negative words survive the round trip.
+    writeByteInside (programBytes, pos, value >> 8);
+    writeByteInside (programBytes, pos + 1, value);
+}
+
+int ObjProgramEditClass::getVptEntryOffset (int entry) const
+{
+    const Lock sl (lock);
+    return tableReader().entryOffset (entry);
+}
+
+int ObjProgramEditClass::getVptEntryLength (int entry) const
+{
+    const Lock sl (lock);
+    return tableReader().entryLength (entry);
+}
+
+void ObjProgramEditClass::setVptEntryLength (int entry, int length)
+{
+    const Lock sl (lock);
+    const auto table = tableReader();
+    if (! table.hasTable() || ! table.headerPresent() || entry < 0 || entry >= table.headerEntryCount())
+        return;
+    const std::int64_t pos = (std::int64_t) table.getPosition() + 4 + table.entryOffset (entry) + 6;
+    if (pos + 1 >= (std::int64_t) programBytes.getSize())
+        return;
+    writeByteInside (programBytes, pos, length >> 8);
+    writeByteInside (programBytes, pos + 1, length);
+}
+
+juce::String ObjProgramEditClass::getVptEntryDescription (int entry) const
+{
+    const Lock sl (lock);
+    return tableReader().entryDescription (entry);
+}
+
+void ObjProgramEditClass::setVptEntryDescription (int entry, const juce::String& text)
+{
+    const Lock sl (lock);
+    replaceVptEntryDescription (programBytes, tableReader().getPosition(), entry, text);
+}
+
+int ObjProgramEditClass::getVptDataWordCount() const
+{
+    const Lock sl (lock);
+    return tableReader().dataWordCount();
+}
+
+void ObjProgramEditClass::setVptEntryValue (int off, int value)
+{
+    const Lock sl (lock);
+    const auto table = tableReader();
+    if (table.hasTable() && table.dataPresent())
+        writeByteInside (programBytes, (std::int64_t) table.dataPosition() + off, value);
+}
+
+juce::MemoryBlock ObjProgramEditClass::getVptHeaderBytes() const
+{
+    const Lock sl (lock);
+    return tableReader().headerBytes();
+}
+
+juce::MemoryBlock ObjProgramEditClass::getVptDataBytes() const
+{
+    const Lock sl (lock);
+    return tableReader().dataBytes();
+}
