@@ -6,12 +6,6 @@ namespace valuetext
 {
 namespace
 {
-void numberThen (TextOut& out, juce::int64 n, const char* suffix)
-{
-    out.addInt (n);
-    out.add (suffix);
-}
-
 // Picks one of a short list of texts by value; values outside it get 'fallback' (may be null).
 template <size_t N>
 void pick (TextOut& out, const char* const (&texts)[N], int v, const char* fallback = nullptr)
@@ -47,12 +41,12 @@ void writeZoneValue (TextOut& out, int code, int v)
             else if (v > 0)   { out.add ("R: "); out.addInt (v); }
             else              { out.add ("L: "); out.addInt (-(juce::int64) v); }
             return;
-        case 108: numberThen (out, v, " dB"); return;
+        case 108: out.addIntThen (v, " dB"); return;
         case 109:
             if (v == 0)       out.add ("OFF");
             else if (v == 1)  out.add ("Morv 1");
             else if (v == 2)  out.add ("Morv 2");
-            else              numberThen (out, v, " dB");
+            else              out.addIntThen (v, " dB");
             return;
         case 112: writeZoneMixerValue (out, 105, v); return;
         case 113: writeZoneMixerValue (out, 104, v); return;
@@ -64,7 +58,7 @@ void writeZoneValue (TextOut& out, int code, int v)
         case 118:
         case 119:
             if (v == 0)  out.add ("OFF");
-            else         numberThen (out, (juce::int64) v - 96, " dB");
+            else         out.addIntThen ((juce::int64) v - 96, " dB");
             return;
         case 120: out.add (v == 0 ? "Pre" : "Post"); return;
         case 121: out.add (v == 0 ? "A" : "B"); return;
@@ -73,7 +67,7 @@ void writeZoneValue (TextOut& out, int code, int v)
         case 126:
             if (v == 0)       out.add ("dB");
             else if (v == 1)  out.add ("%");
-            else              numberThen (out, (juce::int64) v - 96, " dB");
+            else              out.addIntThen ((juce::int64) v - 96, " dB");
             return;
         case 130:
             if (v < 0)        out.add ("Current");
@@ -112,12 +106,12 @@ void writeZoneMixerValue (TextOut& out, int code, int v)
     {
         case 204: case 254: case 259: writeCents (out, v); return;
         case 206: out.add (v == 0 ? "OFF" : "ON"); return;
-        case 207: case 255: numberThen (out, v, " ST"); return;
+        case 207: case 255: out.addIntThen (v, " ST"); return;
         case 209: case 210: case 211: case 212: case 213: case 214: case 243: case 249: case 252:
             writeMidiController (out, v);
             return;
-        case 245: numberThen (out, v, " dB"); return;
-        case 256: numberThen (out, v, " ct"); return;
+        case 245: out.addIntThen (v, " dB"); return;
+        case 256: out.addIntThen (v, " ct"); return;
         case 260: writeOnOff (out, v); return;
         case 261: out.add (v == 0 ? "Pre" : "Post"); return;
         case 202: case 203: case 205: case 208:
@@ -161,9 +155,9 @@ void writeMasterValue (TextOut& out, int code, int v)
         case 328: writeMidiRouting (out, v); return;
         case 329: writeBankSelectMode (out, v); return;
         case 330: if (v == -1) out.add ("NONE"); else out.addInt (v); return;
-        case 331: numberThen (out, v, " ST"); return;
+        case 331: out.addIntThen (v, " ST"); return;
         case 332: writeVelocitySplit (out, v); return;
-        case 333: case 366: numberThen (out, v, "%"); return;
+        case 333: case 366: out.addIntThen (v, "%"); return;
         case 336: writeVelocityCurve (out, v); return;
         case 338: case 341: case 342: case 343: case 367: case 369: return;
         case 339:
@@ -176,14 +170,14 @@ void writeMasterValue (TextOut& out, int code, int v)
             else               out.addInt (v);
             return;
         case 344: if (v == 0) out.add ("OFF"); else { out.add ("Arp "); out.addInt (v); } return;
-        case 352: if (v < 0) out.add ("PROG"); else numberThen (out, v, " ST"); return;
-        case 353: if (v < 0) out.add ("PROG"); else numberThen (out, v, " ct"); return;
+        case 352: if (v < 0) out.add ("PROG"); else out.addIntThen (v, " ST"); return;
+        case 353: if (v < 0) out.add ("PROG"); else out.addIntThen (v, " ct"); return;
         case 354: if (v < 0) out.add ("NONE"); else out.addInt (v); return;
         case 355: writeRiffSource (out, v); return;
         case 356: out.add ("1/"); out.addInt (v); return;
         case 357: writeTriggerMode (out, v); return;
         case 358: writeAllOrCount (out, v); return;
-        case 359: numberThen (out, v, " bpm"); return;
+        case 359: out.addIntThen (v, " bpm"); return;
         case 363: if (v < 0) out.add ("NONE"); else writeNoteName (out, v); return;
         case 364: if (v == -1) out.add ("PRG"); else out.addInt (v); return;
         case 365: writeOnOff (out, v); return;
@@ -237,7 +231,7 @@ void writeMasterValue (TextOut& out, int code, int v)
             return;
         case 385: out.add (v == 0 ? "Traditional" : "Fixed"); return;
         case 386: writeZoneSource (out, v); return;
-        case 387: numberThen (out, (juce::int64) v - 1, " dB"); return;
+        case 387: out.addIntThen ((juce::int64) v - 1, " dB"); return;
         case 388: writeZoneMidiDestination (out, v); return;
         case 389: { static const char* const t[] = { "AUTO", "A", "B" }; if (v >= 0 && v <= 2) pick (out, t, v); else out.addInt (v); return; }
         default: out.addInt (v); return;
@@ -260,11 +254,11 @@ void writeArpValue (TextOut& out, int code, int v)
         case 506: writeArpReset (out, v); return;
         case 507: out.add (v == 0 ? "Fixed" : "Pattern"); return;
         case 508: { static const char* const t[] = { "Alg", "Pattern" }; pick (out, t, v); return; }
-        case 509: numberThen (out, v, "%"); return;
+        case 509: out.addIntThen (v, "%"); return;
         case 511: writeArpVelocity (out, v); return;
-        case 512: numberThen (out, v, " ST"); return;
+        case 512: out.addIntThen (v, " ST"); return;
         case 513: writeArpRhythm (out, v); return;
-        case 515: if (v < 20) out.add ("System"); else numberThen (out, v, " bpm"); return;
+        case 515: if (v < 20) out.add ("System"); else out.addIntThen (v, " bpm"); return;
         case 516: out.add (v <= 9 ? ".0" : "."); out.addInt (v); return;
         case 518: if (v < 0) out.add ("NONE"); else writeNoteName (out, v); return;
         case 519:

@@ -36,6 +36,12 @@ public:
         addUnsigned (magnitude, 1);
     }
 
+    void addIntThen (juce::int64 value, const char* suffix) noexcept
+    {
+        addInt (value);
+        add (suffix);
+    }
+
     // Fixed-point with exactly 'decimals' decimals, rounded to nearest (halves away from 0).
     void addFixed (double x, int decimals) noexcept
     {

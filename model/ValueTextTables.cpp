@@ -169,18 +169,13 @@ void writeNamedOrMidi (TextOut& out, const char* name, int v)
     }
 }
 
-void addNumberThen (TextOut& out, juce::int64 n, const char* suffix)
-{
-    out.addInt (n);
-    out.add (suffix);
-}
 } // namespace
 
 void writeZoneMidiDestination (TextOut& out, int v)
 {
     if (v == 0)                    out.add ("None");
-    else if (inRange (v, 1, 16))   addNumberThen (out, v, " L+M");
-    else if (inRange (v, 17, 32))  addNumberThen (out, v - 16, " M");
+    else if (inRange (v, 1, 16))   out.addIntThen (v, " L+M");
+    else if (inRange (v, 17, 32))  out.addIntThen (v - 16, " M");
     else if (v == 33)              out.add ("Any L+M");
     else if (v == 34)              out.add ("Any M");
 }
@@ -200,10 +195,10 @@ void writeRiffArpZone (TextOut& out, int v)
 {
     if (v == 0)                    out.add ("First Riff/Sng/Arp");
     else if (inRange (v, 1, 4))    { out.add ("Riff Zone "); out.addInt (v); }
-    else if (inRange (v, 5, 16))   { out.add ("(Riff Zone "); addNumberThen (out, v, ")"); }
+    else if (inRange (v, 5, 16))   { out.add ("(Riff Zone "); out.addIntThen (v, ")"); }
     else if (v == 17)              out.add ("Main Song");
     else if (inRange (v, 18, 21))  { out.add ("Arp Zone "); out.addInt (v - 17); }
-    else if (inRange (v, 22, 33))  { out.add ("(Arp Zone "); addNumberThen (out, v - 17, ")"); }
+    else if (inRange (v, 22, 33))  { out.add ("(Arp Zone "); out.addIntThen (v - 17, ")"); }
     else if (v == 34)              out.add ("First Riff");
     else if (v == 35)              out.add ("First Arp");
 }
@@ -267,8 +262,8 @@ void writeBankSelectMode (TextOut& out, int v) { out.add (entryOrNull (kBankSele
 void writeLocalMidi (TextOut& out, int v)
 {
     if (v <= 0)                    out.add ("None");
-    else if (v <= 16)              addNumberThen (out, v, " Local + MIDI");
-    else if (v <= 32)              addNumberThen (out, v - 16, " MIDI");
+    else if (v <= 16)              out.addIntThen (v, " Local + MIDI");
+    else if (v <= 32)              out.addIntThen (v - 16, " MIDI");
     else if (v == 33)              out.add ("Any Local + MIDI");
     else if (v == 34)              out.add ("Any MIDI");
 }
@@ -344,7 +339,7 @@ void writeMilliseconds (TextOut& out, int v)
     else if (inRange (v, 225, 244))     ms = 50 * v - 10250;
     else if (inRange (v, 245, 255))     ms = 100 * v - 22500;
     else                                return;
-    addNumberThen (out, ms, " mS");
+    out.addIntThen (ms, " mS");
 }
 
 void writeFineMilliseconds (TextOut& out, int v)
@@ -413,7 +408,7 @@ void writeCents (TextOut& out, int v)
     else if (w == 122)                  cents = 6700;
     else if (w == 123)                  cents = 7200;
     else                                return;
-    addNumberThen (out, cents, " ct");
+    out.addIntThen (cents, " ct");
 }
 } // namespace valuetext
 

@@ -59,11 +59,6 @@ void writeObjectName (TextOut& out, int objectType, int number, const ObjectName
     out.grow (kept);
 }
 
-void numberThen (TextOut& out, juce::int64 n, const char* suffix)
-{
-    out.addInt (n);
-    out.add (suffix);
-}
 } // namespace
 
 void writeNoteName (TextOut& out, int note)
@@ -95,7 +90,7 @@ void writeObjectNumber (TextOut& out, int code, int value, const ObjectNameSourc
         return;
     }
     if (kind.withNumber)
-        numberThen (out, value, " ");
+        out.addIntThen (value, " ");
     if (kind.objectType != 0)
         writeObjectName (out, kind.objectType, value, names);
 }
@@ -125,11 +120,11 @@ void writeValueText (TextOut& out, int code, int v, const ObjectNameSource* name
         case 777: writeNoteName (out, v); return;
         case 778: writeOnOff (out, v); return;
         case 779: if (v < 0) out.add ("OFF"); else out.addInt (v); return;
-        case 780: numberThen (out, v, " ST"); return;
-        case 781: numberThen (out, v, " ct"); return;
-        case 782: numberThen (out, v, "%"); return;
+        case 780: out.addIntThen (v, " ST"); return;
+        case 781: out.addIntThen (v, " ct"); return;
+        case 782: out.addIntThen (v, "%"); return;
         case 783: if (v < 0) out.add ("NONE"); else out.addInt (v); return;
-        case 784: numberThen (out, v, " dB"); return;
+        case 784: out.addIntThen (v, " dB"); return;
         default:  return;  // 600-743, 745-776 and 785-2000 have no text
     }
 }
