@@ -140,21 +140,8 @@ void MidiCntrState::openNamedPorts()
 {
     ports = std::make_unique<MIDI_PORTS_Control>();
     loadPortNames (0);
-
-    const int input = findInputDevice (portNames[0]);
-    closeInput();
-    if (input > 0)
-    {
-        ports->updateDeviceList (true);
-        openPort (true, input - 1);
-    }
-
-    const int output = findOutputDevice (portNames[1]);
-    if (output > 0)
-    {
-        ports->updateDeviceList (false);
-        openPort (false, output - 1);
-    }
+    openInputByIndex (findInputDevice (portNames[0]));
+    openOutputByIndex (findOutputDevice (portNames[1]));
 }
 
 void MidiCntrState::openPort (bool isInput, int deviceIndex)
@@ -198,10 +185,24 @@ void appendTextBytes (juce::MemoryOutputStream& out, const juce::String& text)
 }
 } // namespace
 
-void MidiCntrState::loadPortNames (int mode)
+void MidiCntrState::ensurePortNames()
 {
     while (portNames.size() < 3)
         portNames.add (noPort);
+}
+
+void MidiCntrState::rememberPortChoice (int slot, const juce::StringArray& names, int choice)
+{
+    ensurePortNames();
+    if (choice == 0)
+        portNames.set (slot, noPort);
+    else if (choice >= 1 && choice <= names.size())
+        portNames.set (slot, names[choice - 1]);
+}
+
+void MidiCntrState::loadPortNames (int mode)
+{
+    ensurePortNames();
 
     const auto file = portNamesFile();
     const auto write = [this, &file]
@@ -260,15 +261,7 @@ void MidiCntrState::selectMidiInputPort (int choice)
 {
     if (ports == nullptr)
         return;
-    while (portNames.size() < 3)
-        portNames.add (noPort);
-
-    const auto names = ports->getInputNames();
-    if (choice == 0)
-        portNames.set (0, noPort);
-    else if (choice >= 1 && choice <= names.size())
-        portNames.set (0, names[choice - 1]);
-
+    rememberPortChoice (0, ports->getInputNames(), choice);
     openInputByIndex (choice);
 }
 
@@ -276,15 +269,7 @@ void MidiCntrState::selectMidiOutputPort (int choice)
 {
     if (ports == nullptr)
         return;
-    while (portNames.size() < 3)
-        portNames.add (noPort);
-
-    const auto names = ports->getOutputNames();
-    if (choice == 0)
-        portNames.set (1, noPort);
-    else if (choice >= 1 && choice <= names.size())
-        portNames.set (1, names[choice - 1]);
-
+    rememberPortChoice (1, ports->getOutputNames(), choice);
     openOutputByIndex (choice);
 }
 
@@ -466,18 +451,15 @@ void MidiCntrState::takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>
 //==============================================================================
 juce::String MidiCntrState::getHostParameterName (int i) const
 {
-    const int c = parameterMap.getChannel (i) + 1;
-    const int n = parameterMap.getNumber (i);
-    const auto& nameCode = parameterMap.getNameCode (i);
-
+    const auto c = juce::String (parameterMap.getChannel (i) + 1);
     switch (parameterMap.getDisplayKind (i))
     {
-        case dkChannel:         return zoneMixerParameterName (nameCode.getIntValue()) + " Ch." + juce::String (c);
-        case dkController:      return (nameCode.isNotEmpty() ? nameCode : "MIDI " + juce::String (n)) + " Ch." + juce::String (c);
-        case dkGlobal:          return multiParameterName (nameCode.getIntValue());
-        case dkPitchBend:       return "Pitch Wheel Ch." + juce::String (c);
-        case dkChannelPressure: return "Channel " + juce::String (c) + " Pressure";
-        case dkPolyPressure:    return "AfterTch." + juce::String (c) + " Nt " + juce::String (n + 1);
+        case dkChannel:
+        case dkController:      return getParameterDisplayName (i) + " Ch." + c;
+        case dkGlobal:          return getParameterDisplayName (i);
+        case dkPitchBend:       return "Pitch Wheel Ch." + c;
+        case dkChannelPressure: return "Channel " + c + " Pressure";
+        case dkPolyPressure:    return "AfterTch." + c + " Nt " + juce::String (parameterMap.getNumber (i) + 1);
         default:                return "N " + juce::String (i);
     }
 }

@@ -123,6 +123,9 @@ public:
 
 private:
     void notifyListeners();
+    void ensurePortNames();
+    // Port name slot 0 (input) or 1 (output) after a menu choice: "NONE" for 0.
+    void rememberPortChoice (int slot, const juce::StringArray& names, int choice);
 
     juce::Array<stateListener*> listeners;
     // Held while listeners are called, so that removal waits out a call in progress.

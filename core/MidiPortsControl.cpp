@@ -209,36 +209,20 @@ void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
 }
 
 //==============================================================================
-void MIDI_PORTS_Control::refreshInputNames()
+void MIDI_PORTS_Control::refreshNames (bool isInput)
 {
     juce::StringArray names;
-    for (const auto& device : backend->getInputs())
+    for (const auto& device : isInput ? backend->getInputs() : backend->getOutputs())
         names.add (device.name);
     const juce::ScopedLock sl (deviceLock);
-    inputNames.swapWith (names);
+    (isInput ? inputNames : outputNames).swapWith (names);
 }
 
-void MIDI_PORTS_Control::refreshOutputNames()
+juce::StringArray MIDI_PORTS_Control::currentNames (bool isInput)
 {
-    juce::StringArray names;
-    for (const auto& device : backend->getOutputs())
-        names.add (device.name);
+    refreshNames (isInput);
     const juce::ScopedLock sl (deviceLock);
-    outputNames.swapWith (names);
-}
-
-juce::StringArray MIDI_PORTS_Control::getInputNames()
-{
-    refreshInputNames();
-    const juce::ScopedLock sl (deviceLock);
-    return inputNames;
-}
-
-juce::StringArray MIDI_PORTS_Control::getOutputNames()
-{
-    refreshOutputNames();
-    const juce::ScopedLock sl (deviceLock);
-    return outputNames;
+    return isInput ? inputNames : outputNames;
 }
 
 //==============================================================================
@@ -351,7 +335,9 @@ void MIDI_PORTS_Control::queueThrottled (int slot, int high, int low)
 
 void MIDI_PORTS_Control::timerCallback()
 {
-    juce::Array<juce::MemoryBlock> selects;
+    struct Select { juce::uint8 body[4]; };
+    Select selects[16];
+    int numSelects = 0;
     {
         const juce::ScopedLock sl (holdBackLock);
         if (! holdBackRunning)
@@ -375,13 +361,12 @@ void MIDI_PORTS_Control::timerCallback()
             if (slotPending[slot] == 0)
                 continue;
             slotPending[slot] = 0;
-            const juce::uint8 body[] = { 0x20, (juce::uint8) slot, slotHigh[slot], slotLow[slot] };
-            selects.add (frameInstrumentBody (juce::MemoryBlock (body, sizeof (body)), deviceId));
+            selects[numSelects++] = { { 0x20, (juce::uint8) slot, slotHigh[slot], slotLow[slot] } };
         }
     }
 
-    for (auto& select : selects)
-        sendSysex (select);
+    for (int i = 0; i < numSelects; ++i)
+        sendFramedBytes (selects[i].body, sizeof (selects[i].body));
 }
 
 //==============================================================================

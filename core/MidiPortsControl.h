@@ -52,10 +52,10 @@ public:
     int getDeviceId() const noexcept { return deviceId; }
 
     // The names the system reports now, in its order.
-    void refreshInputNames();
-    void refreshOutputNames();
-    juce::StringArray getInputNames();
-    juce::StringArray getOutputNames();
+    void refreshInputNames()              { refreshNames (true); }
+    void refreshOutputNames()             { refreshNames (false); }
+    juce::StringArray getInputNames()     { return currentNames (true); }
+    juce::StringArray getOutputNames()    { return currentNames (false); }
 
     // Sending: nothing goes out while no output is open, and nothing is kept for later.
     void sendNow (const juce::MidiBuffer& buffer);
@@ -80,6 +80,8 @@ public:
 private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
 
+    void refreshNames (bool isInput);
+    juce::StringArray currentNames (bool isInput);
     void sendShort (int channel, int status, int data1, int data2, int size);
     void sendSysexBytes (const juce::uint8* data, size_t size);
     void sendFramedBytes (const juce::uint8* body, size_t size);

@@ -154,3 +154,20 @@ void PlugBank::resetToDefaults()
     for (int slot = 0; slot < kNumRecords; ++slot)
         bankData.append (makeDefaultProgramRecord (slot).getData(), kRecordSize);
 }
+
+void PlugBank::completeWithDefaults()
+{
+    const auto full = (size_t) kRecordSize * kNumRecords;
+    const auto have = bankData.getSize();
+    if (have >= full)
+        return;
+    bankData.setSize (full, true);
+    for (auto slot = (int) (have / kRecordSize); slot < kNumRecords; ++slot)
+    {
+        // A record the bank holds in part keeps its own bytes.
+        const auto start = (size_t) slot * kRecordSize;
+        const auto from = juce::jmax (start, have) - start;
+        const auto record = makeDefaultProgramRecord (slot);
+        bankData.copyFrom (static_cast<const char*> (record.getData()) + from, (int) (start + from), kRecordSize - from);
+    }
+}

@@ -20,6 +20,8 @@ public:
     void applyProgramRecord (const juce::MemoryBlock& record, juce::Array<int>& values);
     void makeProgramRecord (juce::MemoryBlock& out, const juce::Array<int>& values, const juce::String& name, int index);
     void resetToDefaults();
+    // Gives a bank shorter than 64 records the default records (or their tails) it lacks.
+    void completeWithDefaults();
 
     juce::MemoryBlock& getBankData() noexcept { return bankData; }
     const juce::MemoryBlock& getBankData() const noexcept { return bankData; }

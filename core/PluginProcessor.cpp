@@ -237,17 +237,7 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
         return false;
     setStateInformation (block.getData(), (int) block.getSize());
     // A state file too short to hold the whole bank keeps the defaults in the slots it lacks.
-    auto& bank = midiState.plugBank.getBankData();
-    const auto full = (size_t) (PlugBank::kRecordSize * PlugBank::kNumRecords);
-    if (bank.getSize() < full)
-    {
-        const auto have = bank.getSize();
-        juce::MemoryBlock defaults;
-        for (int slot = 0; slot < PlugBank::kNumRecords; ++slot)
-            defaults.append (PlugBank::makeDefaultProgramRecord (slot).getData(), PlugBank::kRecordSize);
-        bank.setSize (full, true);
-        bank.copyFrom (static_cast<const char*> (defaults.getData()) + have, (int) have, full - have);
-    }
+    midiState.plugBank.completeWithDefaults();
     return true;
 }
 
@@ -266,11 +256,16 @@ void QuendaAudioProcessor::writeProgramStateFile (const juce::File& file)
 }
 
 //==============================================================================
-float QuendaAudioProcessor::normalisedValue (int i) const
+float QuendaAudioProcessor::normalise (int i, int value) const
 {
     const auto& map = midiState.parameterMap;
     const float range = (float) (map.getMaximum (i) - map.getMinimum (i));
-    return range != 0.0f ? (float) (map.getValue (i) - map.getMinimum (i)) / range : 0.0f;
+    return range != 0.0f ? (float) (value - map.getMinimum (i)) / range : 0.0f;
+}
+
+float QuendaAudioProcessor::normalisedValue (int i) const
+{
+    return normalise (i, midiState.parameterMap.getValue (i));
 }
 
 int QuendaAudioProcessor::valueFromNormalised (int i, float x) const
@@ -353,8 +348,7 @@ void QuendaAudioProcessor::pushParameterToHost (int index, int value)
     if (! isHostIndex (index))
         return;
     beginParameterGesture (index);
-    const float x = (float) (value - midiState.parameterMap.getMinimum (index))
-                    / (float) juce::jmax (1, midiState.parameterMap.getMaximum (index) - midiState.parameterMap.getMinimum (index));
+    const float x = normalise (index, value);
     setParameter (index, x);
     sendParamChangeMessageToListeners (index, x);
 }

@@ -74,6 +74,7 @@ public:
     void writeBankStateFile (const juce::File& file);
     void writeProgramStateFile (const juce::File& file);
 
+    float normalise (int index, int value) const;
     float normalisedValue (int index) const;
     int valueFromNormalised (int index, float x) const;
 

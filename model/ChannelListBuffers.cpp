@@ -34,7 +34,7 @@ bool ChannelListBuffers::append (int kind, int channel, int controller, const ju
     static_cast<juce::uint8*> (tables[slot].getData())[kMaxEntries * channel + *count] = (juce::uint8) controller;
     ++*count;
 
-    const int hostIndex = 256 + 128 * channel + controller;
+    const int hostIndex = paramindex::controller (channel, controller);
     map.setNameCode (hostIndex, entryName);
     map.setValue (hostIndex, entryValue);
     return true;

@@ -34,7 +34,7 @@ juce::MemoryBlock ObjFXChainClass::getChainNameBlock (int n)
     const auto record = chainRecord (n);
     const Lock sl (walkLock);
     walkFxChain (SafeBytes (record), walk);
-    return fxChainNameBlock (SafeBytes (record));
+    return fxChainNameBlock (SafeBytes (record), walk);
 }
 
 juce::Array<int> ObjFXChainClass::getChainsOfCategory (const juce::String& name)
@@ -55,21 +55,15 @@ bool ObjFXChainClass::isFiled() const
 void ObjFXChainClass::fileAllChains()
 {
     filed = true;
-    const auto& table = fxShortNameTable();
-    shortNameTable.replaceAll (table.data(), table.size());
     categoryLists.clear();
 
+    // A chain without a header walks to no effects and so files nowhere.
     for (int n = 0; n <= FxChainLayout::lastFiledChain; ++n)
-    {
-        if (store.getRecordLength (n) < FxChainLayout::minimumRecordLength)
-            continue;
-        const auto record = store.getRecord (n);
-        const SafeBytes bytes (record);
-        if (findFxChainHeader (bytes) < 0)
-            continue;
-        walkFxChain (bytes, walk);
-        categoryLists.fileChain (n, walk);
-    }
+        if (const auto record = chainRecord (n); record.getSize() > 0)
+        {
+            walkFxChain (SafeBytes (record), walk);
+            categoryLists.fileChain (n, walk);
+        }
 }
 
 int ObjFXChainClass::getEffectCount() const { const Lock sl (walkLock); return walk.effectCount; }

@@ -39,7 +39,6 @@ private:
 
     bool filed = false;
     FxCategoryLists categoryLists;
-    juce::MemoryBlock shortNameTable;
     FxChainWalk walk;
     juce::CriticalSection walkLock;
 };

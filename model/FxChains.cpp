@@ -1,4 +1,5 @@
 #include "model/FxChains.h"
+#include "model/ObjectVocabulary.h"
 
 int findFxChainHeader (SafeBytes chain)
 {
@@ -55,7 +56,13 @@ juce::MemoryBlock fxChainNameBlock (SafeBytes chain)
 {
     FxChainWalk walk;
     walkFxChain (chain, walk);
-    if (findFxChainHeader (chain) < 0)
+    return fxChainNameBlock (chain, walk);
+}
+
+juce::MemoryBlock fxChainNameBlock (SafeBytes chain, const FxChainWalk& walk)
+{
+    // A walk of a chain with a header ends behind the effect count, never at 0.
+    if (walk.endPosition == 0)
         return {};
     const int size = fxChainNameBlockSize (chain, walk.endPosition);
     if ((std::int64_t) walk.endPosition + size > chain.getSize())
@@ -73,9 +80,14 @@ juce::String fxEffectShortName (int algorithmId)
 
 const juce::StringArray& fxCategoryNames()
 {
-    static const juce::StringArray names { "Reverb", "Chorus", "Flanger", "Phaser", "Tremolo", "Panner",
-                                           "Organ", "Delay", "Echo", "Distortion", "Compressor", "Enhancer",
-                                           "Filter", "Drums", "Pitcher", "Guitar", "EQ" };
+    // The FX type names 1..17 of the selector's buttons.
+    static const juce::StringArray names = []
+    {
+        juce::StringArray list;
+        for (int k = 1; k <= numFxCategories; ++k)
+            list.add (fxTypeName (k));
+        return list;
+    }();
     return names;
 }
 

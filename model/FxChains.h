@@ -43,6 +43,8 @@ int fxChainNameBlockSize (SafeBytes chain, int endPosition);
 // The name block of a chain, empty when it has no header or the block does not lie wholly
 // inside the record.
 juce::MemoryBlock fxChainNameBlock (SafeBytes chain);
+// The same from a walk of that chain already made.
+juce::MemoryBlock fxChainNameBlock (SafeBytes chain, const FxChainWalk& walk);
 
 // The 6004-byte table of four-character effect short names, indexed by algorithm id 0..1500.
 const std::array<char, FxChainLayout::shortNameTableSize>& fxShortNameTable();

@@ -1,14 +1,5 @@
 #include "model/ObjectClasses.h"
 
-namespace
-{
-// JUCE's copy assignment hands memcpy a null pointer for an empty source; copy-construct instead.
-void assignCopy (juce::MemoryBlock& target, const juce::MemoryBlock& source)
-{
-    target = juce::MemoryBlock (source);
-}
-} // namespace
-
 juce::String ObjMultiInfoClass::getInfoText (int n) const
 {
     const auto record = store.getRecord (n);
@@ -27,7 +18,7 @@ juce::String ObjMultiInfoClass::getInfoText (int n) const
 void ObjMultiClass::setData (const juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (dataLock);
-    assignCopy (multiBytes, block);
+    multiBytes.replaceAll (block.getData(), block.getSize());
 }
 
 juce::MemoryBlock ObjMultiClass::getData() const
@@ -41,7 +32,7 @@ void ObjSetupBankClass::setPendingData (const juce::MemoryBlock& block, int numb
 {
     {
         const juce::ScopedLock sl (dataLock);
-        assignCopy (lastReceivedBlock, block);
+        lastReceivedBlock.replaceAll (block.getData(), block.getSize());
         lastReceivedNumber = number;
     }
     sendChangeMessage();
@@ -77,7 +68,7 @@ void ObjMasterClass::setBlock (int blockNumber, const juce::MemoryBlock& data)
         return;
     {
         const juce::ScopedLock sl (dataLock);
-        assignCopy (blocks[blockNumber - 1], data);
+        blocks[blockNumber - 1].replaceAll (data.getData(), data.getSize());
         lastSetBlock = blockNumber;
     }
     sendChangeMessage();

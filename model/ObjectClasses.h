@@ -35,11 +35,6 @@ public:
 class ObjProgramBankClass : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    juce::uint8 getByte (int n, int offset) const       { return store.getRecordByte (n, offset); }
-    juce::int8 getSignedByte (int n, int offset) const  { return (juce::int8) store.getRecordByte (n, offset); }
-    int getLayerCount (int n) const                     { return getSignedByte (n, 60); }
-    bool isOrganProgram (int n) const                   { return store.getRecordByte (n, 157) == 'x'; }
-
     // Program layout readers over record n; no byte is read outside the record, and a
     // record spanning fewer than 50 bytes reads as 0.
     bool hasProgram (int n) const;
@@ -69,6 +64,15 @@ public:
 
 private:
     juce::MemoryBlock readableRecord (int n, int count) const;
+
+    // Reads program n's virtual parameter table, found by the bank accessors' rule.
+    template <typename Read>
+    auto readTable (int n, Read read) const
+    {
+        const auto record = readableRecord (n, -1);
+        const SafeBytes bytes (record);
+        return read (VptReader (bytes, vptTablePosition (bytes, true)));
+    }
 };
 
 // The program loaded on one MIDI channel (one part): ObjProgramEditClass, model/ProgramEdit.h.

@@ -22,6 +22,16 @@ bool perKeyOrNone (TextOut& out, int v, const char* minusOne)
     else               return false;
     return true;
 }
+
+// Per-key switches with two named settings: "PER KEY", 'minusOne', 'zero', 'one', else the number.
+void perKeyChoice (TextOut& out, int v, const char* minusOne, const char* zero, const char* one)
+{
+    if (perKeyOrNone (out, v, minusOne))
+        return;
+    if (v == 0)        out.add (zero);
+    else if (v == 1)   out.add (one);
+    else               out.addInt (v);
+}
 } // namespace
 
 void writeZoneValue (TextOut& out, int code, int v)
@@ -195,29 +205,11 @@ void writeMasterValue (TextOut& out, int code, int v)
             else if (v <= 9)   writeVelocityCurve (out, v);
             else               out.addInt (v);
             return;
-        case 378:
-            if (perKeyOrNone (out, v, "NONE"))
-                return;
-            if (v == 0)        out.add ("Momentary");
-            else if (v == 1)   out.add ("Toggled");
-            else               out.addInt (v);
-            return;
-        case 379:
-            if (perKeyOrNone (out, v, "NONE"))
-                return;
-            if (v == 0)        out.add ("OFF");
-            else if (v == 1)   out.add ("ON");
-            else               out.addInt (v);
-            return;
+        case 378: perKeyChoice (out, v, "NONE", "Momentary", "Toggled"); return;
+        case 379: perKeyChoice (out, v, "NONE", "OFF", "ON"); return;
         case 380: writeClockSource (out, v); return;
         case 381: writeControlSource (out, v); return;
-        case 382:
-            if (perKeyOrNone (out, v, "OFF"))
-                return;
-            if (v == 0)        out.add ("MIDI CC");
-            else if (v == 1)   out.add ("Notes/Chord");
-            else               out.addInt (v);
-            return;
+        case 382: perKeyChoice (out, v, "OFF", "MIDI CC", "Notes/Chord"); return;
         case 383:
             if (v < 0)         out.add ("PER KEY");
             else if (v == 0)   out.add ("Both");
@@ -273,17 +265,7 @@ void writeArpValue (TextOut& out, int code, int v)
 }
 } // namespace valuetext
 
-namespace
-{
-juce::String textOf (void (*writer) (valuetext::TextOut&, int, int), int code, int value)
-{
-    valuetext::TextOut out;
-    writer (out, code, value);
-    return out.toString();
-}
-} // namespace
-
-juce::String ParDes::zoneValueText (int code, int value)      { return textOf (valuetext::writeZoneValue, code, value); }
-juce::String ParDes::zoneMixerValueText (int code, int value) { return textOf (valuetext::writeZoneMixerValue, code, value); }
-juce::String ParDes::masterValueText (int code, int value)    { return textOf (valuetext::writeMasterValue, code, value); }
-juce::String arpValueText (int code, int value)               { return textOf (valuetext::writeArpValue, code, value); }
+juce::String ParDes::zoneValueText (int code, int value)      { return valuetext::textOf (valuetext::writeZoneValue, code, value); }
+juce::String ParDes::zoneMixerValueText (int code, int value) { return valuetext::textOf (valuetext::writeZoneMixerValue, code, value); }
+juce::String ParDes::masterValueText (int code, int value)    { return valuetext::textOf (valuetext::writeMasterValue, code, value); }
+juce::String arpValueText (int code, int value)               { return valuetext::textOf (valuetext::writeArpValue, code, value); }

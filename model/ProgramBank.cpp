@@ -54,30 +54,22 @@ void ObjProgramBankClass::getProgramHead (int n, juce::MemoryBlock& block) const
 
 int ObjProgramBankClass::getVptHeaderSize (int n) const
 {
-    const auto record = readableRecord (n, -1);
-    const SafeBytes bytes (record);
-    return VptReader (bytes, vptTablePosition (bytes, true)).headerSize();
+    return readTable (n, [] (const VptReader& table) { return table.headerSize(); });
 }
 
 int ObjProgramBankClass::getVptSize (int n) const
 {
-    const auto record = readableRecord (n, -1);
-    const SafeBytes bytes (record);
-    return VptReader (bytes, vptTablePosition (bytes, true)).dataSize();
+    return readTable (n, [] (const VptReader& table) { return table.dataSize(); });
 }
 
 void ObjProgramBankClass::getVptBlock (int n, juce::MemoryBlock& block) const
 {
-    const auto record = readableRecord (n, -1);
-    const SafeBytes bytes (record);
-    block = vptTransferForm (VptReader (bytes, vptTablePosition (bytes, true)).headerBytes());
+    block = readTable (n, [] (const VptReader& table) { return vptTransferForm (table.headerBytes()); });
 }
 
 void ObjProgramBankClass::getVptDataBlock (int n, juce::MemoryBlock& block) const
 {
-    const auto record = readableRecord (n, -1);
-    const SafeBytes bytes (record);
-    block = vptTransferForm (VptReader (bytes, vptTablePosition (bytes, true)).dataBytes());
+    block = readTable (n, [] (const VptReader& table) { return vptTransferForm (table.dataBytes()); });
 }
 
 int ObjProgramBankClass::getRecordOffset (int n) const

@@ -3,15 +3,9 @@
 
 namespace
 {
-void putAt (juce::Array<int>& list, int index, int value)
-{
-    if (index < list.size())
-        list.set (index, value);
-    else
-        list.add (value);
-}
-
-void putAt (juce::StringArray& list, int index, const juce::String& value)
+// Replaces entry index, or appends when the list is shorter.
+template <typename List, typename Value>
+void putAt (List& list, int index, const Value& value)
 {
     if (index < list.size())
         list.set (index, value);
@@ -67,7 +61,7 @@ void ProgramControlTables::parseInto (NameList& list, const juce::MemoryBlock& b
 
     // No name of an earlier, longer section may stay behind.
     for (int j = list.count; j < std::max (initialEntries, list.names.size()); ++j)
-        putAt (list.names, j, {});
+        putAt (list.names, j, juce::String());
 }
 
 void ProgramControlTables::parseEntryList (const juce::MemoryBlock& block)

@@ -146,37 +146,29 @@ int ObjProgramEditClass::getAux2Level() const { return getProgramByte (ProgramLa
 int ObjProgramEditClass::getAux1Out() const { return getProgramByte (ProgramLayout::aux1LevelOut) >> 7; }
 int ObjProgramEditClass::getAux2Out() const { return getProgramByte (ProgramLayout::aux2LevelOut) >> 7; }
 
-void ObjProgramEditClass::setPackedByte (int pos, int (*pack) (int, int), int value)
+void ObjProgramEditClass::updateProgramByte (int pos, const std::function<int (int)>& change)
 {
     const Lock sl (lock);
     const SafeBytes bytes (programBytes);
     if (bytes.contains (pos))
-        writeByteInside (programBytes, pos, pack (bytes.u8 (pos), value));
+        writeByteInside (programBytes, pos, change (bytes.u8 (pos)));
 }
 
-void ObjProgramEditClass::setAux1Level (int value) { setPackedByte (ProgramLayout::aux1LevelOut, withLow7, value); }
-void ObjProgramEditClass::setAux2Level (int value) { setPackedByte (ProgramLayout::aux2LevelOut, withLow7, value); }
-void ObjProgramEditClass::setAux1Out (int flag) { setPackedByte (ProgramLayout::aux1LevelOut, withBit7, flag); }
-void ObjProgramEditClass::setAux2Out (int flag) { setPackedByte (ProgramLayout::aux2LevelOut, withBit7, flag); }
+void ObjProgramEditClass::setAux1Level (int value) { updateProgramByte (ProgramLayout::aux1LevelOut, [value] (int b) { return withLow7 (b, value); }); }
+void ObjProgramEditClass::setAux2Level (int value) { updateProgramByte (ProgramLayout::aux2LevelOut, [value] (int b) { return withLow7 (b, value); }); }
+void ObjProgramEditClass::setAux1Out (int flag)    { updateProgramByte (ProgramLayout::aux1LevelOut, [flag] (int b) { return withBit7 (b, flag); }); }
+void ObjProgramEditClass::setAux2Out (int flag)    { updateProgramByte (ProgramLayout::aux2LevelOut, [flag] (int b) { return withBit7 (b, flag); }); }
 
 void ObjProgramEditClass::setByte61Bit (int bit, int flag)
 {
-    if (bit < 0 || bit > 4)
-        return;
-    const Lock sl (lock);
-    const SafeBytes bytes (programBytes);
-    if (bytes.contains (ProgramLayout::flags61))
-        writeByteInside (programBytes, ProgramLayout::flags61, withBit (bytes.u8 (ProgramLayout::flags61), bit, flag));
+    if (bit >= 0 && bit <= 4)
+        updateProgramByte (ProgramLayout::flags61, [bit, flag] (int b) { return withBit (b, bit, flag); });
 }
 
 void ObjProgramEditClass::setByte108Bit (int bit, int flag)
 {
-    if (bit < 0 || bit > 2)
-        return;
-    const Lock sl (lock);
-    const SafeBytes bytes (programBytes);
-    if (bytes.contains (ProgramLayout::flags108))
-        writeByteInside (programBytes, ProgramLayout::flags108, withBit (bytes.u8 (ProgramLayout::flags108), bit, flag));
+    if (bit >= 0 && bit <= 2)
+        updateProgramByte (ProgramLayout::flags108, [bit, flag] (int b) { return withBit (b, bit, flag); });
 }
 
 // The edit copy always finds its table at 250 + 318 x layers.
@@ -218,12 +210,9 @@ void ObjProgramEditClass::setVptEntryWord (int off, int value)
 {
     const Lock sl (lock);
     const auto table = tableReader();
-    const std::int64_t pos = (std::int64_t) table.getPosition() + off;
-    if (! table.hasTable() || ! table.headerPresent() || pos < 0 || pos + 1 >= (std::int64_t) programBytes.getSize())
-        return;
     // Two's complement high and low bytes, so negative words survive the round trip.
-    writeByteInside (programBytes, pos, value >> 8);
-    writeByteInside (programBytes, pos + 1, value);
+    if (table.hasTable() && table.headerPresent())
+        writeWordInside (programBytes, (std::int64_t) table.getPosition() + off, value);
 }
 
 int ObjProgramEditClass::getVptEntryOffset (int entry) const
@@ -244,11 +233,7 @@ void ObjProgramEditClass::setVptEntryLength (int entry, int length)
     const auto table = tableReader();
     if (! table.hasTable() || ! table.headerPresent() || entry < 0 || entry >= table.headerEntryCount())
         return;
-    const std::int64_t pos = (std::int64_t) table.getPosition() + 4 + table.entryOffset (entry) + 6;
-    if (pos + 1 >= (std::int64_t) programBytes.getSize())
-        return;
-    writeByteInside (programBytes, pos, length >> 8);
-    writeByteInside (programBytes, pos + 1, length);
+    writeWordInside (programBytes, (std::int64_t) table.getPosition() + 4 + table.entryOffset (entry) + 6, length);
 }
 
 juce::String ObjProgramEditClass::getVptEntryDescription (int entry) const

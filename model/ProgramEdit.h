@@ -106,7 +106,8 @@ public:
 private:
     VptReader tableReader() const;
     void announce (int code);
-    void setPackedByte (int pos, int (*pack) (int, int), int value);
+    // Replaces byte pos (when the program has it) by change (the byte as it is).
+    void updateProgramByte (int pos, const std::function<int (int)>& change);
 
     std::unique_ptr<ProgramControlTables> controlTables;
     std::unique_ptr<SubObjProgramCommClass> commonHolder;

@@ -49,3 +49,14 @@ inline bool writeByteInside (juce::MemoryBlock& block, std::int64_t pos, int val
     static_cast<std::uint8_t*> (block.getData())[pos] = (std::uint8_t) (value & 0xFF);
     return true;
 }
+
+// Writes value as a big-endian 16-bit word (two's complement) at pos when both bytes lie
+// inside the block; otherwise nothing is written.
+inline bool writeWordInside (juce::MemoryBlock& block, std::int64_t pos, int value)
+{
+    if (pos < 0 || (std::uint64_t) pos + 1 >= block.getSize())
+        return false;
+    writeByteInside (block, pos, value >> 8);
+    writeByteInside (block, pos + 1, value);
+    return true;
+}

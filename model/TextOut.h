@@ -125,4 +125,13 @@ private:
     char buffer[capacity];
     int length = 0;
 };
+
+// The text one writer makes: writer (out, args...) into a fresh buffer.
+template <typename Writer, typename... Args>
+juce::String textOf (Writer writer, Args... args)
+{
+    TextOut out;
+    writer (out, args...);
+    return out.toString();
+}
 } // namespace valuetext

@@ -412,15 +412,7 @@ void writeCents (TextOut& out, int v)
 }
 } // namespace valuetext
 
-namespace
-{
-juce::String textOf (void (*writer) (valuetext::TextOut&, int), int value)
-{
-    valuetext::TextOut out;
-    writer (out, value);
-    return out.toString();
-}
-} // namespace
+using valuetext::textOf;
 
 juce::String zoneMidiDestinationText (int v) { return textOf (valuetext::writeZoneMidiDestination, v); }
 juce::String controlSourceText (int v)       { return textOf (valuetext::writeControlSource, v); }

@@ -132,23 +132,17 @@ void writeValueText (TextOut& out, int code, int v, const ObjectNameSource* name
 
 juce::String valueText (int code, int value, const ObjectNameSource* names)
 {
-    valuetext::TextOut out;
-    valuetext::writeValueText (out, code, value, names);
-    return out.toString();
+    return valuetext::textOf (valuetext::writeValueText, code, value, names);
 }
 
 juce::String objectNumberText (int code, int value, const ObjectNameSource* names)
 {
-    valuetext::TextOut out;
-    valuetext::writeObjectNumber (out, code, value, names);
-    return out.toString();
+    return valuetext::textOf (valuetext::writeObjectNumber, code, value, names);
 }
 
 juce::String noteName (int note)
 {
-    valuetext::TextOut out;
-    valuetext::writeNoteName (out, note);
-    return out.toString();
+    return valuetext::textOf (valuetext::writeNoteName, note);
 }
 
 juce::String onOffText (int flag)

@@ -118,8 +118,7 @@ bool replaceVptEntryDescription (juce::MemoryBlock& program, int table, int entr
     const int oldLength = reader.entryLength (entry);
     const auto encoded = encodeVptDescription (text);
     const int newLength = (int) encoded.getSize();
-    writeByteInside (program, entryStart + 6, newLength >> 8);
-    writeByteInside (program, entryStart + 7, newLength & 0xFF);
+    writeWordInside (program, entryStart + 6, newLength);
     spliceBytes (program, encoded, descriptionStart, oldLength);
     return true;
 }

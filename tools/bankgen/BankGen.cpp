@@ -717,24 +717,22 @@ Bytes makeZone (Rng& rng, int zoneIndex, int numZones, int program, bool split)
             zone.push_back (randomFill ? (std::uint8_t) rng.below (128) : 0);
     };
 
+    // An entry of full size with random bytes, or (percent of the time) a short one whose
+    // mark byte is 0xFF.
+    auto appendEntry = [&] (int percentShort, size_t shortSize, size_t fullSize, size_t markAt)
+    {
+        const size_t at = zone.size();
+        const bool isShort = rng.chance (percentShort);
+        appendBytes (isShort ? shortSize : fullSize, ! isShort);
+        zone[at + markAt] = isShort ? 0xFF : (std::uint8_t) rng.below (100);
+    };
+
     // Entries: 53 bytes each, 3 when byte 2 is 0xFF.
     const int numEntries = rng.range (1, 4);
     zone.resize (44, 0);
     put32 (zone, 40, (std::uint32_t) numEntries);
     for (int e = 0; e < numEntries; ++e)
-    {
-        const size_t at = zone.size();
-        if (rng.chance (20))
-        {
-            appendBytes (3, false);
-            zone[at + 2] = 0xFF;
-        }
-        else
-        {
-            appendBytes (53, true);
-            zone[at + 2] = (std::uint8_t) rng.below (100);
-        }
-    }
+        appendEntry (20, 3, 53, 2);
 
     // Gap, then items: 157 bytes each, 4 when byte 3 is 0xFF.
     appendBytes (4, false);
@@ -743,19 +741,7 @@ Bytes makeZone (Rng& rng, int zoneIndex, int numZones, int program, bool split)
     appendBytes (4, false);
     put32 (zone, itemCountAt, (std::uint32_t) numItems);
     for (int i = 0; i < numItems; ++i)
-    {
-        const size_t at = zone.size();
-        if (rng.chance (15))
-        {
-            appendBytes (4, false);
-            zone[at + 3] = 0xFF;
-        }
-        else
-        {
-            appendBytes (157, true);
-            zone[at + 3] = (std::uint8_t) rng.below (100);
-        }
-    }
+        appendEntry (15, 4, 157, 3);
 
     // Eight sub-records whose type gives their length.
     static const int lengths[] = { 10, 12, 21, 39, 9, 6 };
