@@ -183,6 +183,12 @@ bool ObjectBankStore::isRecordPresent (int n) const
     return lengthOf (n) > 20;
 }
 
+bool ObjectBankStore::hasRecordSlot (int n) const
+{
+    const juce::ScopedLock sl (lock);
+    return offsetOf (n) != 0;
+}
+
 int ObjectBankStore::getRecordOffset (int n) const
 {
     const juce::ScopedLock sl (lock);

@@ -55,6 +55,8 @@ public:
 
     int getRecordLength (int n) const;
     bool isRecordPresent (int n) const;
+    // Whether the bank holds a start tag for n, so that a record can be stored under it.
+    bool hasRecordSlot (int n) const;
     int getRecordOffset (int n) const;                       // -1 when absent
     juce::MemoryBlock getRecord (int n) const;
     juce::MemoryBlock getRecordIfPresent (int n) const;      // empty below 24 bytes

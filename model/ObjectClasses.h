@@ -1,4 +1,5 @@
 #pragma once
+#include "core/InstrumentMessage.h"
 #include "model/FxChainBank.h"
 #include "model/ObjectBankStore.h"
 #include "model/ProgramEdit.h"
@@ -24,11 +25,15 @@ class ObjAlgClass : public ObjStoreClass {};
 class ObjSampleClass : public ObjStoreClass {};
 class ObjSongClass : public ObjStoreClass {};
 
-class ObjMultiInfoClass : public ObjStoreClass
+// The multi-information store; received multi-information dumps land in it.
+class ObjMultiInfoClass : public ObjStoreClass, public ObjectDumpStore
 {
 public:
     // The record as text: bytes 0 and 128..255 left out, "@" (the line separator) as a blank.
     juce::String getInfoText (int n) const;
+
+    bool holdsRecordSlot (int number) const override { return store.hasRecordSlot (number); }
+    void replaceRecordBytes (int number, const juce::MemoryBlock& bytes) override { store.setRecord (number, bytes); }
 };
 
 // The program bank (type 138). Field readers of the program layout build on these.

@@ -29,6 +29,30 @@ TEST (ObjectClasses, MultiInfoTextTurnsSeparatorsIntoBlanks)
     EXPECT_EQ (info.getInfoText (5), "");
 }
 
+TEST (ObjectClasses, ReceivedMultiInfoDumpReplacesItsRecord)
+{
+    ObjMultiInfoClass info;
+    BankBuilder (160).record (2, std::string (30, 'o')).record (3, "kept record of thirty bytes...").indexInto (info.store);
+
+    // A multi-information reply for number 2 whose payload names "Bass Split".
+    juce::MemoryBlock payload (10, true);
+    payload[8] = 1;
+    payload.append ("Bass Split\x01", 11);
+    const juce::uint8 head[] = { 0x07, 0x46, 0x07, 0x00, 0x0b, 0x00, 0x02, 0x20, 0x33, 0x00, 0x01 };
+    juce::MemoryBlock reply (head, sizeof (head));
+    const auto packed = packSysexData (payload);
+    reply.append (packed.getData(), packed.getSize());
+
+    receiveObjectDump (reply, info);
+    EXPECT_EQ (stringOf (info.store.getRecordBytes (2, 0, 10)), "Bass Split");
+    EXPECT_EQ (info.getInfoText (3), "kept record of thirty bytes...");
+
+    reply[6] = 12; // a number the bank has no tag for changes nothing
+    const auto before = info.store.getBankBytes();
+    receiveObjectDump (reply, info);
+    EXPECT_EQ (info.store.getBankBytes(), before);
+}
+
 TEST (ObjectClasses, MasterBlocksAndChannelPrograms)
 {
     ObjMasterClass master;
