@@ -1,6 +1,7 @@
 #include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
 #include "core/PluginProcessor.h"
+#include "core/UserBankFiles.h"
 #include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ void BM_LoadFactoryBanks (benchmark::State& state)
     {
         RN7Class rn7;
         for (int type : { 138, 155, 156 })
-            rn7.loadFactoryBank (type);
+            rn7.loadFactoryBank (type, loadUserBankFile (type));
         benchmark::DoNotOptimize (rn7.programBank->store.getBankSize());
     }
 }

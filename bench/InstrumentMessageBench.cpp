@@ -1,4 +1,4 @@
-#include "core/InstrumentMessage.h"
+#include "model/InstrumentMessage.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 

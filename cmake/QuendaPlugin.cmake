@@ -4,7 +4,7 @@ function(quenda_add_plugin target format is_vst2)
     juce_add_plugin(${target}
         PRODUCT_NAME "T7310-61 Quenda"
         COMPANY_NAME "Morvane"
-        VERSION 1.0.5
+        VERSION ${PROJECT_VERSION}
         PLUGIN_MANUFACTURER_CODE Morv
         PLUGIN_CODE T7xq
         FORMATS ${format}
@@ -46,6 +46,7 @@ function(quenda_add_plugin target format is_vst2)
             juce::juce_audio_processors
             juce::juce_gui_extra
             quenda_resources
+            quenda_model
             PkgConfig::QUENDA_PNG
         PUBLIC
             juce::juce_recommended_config_flags

@@ -1,7 +1,9 @@
 #include "core/MidiCntrState.h"
 #include "core/DataFolder.h"
-#include "core/InstrumentMessage.h"
+#include "core/EventWords.h"
+#include "model/InstrumentMessage.h"
 #include "core/Settings.h"
+#include "core/UserBankFiles.h"
 #include "model/ParameterNames.h"
 
 MidiCntrState::MidiCntrState()
@@ -38,9 +40,8 @@ void MidiCntrState::initialise()
     spool1 = std::make_unique<Spool_Mem>();
     spool2 = std::make_unique<Spool_Mem>();
 
-    rn7.loadFactoryBank (138);
-    rn7.loadFactoryBank (155);
-    rn7.loadFactoryBank (156);
+    for (const auto type : { otProgram, otMulti, otFxChain })
+        rn7.loadFactoryBank (type, loadUserBankFile (type));
 
     rn7.setupBank->loadMultiInto (1, *rn7.editedMulti);
 
@@ -374,7 +375,7 @@ void MidiCntrState::postStatus (juce::uint32 word)
 
 void MidiCntrState::postParameterChange (int index, int value)
 {
-    const auto word = ((juce::uint64) (juce::uint32) (index + 65536) << 32) + (juce::uint64) ((juce::uint32) value & 0xffffu);
+    const auto word = eventword::parameterChange (index, value);
     {
         const juce::ScopedLock sl (lock);
         parameterChangeQueue.add (word);
@@ -385,19 +386,18 @@ void MidiCntrState::postParameterChange (int index, int value)
 void MidiCntrState::postProgramChangeStatus (int channel, int program)
 {
     if (program < 128)
-        postStatus ((0xC0u << 24) + ((juce::uint32) channel << 16) + (juce::uint32) program);
+        postStatus (eventword::status (0xC0, channel, 0, program));
 }
 
 void MidiCntrState::postControllerStatus (int channel, int controller, int value)
 {
     if (controller < 128)
-        postStatus ((0xB0u << 24) + ((juce::uint32) channel << 16) + ((juce::uint32) controller << 8) + (juce::uint32) value);
+        postStatus (eventword::status (0xB0, channel, controller, value));
 }
 
 void MidiCntrState::postMidiStatus (int status, int channel, int data1, int data2)
 {
-    postStatus (((juce::uint32) status << 24) + (((juce::uint32) channel & 0xffu) << 16)
-                + (((juce::uint32) data1 & 0xffu) << 8) + (juce::uint32) data2);
+    postStatus (eventword::status (status, channel, data1, data2));
 }
 
 void MidiCntrState::takeEvents (juce::Array<juce::uint32>& statusWords, juce::Array<juce::uint64>& parameterWords)

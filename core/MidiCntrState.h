@@ -1,10 +1,11 @@
 #pragma once
 #include "core/BoundedWordQueue.h"
+#include "core/ChannelListBuffers.h"
 #include "core/HandlerComp.h"
 #include "core/MidiPortsControl.h"
 #include "core/ParameterMap.h"
 #include "core/PlugBank.h"
-#include "core/SendSpools.h"
+#include "model/SendSpools.h"
 #include "model/RN7Class.h"
 #include "widgets/LookResources.h"
 

@@ -1,5 +1,5 @@
 #include "core/MidiPortsControl.h"
-#include "core/InstrumentMessage.h"
+#include "model/InstrumentMessage.h"
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> deviceBackend)
     : backend (deviceBackend != nullptr ? std::move (deviceBackend) : makeJuceMidiBackend())

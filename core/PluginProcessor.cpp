@@ -4,11 +4,16 @@
 
 namespace
 {
-const char bankChunkName[] = "T73xx_Plugin_Bank";
-const char programChunkName[] = "T73xxPluginSettings";
-const char chunkVersion[] = "Version100";
-constexpr int kBankHeaderSize = 27;
-constexpr int kProgramHeaderSize = 29;
+constexpr char bankChunkName[] = "T73xx_Plugin_Bank";
+constexpr char programChunkName[] = "T73xxPluginSettings";
+constexpr char chunkVersion[] = "Version100";
+// The headers are their texts without the terminating zero.
+constexpr int kBankChunkNameLength = (int) sizeof (bankChunkName) - 1;
+constexpr int kProgramChunkNameLength = (int) sizeof (programChunkName) - 1;
+constexpr int kChunkVersionLength = (int) sizeof (chunkVersion) - 1;
+constexpr int kBankHeaderSize = kBankChunkNameLength + kChunkVersionLength;
+constexpr int kProgramHeaderSize = kProgramChunkNameLength + kChunkVersionLength;
+static_assert (kBankHeaderSize == 27 && kProgramHeaderSize == 29, "stored states and hosts rely on these headers");
 } // namespace
 
 QuendaAudioProcessor::QuendaAudioProcessor()
@@ -189,8 +194,8 @@ void QuendaAudioProcessor::changeProgramName (int index, const juce::String& nam
 
 void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
-    dest.append (bankChunkName, 17);
-    dest.append (chunkVersion, 10);
+    dest.append (bankChunkName, kBankChunkNameLength);
+    dest.append (chunkVersion, kChunkVersionLength);
     const auto& bank = midiState.plugBank.getBankData();
     dest.append (bank.getData(), juce::jmin (bank.getSize(), (size_t) (PlugBank::kRecordSize * PlugBank::kNumRecords)));
 }
@@ -209,8 +214,8 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
 {
-    dest.append (programChunkName, 19);
-    dest.append (chunkVersion, 10);
+    dest.append (programChunkName, kProgramChunkNameLength);
+    dest.append (chunkVersion, kChunkVersionLength);
     const int index = midiState.currentHostProgram;
     juce::MemoryBlock record;
     midiState.plugBank.makeProgramRecord (record, midiState.parameterMap.getValues(),
@@ -221,7 +226,7 @@ void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, int size)
 {
     if (data == nullptr || size < kProgramHeaderSize + PlugBank::kRecordSize
-        || std::memcmp (data, programChunkName, 19) != 0)
+        || std::memcmp (data, programChunkName, (size_t) kProgramChunkNameLength) != 0)
         return;
     juce::MemoryBlock record (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize);
     midiState.plugBank.applyProgramRecord (record, midiState.parameterMap.getValues());

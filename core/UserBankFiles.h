@@ -7,3 +7,6 @@ juce::MemoryBlock loadProgramBankFile();     // "T73XX_Program Data.dat"
 juce::MemoryBlock loadMultiBankFile();       // "T73XX_Multi Data.dat"
 juce::MemoryBlock loadFxChainBankFile();     // "T73XX_FX Chain Data.dat"
 juce::MemoryBlock loadMultiInfoBankFile();   // "T73XX_Multi Info Data.dat"
+// The file of an object type (programs, multis, FX chains, multi information), empty for
+// any other type.
+juce::MemoryBlock loadUserBankFile (int objectType);

@@ -1,4 +1,5 @@
 #include "editor/MainComp.h"
+#include "core/EventWords.h"
 #include "core/Settings.h"
 
 MainComp::MainComp (QuendaAudioProcessor& p)
@@ -31,8 +32,8 @@ void MainComp::handleAsyncUpdate()
     for (auto word : statusWords)
         handleStatusWord (word);
     for (auto word : parameterWords)
-        if ((word >> 48) == 1)
-            handleParameterChange ((int) ((word >> 32) & 0xffff), (int) (juce::int16) (word & 0xffff));
+        if (eventword::isParameterChange (word))
+            handleParameterChange (eventword::parameterIndexOf (word), eventword::parameterValueOf (word));
 }
 
 void MainComp::handleStatusWord (juce::uint32) {}

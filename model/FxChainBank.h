@@ -1,6 +1,7 @@
 #pragma once
 #include "model/FxChains.h"
 #include "model/ObjectBankStore.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The FX-chain bank (type 156): the chains in their store, the walk of a chain's effects and
 // the filing of every chain into the 17 FX categories on the first category request.

@@ -31,7 +31,7 @@ void walkFxChain (SafeBytes chain, FxChainWalk& walk)
     int p = header + FxChainLayout::firstEffectOffset;
     for (int i = 0; i < walk.effectCount; ++i)
     {
-        const int size = FxChainLayout::effectHeaderSize + 2 * chain.u16 (p + 6);
+        const int size = FxChainLayout::effectHeaderSize + 2 * chain.u16 (p + FxChainLayout::effectLengthOffset);
         for (auto* a : { &walk.positions, &walk.ids, &walk.sizes })
             while (a->size() <= i)
                 a->add (0);

@@ -1,25 +1,7 @@
 #pragma once
+#include "model/RecordLayout.h"
 #include "model/SafeBytes.h"
 #include <array>
-
-// FX-chain record: a 20-character name, a chain header somewhere from 20 to 59, the
-// effect count at header + 349, the effects from header + 350, then a name block.
-namespace FxChainLayout
-{
-constexpr int firstHeaderPosition = 20;
-constexpr int lastHeaderPosition = 59;
-constexpr int headerMark = 20;
-constexpr int effectCountOffset = 349;
-constexpr int firstEffectOffset = 350;
-constexpr int effectHeaderSize = 8;
-constexpr int initialEffectSlots = 32;
-constexpr int minimumRecordLength = 21;
-constexpr int lastFiledChain = 8119;
-constexpr int maxFiledEffects = 15;
-constexpr int shortNameLength = 4;
-constexpr int shortNameEntries = 1501;
-constexpr int shortNameTableSize = shortNameEntries * shortNameLength; // 6004
-} // namespace FxChainLayout
 
 // Header position h: the first position from 20 to 59 whose byte is 20 and whose two
 // preceding bytes are 0; -1 when the record has 20 bytes or fewer or none qualifies.

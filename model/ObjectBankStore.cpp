@@ -1,30 +1,16 @@
 #include "model/ObjectBankStore.h"
+#include "model/TextBytes.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
 namespace
 {
-constexpr int kTagLength = 14;
-constexpr int kWordLength = 10;
+constexpr int kTagLength = banktags::kTagLength;
+constexpr int kWordLength = banktags::kWordLength;
 // Offsets are 32-bit; a bank must leave room for the largest record stored into it.
 constexpr size_t kMaxBankBytes = (size_t) std::numeric_limits<int>::max() / 2;
-
-const TaggedBankFormat formats[] = {
-    { 103, "IntT*Bank>", "IntT*Dat*>", "<IntT*Dat*", nullptr, nullptr, 14, 50, 50 },
-    { 112, "Song*Bank>", "Song*Dat*>", "<Song*Dat*", nullptr, nullptr, 14, 50, 50 },
-    { 133, "KeyM*Bank>", "KeyM*Dat*>", "<KeyM*Dat*", nullptr, nullptr, 14, 50, 50 },
-    { 138, "Prog*Bank>", "Prog*Dat*>", "<Prog*Dat*", "Prog_Dat*>", "<Prog_Dat*", 24, 30, 31 },
-    { 149, "Alg**Bank>", "Alg**Data>", "<Alg**Data", nullptr, nullptr, 14, 50, 50 },
-    { 155, "Set**Bank>", "Set**Dat*>", "<Set**Dat*", "Set*-Dat*>", "<Set*-Dat*", 24, 26, 26 },
-    { 156, "FX***Bank>", "FX***Data>", "<FX***Data", "FX*-*Data>", "<FX*-*Data", 24, 26, 26 },
-    // No sample bank exists as data; its bank tag follows the pattern of the others.
-    { 158, "Samp*Bank>", "Samp*Dat*>", "<Samp*Dat*", nullptr, nullptr, 14, 50, 50 },
-    { 160, "MLTi*Bank>", "MLTi*Dat*>", "<MLTi*Dat*", nullptr, nullptr, 14, 50, 50 },
-    { 163, "PatS*Bank>", "PatS*Dat*>", "<PatS*Dat*", nullptr, nullptr, 14, 50, 50 },
-    { 164, "PatV*Bank>", "PatV*Dat*>", "<PatV*Dat*", nullptr, nullptr, 14, 50, 50 },
-    { 168, "Arp *Bank>", "Arp *Dat*>", "<Arp *Dat*", nullptr, nullptr, 14, 50, 50 },
-};
 
 juce::String fourDigits (int n)
 {
@@ -34,6 +20,13 @@ juce::String fourDigits (int n)
 
 const TaggedBankFormat* TaggedBankFormat::forType (int type) noexcept
 {
+    static const auto formats = []
+    {
+        std::array<TaggedBankFormat, std::size (banktags::kinds)> all {};
+        for (size_t i = 0; i < all.size(); ++i)
+            static_cast<BankTagWords&> (all[i]) = banktags::kinds[i];
+        return all;
+    }();
     for (const auto& f : formats)
         if (f.objectType == type)
             return &f;
@@ -42,7 +35,7 @@ const TaggedBankFormat* TaggedBankFormat::forType (int type) noexcept
 
 juce::String TaggedBankFormat::startTag (int n) const { return juce::String (startWord) + fourDigits (n); }
 juce::String TaggedBankFormat::endTag (int n) const   { return juce::String (endWord) + fourDigits (n); }
-juce::String TaggedBankFormat::closingTag() const     { return "<" + juce::String (bankTag).substring (0, 5) + "Bank"; }
+juce::String TaggedBankFormat::closingTag() const     { return "<" + juce::String (bankTag).substring (0, banktags::kKindLength) + "Bank"; }
 
 juce::String programCategoryName (int category)
 {
@@ -259,7 +252,7 @@ juce::String ObjectBankStore::getRecordName (int n) const
     for (int i = 0; i < 20; ++i)
     {
         const auto c = bank[(size_t) start + (size_t) i];
-        if (c != 0 && c < 128)
+        if (isTextByte (c))
             text[count++] = (char) c;
     }
     return juce::String (text, (size_t) count);
@@ -268,7 +261,7 @@ juce::String ObjectBankStore::getRecordName (int n) const
 juce::String ObjectBankStore::getCategoryText (int n) const
 {
     const juce::ScopedLock sl (lock);
-    if (lengthOf (n) < 24 || objectType != 138 || format == nullptr)
+    if (lengthOf (n) < 24 || objectType != otProgram || format == nullptr)
         return {};
     return programCategoryName ((juce::int8) byteOf (n, format->categoryOffset));
 }

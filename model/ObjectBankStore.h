@@ -1,23 +1,11 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include "model/RecordLayout.h"
+#include <juce_core/juce_core.h>
 #include <vector>
 
-// The tags of one object kind in a TaggedBankFormat bank:
-//   bank tag (10), then per number 1..N: start tag (start word + four digits, 14),
-//   inner start tag (10, only kinds with inner tags), the record, inner end tag (10),
-//   end tag (14); last the closing tag "<" + word + "Bank" (10).
-struct TaggedBankFormat
+// The tags of one object kind (model/RecordLayout.h) and what the store derives from them.
+struct TaggedBankFormat : BankTagWords
 {
-    int objectType = 0;
-    const char* bankTag = nullptr;      // 10 characters, e.g. "Prog*Bank>"
-    const char* startWord = nullptr;    // 10 characters
-    const char* endWord = nullptr;      // 10 characters
-    const char* innerStart = nullptr;   // 10 characters, or nullptr
-    const char* innerEnd = nullptr;     // 10 characters, or nullptr
-    int headerSize = 14;                // start tag + inner start tag
-    int categoryOffset = 50;
-    int subTypeOffset = 50;
-
     bool hasInnerTags() const noexcept { return innerStart != nullptr; }
     int tailAllowance() const noexcept { return hasInnerTags() ? 20 : 0; }
     int gap() const noexcept           { return hasInnerTags() ? 68 : 28; }

@@ -1,4 +1,5 @@
 #include "model/ObjectClasses.h"
+#include "model/TextBytes.h"
 
 juce::String ObjMultiInfoClass::getInfoText (int n) const
 {
@@ -7,7 +8,7 @@ juce::String ObjMultiInfoClass::getInfoText (int n) const
     for (size_t i = 0; i < record.getSize(); ++i)
     {
         const auto c = (juce::uint8) record[i];
-        if (c == 0 || c >= 128)
+        if (! isTextByte (c))
             continue;
         text += (juce::juce_wchar) (c == '@' ? ' ' : c);
     }

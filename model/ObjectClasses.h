@@ -1,6 +1,6 @@
 #pragma once
-#include "core/InstrumentMessage.h"
 #include "model/FxChainBank.h"
+#include "model/InstrumentMessage.h"
 #include "model/ObjectBankStore.h"
 #include "model/ProgramEdit.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_core/juce_core.h>
 
 // The FX type (category) names of the FX-chain selector's buttons: 0 "------", 1..17 the
 // FX categories, 18..20 empty, any other number in decimal.

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_core/juce_core.h>
 
 // Short parameter names by name code.
 juce::String zoneMixerParameterName (int nameCode);  // per-channel entries; unnamed codes read "Index " + code

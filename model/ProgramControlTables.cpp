@@ -1,4 +1,5 @@
 #include "model/ProgramControlTables.h"
+#include "model/TextBytes.h"
 #include "model/ProgramLayout.h"
 
 namespace
@@ -52,7 +53,7 @@ void ProgramControlTables::parseInto (NameList& list, const juce::MemoryBlock& b
         const auto end = std::min<std::int64_t> (start + length, section.getSize());
         juce::String name;
         for (auto k = start; k < end; ++k)
-            if (const int b = section.u8 (k); b != 0 && b <= 127)
+            if (const int b = section.u8 (k); isTextByte (b))
                 name += juce::String::charToString ((juce::juce_wchar) b);
         putAt (list.names, j, name);
 

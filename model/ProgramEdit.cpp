@@ -76,7 +76,7 @@ void ObjProgramEditClass::setSecondBlock (const juce::MemoryBlock& block)
 {
     {
         const Lock sl (lock);
-        block33.replaceAll (block.getData(), block.getSize());
+        secondBlock.replaceAll (block.getData(), block.getSize());
     }
     announce (secondBlockCode);
 }
@@ -85,7 +85,7 @@ void ObjProgramEditClass::setThirdBlock (const juce::MemoryBlock& block)
 {
     {
         const Lock sl (lock);
-        block36.replaceAll (block.getData(), block.getSize());
+        thirdBlock.replaceAll (block.getData(), block.getSize());
     }
     announce (thirdBlockCode);
 }
@@ -106,21 +106,21 @@ juce::Array<juce::int16> ObjProgramEditClass::takeChangeCodes()
 juce::MemoryBlock ObjProgramEditClass::getSecondBlock() const
 {
     const Lock sl (lock);
-    return block33;
+    return secondBlock;
 }
 
 juce::MemoryBlock ObjProgramEditClass::takeSecondBlock()
 {
     const Lock sl (lock);
     juce::MemoryBlock taken;
-    taken.swapWith (block33);
+    taken.swapWith (secondBlock);
     return taken;
 }
 
 juce::MemoryBlock ObjProgramEditClass::getThirdBlock() const
 {
     const Lock sl (lock);
-    return block36;
+    return thirdBlock;
 }
 
 int ObjProgramEditClass::getNumLayerHolders() const

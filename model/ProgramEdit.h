@@ -1,6 +1,7 @@
 #pragma once
 #include "model/ProgramControlTables.h"
 #include "model/VirtualParameterTable.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The holder of a program's common part; it carries no data of its own.
 class SubObjProgramCommClass : public juce::Component, public juce::ChangeBroadcaster
@@ -112,9 +113,9 @@ private:
     std::unique_ptr<ProgramControlTables> controlTables;
     std::unique_ptr<SubObjProgramCommClass> commonHolder;
     juce::OwnedArray<SubObjLayerClass> layerHolders;
-    juce::MemoryBlock block36;
+    juce::MemoryBlock thirdBlock;
     juce::Array<juce::int16> changeCodes;
-    juce::MemoryBlock block33;
+    juce::MemoryBlock secondBlock;
     juce::MemoryBlock programBytes;
     juce::CriticalSection lock;
 

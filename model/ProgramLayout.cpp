@@ -1,11 +1,12 @@
 #include "model/ProgramLayout.h"
+#include "model/TextBytes.h"
 
 juce::String readProgramName (SafeBytes program)
 {
     juce::String name;
     for (int i = 0; i < ProgramLayout::nameLength; ++i)
-        if (program.s8 (ProgramLayout::nameStart + i) > 0)
-            name += juce::String::charToString ((juce::juce_wchar) program.u8 (ProgramLayout::nameStart + i));
+        if (const int b = program.u8 (ProgramLayout::nameStart + i); isTextByte (b))
+            name += juce::String::charToString ((juce::juce_wchar) b);
     return name;
 }
 

@@ -1,36 +1,6 @@
 #pragma once
+#include "model/RecordLayout.h"
 #include "model/SafeBytes.h"
-
-// Byte positions of a program record (the same in a bank record and in a part's edit copy).
-namespace ProgramLayout
-{
-constexpr int nameStart = 0;
-constexpr int nameLength = 20;
-constexpr int modelTag = 20;
-constexpr int commonBlockStart = 25;
-constexpr int commonBlockSize = 133;
-constexpr int category = 30;
-constexpr int subType = 31;
-constexpr int layerCount = 60;
-constexpr int flags61 = 61;
-constexpr int level = 80;
-constexpr int pan = 83;
-constexpr int flags108 = 108;
-constexpr int insertChain = 109;
-constexpr int aux1LevelOut = 111;
-constexpr int aux2LevelOut = 112;
-constexpr int aux1Chain = 121;
-constexpr int aux2Chain = 133;
-constexpr int programType = 157;
-constexpr int organTypeMark = 'x';
-constexpr int firstLayer = 250;
-constexpr int layerSize = 318;
-
-// The bank accessors place the table of a 32-layer program one byte early; stored banks
-// may rely on it, so it is kept for them (and only for them).
-constexpr int bankQuirkLayers = 32;
-constexpr int bankQuirkTablePosition = 249 + layerSize * bankQuirkLayers;
-} // namespace ProgramLayout
 
 // The name: the 20 name bytes, leaving out every byte that is 0 or above 127.
 juce::String readProgramName (SafeBytes program);

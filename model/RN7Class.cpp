@@ -1,5 +1,4 @@
 #include "model/RN7Class.h"
-#include "core/UserBankFiles.h"
 #include "resources/FactoryBanks.h"
 
 RN7Class::RN7Class()
@@ -39,34 +38,33 @@ ObjectBankStore* RN7Class::getStoreOfType (int objectType) noexcept
 {
     switch (objectType)
     {
-        case 103: return &intonationTables.store;
-        case 112: return &songs.store;
-        case 133: return &keyMaps.store;
-        case 138: return &programBank->store;
-        case 149: return &algorithms.store;
-        case 155: return &setupBank->store;
-        case 156: return &fxChainBank->store;
-        case 158: return &samples.store;
-        case 160: return &multiInfo.store;
-        case 163: return &shiftPatterns.store;
-        case 164: return &velocityPatterns.store;
-        case 168: return &arpeggiators.store;
+        case otIntonationTable: return &intonationTables.store;
+        case otSong:            return &songs.store;
+        case otKeyMap:          return &keyMaps.store;
+        case otProgram:         return &programBank->store;
+        case otAlgorithm:       return &algorithms.store;
+        case otMulti:           return &setupBank->store;
+        case otFxChain:         return &fxChainBank->store;
+        case otSample:          return &samples.store;
+        case otMultiInfo:       return &multiInfo.store;
+        case otShiftPattern:    return &shiftPatterns.store;
+        case otVelocityPattern: return &velocityPatterns.store;
+        case otArpeggiator:     return &arpeggiators.store;
         default:  return nullptr;
     }
 }
 
-void RN7Class::loadFactoryBank (int objectType)
+void RN7Class::loadFactoryBank (int objectType, const juce::MemoryBlock& userBank)
 {
-    juce::MemoryBlock userBank;
     ObjectBankStore* target = nullptr;
     int lastNumber = 8191;
 
     switch (objectType)
     {
-        case 138: userBank = loadProgramBankFile(); target = &programBank->store; break;
-        case 155: userBank = loadMultiBankFile();   target = &setupBank->store;   break;
-        case 156: userBank = loadFxChainBankFile(); target = &fxChainBank->store; lastNumber = 8192; break;
-        default:  return;
+        case otProgram: target = &programBank->store; break;
+        case otMulti:   target = &setupBank->store;   break;
+        case otFxChain: target = &fxChainBank->store; lastNumber = 8192; break;
+        default:        return;
     }
 
     // A user bank file is used as it stands: indexing finds what tags it can.

@@ -1,7 +1,6 @@
 #pragma once
-#include "core/FIFO_Class.h"
-#include "core/SendSpools.h"
-#include "model/ChannelListBuffers.h"
+#include "model/FIFO_Class.h"
+#include "model/SendSpools.h"
 #include "model/ObjectBankStore.h"
 #include "model/ObjectClasses.h"
 #include "model/ObjectVocabulary.h"
@@ -17,8 +16,9 @@ public:
     ~RN7Class() override;
 
     // Fills the store of type 138 (programs), 155 (multis) or 156 (FX chains) from the
-    // user bank file of that kind, or from the factory bank when the file is absent or empty.
-    void loadFactoryBank (int objectType);
+    // user's bank of that kind (the bytes of its file), or from the factory bank when the
+    // user has none (an empty block).
+    void loadFactoryBank (int objectType, const juce::MemoryBlock& userBank);
 
     // The single entry point for value texts, and the value menu built from them; object
     // numbers are named from the stores.

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_core/juce_core.h>
 #include <cstdint>
 
 // A read-only view of an instrument record that never reads outside its bytes: every

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/ValueTexts.h"
 #include <vector>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // One entry of a value menu: the item id is the value + 1000, so that a dismissed menu
 // (id 0) reads as -1000.

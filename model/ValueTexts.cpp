@@ -1,16 +1,12 @@
 #include "model/ValueTexts.h"
-#include "model/ParDes.h"
+#include "model/TextBytes.h"
+#include "model/GroupValueTexts.h"
+#include "model/RecordLayout.h"
 
 namespace valuetext
 {
 namespace
 {
-enum ObjectKind : int
-{
-    intonationTable = 103, song = 112, keyMap = 133, program = 138, shiftPattern = 163,
-    velocityPattern = 164, multi = 155, fxChain = 156, arpeggiator = 168
-};
-
 struct ObjectCode
 {
     int objectType = 0;         // 0: the code names no object kind
@@ -21,24 +17,24 @@ ObjectCode objectCodeOf (int code) noexcept
 {
     switch (code)
     {
-        case 2100: case 2102: case 2103: case 2104: return { program, true };
-        case 2101: return { program, false };
-        case 2200: return { fxChain, true };
-        case 2201: return { fxChain, false };
-        case 2300: return { song, true };
-        case 2301: return { song, false };
-        case 2400: return { shiftPattern, true };
-        case 2401: return { shiftPattern, false };
-        case 2500: return { velocityPattern, true };
-        case 2501: return { velocityPattern, false };
-        case 2600: return { intonationTable, true };
-        case 2601: return { intonationTable, false };
-        case 2700: return { keyMap, true };
-        case 2701: return { keyMap, false };
-        case 2800: return { multi, true };
-        case 2801: return { multi, false };
-        case 2900: return { arpeggiator, true };
-        case 2901: return { arpeggiator, false };
+        case 2100: case 2102: case 2103: case 2104: return { otProgram, true };
+        case 2101: return { otProgram, false };
+        case 2200: return { otFxChain, true };
+        case 2201: return { otFxChain, false };
+        case 2300: return { otSong, true };
+        case 2301: return { otSong, false };
+        case 2400: return { otShiftPattern, true };
+        case 2401: return { otShiftPattern, false };
+        case 2500: return { otVelocityPattern, true };
+        case 2501: return { otVelocityPattern, false };
+        case 2600: return { otIntonationTable, true };
+        case 2601: return { otIntonationTable, false };
+        case 2700: return { otKeyMap, true };
+        case 2701: return { otKeyMap, false };
+        case 2800: return { otMulti, true };
+        case 2801: return { otMulti, false };
+        case 2900: return { otArpeggiator, true };
+        case 2901: return { otArpeggiator, false };
         default:   return {};
     }
 }
@@ -54,7 +50,7 @@ void writeObjectName (TextOut& out, int objectType, int number, const ObjectName
     const int written = juce::jlimit (0, out.spaceLeft(), names->copyObjectName (objectType, number, start, out.spaceLeft()));
     int kept = 0;
     for (int i = 0; i < written; ++i)
-        if (const auto c = (unsigned char) start[i]; c != 0 && c < 128)
+        if (const auto c = (unsigned char) start[i]; isTextByte (c))
             start[kept++] = (char) c;
     out.grow (kept);
 }

@@ -29,7 +29,7 @@ public:
     // M as a signed number (a count with its top bit set is negative: no rows); 0 when absent.
     int dataWordCount() const;
 
-    int headerEntryCount() const { return byteAt (3); }
+    int headerEntryCount() const { return byteAt (VptLayout::entryCountOffset); }
     // Position of header entry i relative to T + 4; entries past the count are not walked.
     int entryOffset (int entry) const;
     int entryLength (int entry) const;
@@ -54,7 +54,7 @@ constexpr int maxVptTransferLength = 0xFFFF;
 // The bytes a description is stored as: at most 128, one per character; a character
 // outside 20..159 becomes a blank.
 juce::MemoryBlock encodeVptDescription (const juce::String& text);
-constexpr int maxVptDescriptionLength = 128;
+constexpr int maxVptDescriptionLength = VptLayout::maxDescriptionLength;
 
 // Replaces removeCount bytes at index by insert; the cut is clamped to the block, and an
 // index beyond the block changes nothing.

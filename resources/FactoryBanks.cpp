@@ -1,4 +1,5 @@
 #include "resources/FactoryBanks.h"
+#include "model/RecordLayout.h"
 
 // Defined by the assembler file that includes the generated bank files.
 extern "C" const std::uint8_t quenda_program_bank_begin[], quenda_program_bank_end[];
@@ -17,9 +18,9 @@ FactoryBankView factoryBankData (int objectType) noexcept
 {
     switch (objectType)
     {
-        case 138: return view (quenda_program_bank_begin, quenda_program_bank_end);
-        case 155: return view (quenda_multi_bank_begin, quenda_multi_bank_end);
-        case 156: return view (quenda_fxchain_bank_begin, quenda_fxchain_bank_end);
+        case otProgram: return view (quenda_program_bank_begin, quenda_program_bank_end);
+        case otMulti:   return view (quenda_multi_bank_begin, quenda_multi_bank_end);
+        case otFxChain: return view (quenda_fxchain_bank_begin, quenda_fxchain_bank_end);
         default:  return {};
     }
 }

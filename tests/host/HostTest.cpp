@@ -80,7 +80,7 @@ TEST_P (HostTest, IdentityParametersAndPrograms)
     EXPECT_EQ (description.name, "T7310-61 Quenda");
     EXPECT_EQ (description.manufacturerName, "Morvane");
     EXPECT_TRUE (description.isInstrument);
-    EXPECT_TRUE (description.version.startsWith ("1.0.5"));
+    EXPECT_TRUE (description.version.startsWith (QUENDA_VERSION));
 
     auto p = create();
     ASSERT_NE (p, nullptr);

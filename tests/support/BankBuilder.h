@@ -1,6 +1,7 @@
 #pragma once
 #include "model/ObjectBankStore.h"
-#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 #include <cstring>
 #include <map>
 #include <set>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_core/juce_core.h>
 #include "model/ObjectBankStore.h"
 #include <map>
 #include <string>

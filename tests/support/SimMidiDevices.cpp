@@ -1,21 +1,6 @@
 #include "support/SimMidiDevices.h"
 #include <algorithm>
 
-juce::MemoryBlock bytesOf (std::initializer_list<int> bytes)
-{
-    juce::MemoryBlock block (bytes.size());
-    size_t i = 0;
-    for (int b : bytes)
-        static_cast<juce::uint8*> (block.getData())[i++] = (juce::uint8) b;
-    return block;
-}
-
-std::vector<int> toInts (const juce::MemoryBlock& block)
-{
-    const auto* data = static_cast<const juce::uint8*> (block.getData());
-    return std::vector<int> (data, data + block.getSize());
-}
-
 //==============================================================================
 std::vector<SimSentMessage> SimOutputPort::messages() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/MidiDevices.h"
+#include "support/ByteHelpers.h"
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -144,6 +145,3 @@ public:
     std::shared_ptr<SimMidiBackend> backend;
     std::shared_ptr<MidiDeviceBackend> previous;
 };
-
-juce::MemoryBlock bytesOf (std::initializer_list<int> bytes);
-std::vector<int> toInts (const juce::MemoryBlock& block);

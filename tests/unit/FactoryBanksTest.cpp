@@ -1,6 +1,7 @@
 #include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
 #include "support/BankBuilder.h"
+#include "support/TestSupport.h"
 #include <numeric>
 #include <set>
 

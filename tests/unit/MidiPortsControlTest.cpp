@@ -1,4 +1,4 @@
-#include "core/InstrumentMessage.h"
+#include "model/InstrumentMessage.h"
 #include "core/MidiPortsControl.h"
 #include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"

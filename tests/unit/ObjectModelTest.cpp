@@ -1,6 +1,8 @@
+#include "core/ChannelListBuffers.h"
 #include "core/ParameterMap.h"
 #include "model/RN7Class.h"
 #include "support/BankBuilder.h"
+#include "support/TestSupport.h"
 
 TEST (ObjectVocabulary, FxTypeAndSubCategoryNames)
 {
@@ -102,7 +104,7 @@ TEST (ObjectClasses, ContainerBuildsEveryKindWithEmptyStores)
     }
     EXPECT_EQ (rn7.getStoreOfType (151), nullptr);
 
-    rn7.loadFactoryBank (160);   // only programs, multis and FX chains load
+    rn7.loadFactoryBank (160, {});   // only programs, multis and FX chains load
     EXPECT_EQ (rn7.multiInfo.store.getBankSize(), 0u);
 }
 

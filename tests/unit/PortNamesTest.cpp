@@ -1,4 +1,4 @@
-#include "core/InstrumentMessage.h"
+#include "model/InstrumentMessage.h"
 #include "core/MidiCntrState.h"
 #include "support/SimInstrument.h"
 #include "support/SimMidiDevices.h"

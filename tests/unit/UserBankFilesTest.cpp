@@ -2,6 +2,7 @@
 #include "core/UserBankFiles.h"
 #include "resources/FactoryBanks.h"
 #include "support/BankBuilder.h"
+#include "support/TestSupport.h"
 
 namespace
 {

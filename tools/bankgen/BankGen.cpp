@@ -17,6 +17,7 @@
 //   FX chains 1..2837 and 4096..4118: name, chain header at 22 or 24, 1-15 effects whose
 //     main kinds go round all fileable categories, then the name block, which ends the record.
 
+#include "model/RecordLayout.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -64,8 +65,8 @@ void appendText (Bytes& b, const std::string& s) { b.insert (b.end(), s.begin(),
 
 void putName (Bytes& b, const std::string& name)
 {
-    for (size_t i = 0; i < 20; ++i)
-        b[i] = i < name.size() ? (std::uint8_t) name[i] : (std::uint8_t) ' ';
+    for (size_t i = 0; i < (size_t) ProgramLayout::nameLength; ++i)
+        b[(size_t) ProgramLayout::nameStart + i] = i < name.size() ? (std::uint8_t) name[i] : (std::uint8_t) ' ';
 }
 
 // A name that no earlier object of the bank uses, of at most 20 characters.
@@ -100,17 +101,8 @@ private:
 };
 
 //==============================================================================
-// The tagged bank format: bank tag, then per number start tag (+ inner start), record,
-// (inner end +) end tag, then the closing tag.
-struct BankTags
-{
-    const char* word;       // five characters
-    const char* startWord;
-    const char* endWord;
-    const char* innerStart;
-    const char* innerEnd;
-};
-
+// The tagged bank format (model/RecordLayout.h): bank tag, then per number start tag
+// (+ inner start), record, (inner end +) end tag, then the closing tag.
 std::string fourDigits (int n)
 {
     char text[8];
@@ -118,10 +110,11 @@ std::string fourDigits (int n)
     return text;
 }
 
-Bytes buildBank (const BankTags& tags, const std::vector<Bytes>& records, int numTags)
+Bytes buildBank (int objectType, const std::vector<Bytes>& records, int numTags)
 {
+    const auto& tags = *banktags::of (objectType);
     Bytes bank;
-    appendText (bank, std::string (tags.word) + "Bank>");
+    appendText (bank, tags.bankTag);
     for (int n = 1; n <= numTags; ++n)
     {
         appendText (bank, tags.startWord + fourDigits (n));
@@ -131,7 +124,7 @@ Bytes buildBank (const BankTags& tags, const std::vector<Bytes>& records, int nu
         appendText (bank, tags.innerEnd);
         appendText (bank, tags.endWord + fourDigits (n));
     }
-    appendText (bank, std::string ("<") + tags.word + "Bank");
+    appendText (bank, "<" + std::string (tags.bankTag, (size_t) banktags::kKindLength) + "Bank");
     return bank;
 }
 
@@ -222,14 +215,14 @@ struct FxBank
 Bytes makeEffect (Rng& rng, int algorithm)
 {
     const int words = rng.range (6, 40);
-    Bytes effect (8 + 2 * (size_t) words, 0);
+    Bytes effect ((size_t) FxChainLayout::effectHeaderSize + 2 * (size_t) words, 0);
     put16 (effect, 0, algorithm);
     put8 (effect, 2, rng.below (2));         // bypass
     put8 (effect, 3, rng.range (0, 100));    // mix
     put8 (effect, 4, 0);
     put8 (effect, 5, rng.below (4));
-    put16 (effect, 6, words);
-    for (size_t i = 8; i < effect.size(); ++i)
+    put16 (effect, FxChainLayout::effectLengthOffset, words);
+    for (size_t i = FxChainLayout::effectHeaderSize; i < effect.size(); ++i)
         effect[i] = (std::uint8_t) rng.below (128);
     return effect;
 }
@@ -237,19 +230,19 @@ Bytes makeEffect (Rng& rng, int algorithm)
 Bytes makeChainRecord (Rng& rng, const std::string& name, const std::vector<int>& algorithms,
                        const std::vector<std::pair<int, std::string>>& parameters, int typeNumber)
 {
-    Bytes record (20, ' ');
+    Bytes record ((size_t) ProgramLayout::nameLength, ' ');
     putName (record, name);
 
     // The chain header sits at the first position from 20 on whose byte is 20 after two zeros.
     const int header = rng.chance (70) ? 22 : 24;
-    record.resize ((size_t) header + 350, 0);
-    for (int i = 20; i < header - 2; ++i)
+    record.resize ((size_t) (header + FxChainLayout::firstEffectOffset), 0);
+    for (int i = FxChainLayout::firstHeaderPosition; i < header - 2; ++i)
         record[(size_t) i] = 1;
-    record[(size_t) header] = 20;
+    record[(size_t) header] = FxChainLayout::headerMark;
     record[26] = (std::uint8_t) typeNumber;   // the chain's FX type, where the bank lists categories
     for (int i = header + 8; i < header + 340; i += 4)
         record[(size_t) i] = (std::uint8_t) rng.below (128);
-    record[(size_t) header + 349] = (std::uint8_t) algorithms.size();
+    record[(size_t) (header + FxChainLayout::effectCountOffset)] = (std::uint8_t) algorithms.size();
 
     for (int algorithm : algorithms)
     {
@@ -475,40 +468,41 @@ Bytes makeProgramRecord (Rng& rng, const std::string& name, const ProgramCategor
                          int insertChain, int aux1Chain, int aux2Chain, const FxBank& fx)
 {
     const int layers = rng.range (category.minLayers, category.maxLayers);
-    Bytes record (250 + 318 * (size_t) layers, 0);
+    namespace at = ProgramLayout;
+    Bytes record ((size_t) at::firstLayer + (size_t) at::layerSize * (size_t) layers, 0);
 
     putName (record, name);
-    record[20] = 'R'; record[21] = 'N'; record[22] = '7';
-    record[23] = 0; record[24] = 1;
+    record[at::modelTag] = 'R'; record[at::modelTag + 1] = 'N'; record[at::modelTag + 2] = '7';
+    record[at::modelTag + 3] = 0; record[at::modelTag + 4] = 1;
 
     // Common block (25..157).
-    put8 (record, 25, 1);
-    put8 (record, 30, category.number);
-    put8 (record, 31, noun.subType);
-    for (int i = 32; i < 60; ++i)
+    put8 (record, at::commonBlockStart, 1);
+    put8 (record, at::category, category.number);
+    put8 (record, at::subType, noun.subType);
+    for (int i = at::subType + 1; i < at::layerCount; ++i)
         put8 (record, (size_t) i, rng.chance (30) ? rng.below (100) : 0);
-    put8 (record, 60, layers);
-    put8 (record, 61, rng.below (32));
-    put8 (record, 80, -rng.below (13));                       // level, dB
-    put8 (record, 83, rng.chance (80) ? 0 : rng.range (-32, 32));   // pan
-    put8 (record, 108, rng.below (8));
-    put16 (record, 109, insertChain);
-    put8 (record, 111, rng.range (10, 100) | (rng.chance (85) ? 0x80 : 0));
-    put8 (record, 112, rng.range (0, 120) | (rng.chance (60) ? 0x80 : 0));
-    put16 (record, 121, aux1Chain);
-    put16 (record, 133, aux2Chain);
+    put8 (record, at::layerCount, layers);
+    put8 (record, at::flags61, rng.below (32));
+    put8 (record, at::level, -rng.below (13));                       // dB
+    put8 (record, at::pan, rng.chance (80) ? 0 : rng.range (-32, 32));
+    put8 (record, at::flags108, rng.below (8));
+    put16 (record, at::insertChain, insertChain);
+    put8 (record, at::aux1LevelOut, rng.range (10, 100) | (rng.chance (85) ? 0x80 : 0));
+    put8 (record, at::aux2LevelOut, rng.range (0, 120) | (rng.chance (60) ? 0x80 : 0));
+    put16 (record, at::aux1Chain, aux1Chain);
+    put16 (record, at::aux2Chain, aux2Chain);
     const bool organType = category.number == 4 && noun.subType != 4;
-    put8 (record, 157, organType ? 'x' : 0);
+    put8 (record, at::programType, organType ? at::organTypeMark : 0);
 
     // Layers: index, key range, then values the program object passes along untouched.
     for (int l = 0; l < layers; ++l)
     {
-        const size_t at = 250 + 318 * (size_t) l;
-        record[at] = (std::uint8_t) l;
-        record[at + 1] = (std::uint8_t) rng.range (0, 40);
-        record[at + 2] = (std::uint8_t) rng.range (80, 127);
-        for (size_t i = 3; i < 318; ++i)
-            record[at + i] = (std::uint8_t) (rng.chance (40) ? rng.below (128) : 0);
+        const size_t layer = (size_t) at::firstLayer + (size_t) at::layerSize * (size_t) l;
+        record[layer] = (std::uint8_t) l;
+        record[layer + 1] = (std::uint8_t) rng.range (0, 40);
+        record[layer + 2] = (std::uint8_t) rng.range (80, 127);
+        for (size_t i = 3; i < (size_t) at::layerSize; ++i)
+            record[layer + i] = (std::uint8_t) (rng.chance (40) ? rng.below (128) : 0);
     }
 
     // Virtual parameter table header: the description entry, then the named parameters.
@@ -529,8 +523,8 @@ Bytes makeProgramRecord (Rng& rng, const std::string& name, const ProgramCategor
     while (! description.empty() && description.back() == ' ')
         description.pop_back();
     description += ": " + std::string (category.describe);
-    if (description.size() > 128)
-        description.resize (128);
+    if (description.size() > (size_t) VptLayout::maxDescriptionLength)
+        description.resize ((size_t) VptLayout::maxDescriptionLength);
 
     append16 (record, 0x0100);
     append16 (record, (int) chosen.size() + 1);
@@ -542,7 +536,7 @@ Bytes makeProgramRecord (Rng& rng, const std::string& name, const ProgramCategor
         append16 (record, (int) text.size());
         appendText (record, text);
     };
-    appendEntry (128, 0, description);
+    appendEntry (VptLayout::descriptionEntryId, 0, description);
     for (const auto& p : chosen)
         appendEntry (p.identifier, rng.chance (5) ? 200 : rng.below (128), p.description);
 
@@ -928,13 +922,9 @@ int main (int argc, char** argv)
     const auto programs = makeProgramBank (rng, fx);
     const auto multis = makeMultiBank (rng, programs, 591, 2048);
 
-    const BankTags programTags { "Prog*", "Prog*Dat*>", "<Prog*Dat*", "Prog_Dat*>", "<Prog_Dat*" };
-    const BankTags multiTags { "Set**", "Set**Dat*>", "<Set**Dat*", "Set*-Dat*>", "<Set*-Dat*" };
-    const BankTags fxTags { "FX***", "FX***Data>", "<FX***Data", "FX*-*Data>", "<FX*-*Data" };
-
-    const bool ok = writeFile (folder + "/program_bank.bin", buildBank (programTags, programs.records, kNumTags))
-                 && writeFile (folder + "/multi_bank.bin", buildBank (multiTags, multis, kNumTags))
-                 && writeFile (folder + "/fxchain_bank.bin", buildBank (fxTags, fx.records, kNumTags));
+    const bool ok = writeFile (folder + "/program_bank.bin", buildBank (otProgram, programs.records, kNumTags))
+                 && writeFile (folder + "/multi_bank.bin", buildBank (otMulti, multis, kNumTags))
+                 && writeFile (folder + "/fxchain_bank.bin", buildBank (otFxChain, fx.records, kNumTags));
     if (! ok)
     {
         std::fprintf (stderr, "bankgen: cannot write to %s\n", folder.c_str());

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // Queues for outgoing system-exclusive messages. Nothing ever fills them; their owners
 // hold them idle so the transfer code has the state it expects.

@@ -1,4 +1,4 @@
-#include "model/ParDes.h"
+#include "model/GroupValueTexts.h"
 #include "model/ValueTextTables.h"
 #include "model/ValueTexts.h"
 
@@ -265,7 +265,7 @@ void writeArpValue (TextOut& out, int code, int v)
 }
 } // namespace valuetext
 
-juce::String ParDes::zoneValueText (int code, int value)      { return valuetext::textOf (valuetext::writeZoneValue, code, value); }
-juce::String ParDes::zoneMixerValueText (int code, int value) { return valuetext::textOf (valuetext::writeZoneMixerValue, code, value); }
-juce::String ParDes::masterValueText (int code, int value)    { return valuetext::textOf (valuetext::writeMasterValue, code, value); }
-juce::String arpValueText (int code, int value)               { return valuetext::textOf (valuetext::writeArpValue, code, value); }
+juce::String zoneValueText (int code, int value)      { return valuetext::textOf (valuetext::writeZoneValue, code, value); }
+juce::String zoneMixerValueText (int code, int value) { return valuetext::textOf (valuetext::writeZoneMixerValue, code, value); }
+juce::String masterValueText (int code, int value)    { return valuetext::textOf (valuetext::writeMasterValue, code, value); }
+juce::String arpValueText (int code, int value)       { return valuetext::textOf (valuetext::writeArpValue, code, value); }

@@ -1,4 +1,4 @@
-#include "model/ChannelListBuffers.h"
+#include "core/ChannelListBuffers.h"
 #include "core/ParameterMap.h"
 
 ChannelListBuffers::ChannelListBuffers()

@@ -1,4 +1,5 @@
-#include "core/InstrumentMessage.h"
+#include "model/InstrumentMessage.h"
+#include "model/TextBytes.h"
 
 namespace
 {
@@ -195,7 +196,7 @@ juce::MemoryBlock copyPrintablePrefix (const juce::MemoryBlock& source, size_t l
 {
     const size_t limit = juce::jmin (length, source.getSize());
     size_t n = 0;
-    while (n < limit && bytesOf (source)[n] >= 0x20 && bytesOf (source)[n] < 0x80)
+    while (n < limit && isPrintableByte (bytesOf (source)[n]))
         ++n;
     return copyByteRange (source, 0, n);
 }

@@ -1,6 +1,6 @@
-#include "core/InstrumentMessage.h"
-#include "support/SimMidiDevices.h"
-#include "support/TestSupport.h"
+#include "model/InstrumentMessage.h"
+#include "support/ByteHelpers.h"
+#include <gtest/gtest.h>
 #include <map>
 
 namespace

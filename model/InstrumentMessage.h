@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_core/juce_core.h>
 
 // The instrument's system-exclusive frame: F0 07 46 07 <device id> <command> <bytes> F7,
 // the builders of requests and data messages, the 7-bit codec for 8-bit object data and

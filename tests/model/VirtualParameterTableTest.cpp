@@ -1,6 +1,6 @@
 #include "model/VirtualParameterTable.h"
 #include "support/ProgramRecordBuilder.h"
-#include "support/TestSupport.h"
+#include <gtest/gtest.h>
 
 using namespace recordbuilder;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The object-transfer state and reply store. The transfer code gives it its state; the
 // object container owns it from the start so the transfer panels can listen to it.

@@ -1,6 +1,6 @@
 #include "model/ProgramControlTables.h"
 #include "support/ProgramRecordBuilder.h"
-#include "support/TestSupport.h"
+#include <gtest/gtest.h>
 
 using namespace recordbuilder;
 
