@@ -76,6 +76,7 @@ public:
 
     float normalise (int index, int value) const;
     float normalisedValue (int index) const;
+    static float clampNormalised (float x) noexcept;
     int valueFromNormalised (int index, float x) const;
 
     MidiCntrState& getMidiState() noexcept { return midiState; }
