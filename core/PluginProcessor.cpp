@@ -42,6 +42,15 @@ QuendaAudioProcessor::~QuendaAudioProcessor()
     midiState.handlerComp->removeChangeListener (this);
 }
 
+bool QuendaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    // No sound is made here: offering more than the stereo pair would only have hosts
+    // allocate and route channels for nothing.
+    return layout.inputBuses.size() == 1 && layout.outputBuses.size() == 1
+        && layout.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layout.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
 //==============================================================================
 int QuendaAudioProcessor::sampleRateCodeFor (int rate) noexcept
 {

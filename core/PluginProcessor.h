@@ -24,6 +24,7 @@ public:
     const juce::String getOutputChannelName (int index) const override { return juce::String (index + 1); }
     bool isInputChannelStereoPair (int) const override { return true; }
     bool isOutputChannelStereoPair (int) const override { return true; }
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;

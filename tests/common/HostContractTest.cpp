@@ -130,3 +130,27 @@ TEST_F (HostContractTest, ProgramNumberTextNeverOverflows)
         EXPECT_EQ (p.getParameterText (15), c.text);
     }
 }
+
+TEST_F (HostContractTest, OnlyTheStereoPairIsOffered)
+{
+    using Set = juce::AudioChannelSet;
+    const struct { Set in, out; bool supported; } cases[] = {
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::disabled(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::discreteChannels (64), Set::discreteChannels (64), false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.supported) << c.in.getDescription() << " / " << c.out.getDescription();
+    }
+    EXPECT_EQ (p.getBus (true, 0)->getMaxSupportedChannels (64), 2);
+    EXPECT_EQ (p.getBus (false, 0)->getMaxSupportedChannels (64), 2);
+    EXPECT_EQ (p.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
+}
