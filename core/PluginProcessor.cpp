@@ -47,6 +47,15 @@ QuendaAudioProcessor::~QuendaAudioProcessor()
     midiState.handlerComp->removeChangeListener (this);
 }
 
+bool QuendaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    // No sound is made here: offering more than the stereo pair would only have hosts
+    // allocate and route channels for nothing.
+    return layout.inputBuses.size() == 1 && layout.outputBuses.size() == 1
+        && layout.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layout.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
 //==============================================================================
 int QuendaAudioProcessor::sampleRateCodeFor (int rate) noexcept
 {
@@ -268,15 +277,24 @@ float QuendaAudioProcessor::normalise (int i, int value) const
     return range != 0.0f ? (float) (value - map.getMinimum (i)) / range : 0.0f;
 }
 
+float QuendaAudioProcessor::clampNormalised (float x) noexcept
+{
+    // Written so that NaN fails the first test and lands on 0.
+    return x >= 0.0f ? juce::jmin (x, 1.0f) : 0.0f;
+}
+
 float QuendaAudioProcessor::normalisedValue (int i) const
 {
-    return normalise (i, midiState.parameterMap.getValue (i));
+    // Stored values may lie outside their range (a blank arrangement, a part without a
+    // program): the host is only ever shown 0..1.
+    return clampNormalised (normalise (i, midiState.parameterMap.getValue (i)));
 }
 
 int QuendaAudioProcessor::valueFromNormalised (int i, float x) const
 {
     const auto& map = midiState.parameterMap;
-    return map.getMinimum (i) + (int) std::nearbyint ((double) ((float) (map.getMaximum (i) - map.getMinimum (i)) * x));
+    const float scaled = (float) (map.getMaximum (i) - map.getMinimum (i)) * clampNormalised (x);
+    return map.getMinimum (i) + (int) std::nearbyint ((double) scaled);
 }
 
 float QuendaAudioProcessor::getParameter (int index)
@@ -286,8 +304,15 @@ float QuendaAudioProcessor::getParameter (int index)
 
 void QuendaAudioProcessor::setParameter (int index, float x)
 {
-    if (isHostIndex (index))
-        setParameterFromHost (index, valueFromNormalised (index, x));
+    if (! isHostIndex (index))
+        return;
+    // A host that writes back what it read (VST3 hosts do on every state restore) must not
+    // move a stored value that lies outside the range onto the range's end.
+    const int stored = midiState.parameterMap.getValue (index);
+    int value = valueFromNormalised (index, x);
+    if (value == valueFromNormalised (index, normalisedValue (index)))
+        value = stored;
+    setParameterFromHost (index, value);
 }
 
 const juce::String QuendaAudioProcessor::getParameterName (int index)
@@ -300,10 +325,13 @@ const juce::String QuendaAudioProcessor::getParameterText (int index)
     if (! isHostIndex (index))
         return {};
     const auto& map = midiState.parameterMap;
-    int v = map.getValue (index);
-    if (map.getValueTextCode (index) == 2102)
-        v += 128 * map.getValue (index - 1);
-    return midiState.getParameterValueText (index, v);
+    if (map.getValueTextCode (index) != 2102)
+        return midiState.getParameterValueText (index, map.getValue (index));
+    // The low half of a program number: any pair of stored values must combine without overflow.
+    const auto program = (juce::int64) map.getValue (index) + 128 * (juce::int64) map.getValue (index - 1);
+    if (program != (juce::int64) (int) program)
+        return juce::String (program);
+    return midiState.getParameterValueText (index, (int) program);
 }
 
 void QuendaAudioProcessor::setParameterFromHost (int index, int value)
@@ -353,9 +381,9 @@ void QuendaAudioProcessor::pushParameterToHost (int index, int value)
     if (! isHostIndex (index))
         return;
     beginParameterGesture (index);
-    const float x = normalise (index, value);
-    setParameter (index, x);
-    sendParamChangeMessageToListeners (index, x);
+    // The value is stored as given, even outside its range; the host is told its 0..1 form.
+    setParameterFromHost (index, value);
+    sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
 }
 
 void QuendaAudioProcessor::resendChannelPrograms()

@@ -24,6 +24,7 @@ public:
     const juce::String getOutputChannelName (int index) const override { return juce::String (index + 1); }
     bool isInputChannelStereoPair (int) const override { return true; }
     bool isOutputChannelStereoPair (int) const override { return true; }
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
@@ -76,6 +77,7 @@ public:
 
     float normalise (int index, int value) const;
     float normalisedValue (int index) const;
+    static float clampNormalised (float x) noexcept;
     int valueFromNormalised (int index, float x) const;
 
     MidiCntrState& getMidiState() noexcept { return midiState; }

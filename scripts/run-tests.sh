@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit tests of both builds, the host test that loads the
-# two deliverables, and the unit tests again under AddressSanitizer and UBSan.
+# two deliverables, the plug-in validators on both deliverables (when QUENDA_VALIDATORS
+# names the folder holding pluginval and vst3-validator), and the unit tests again under
+# AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR=${BUILD_DIR:-build} ./scripts/setup-and-build.sh
 cmake --build build
 (cd build && ctest --output-on-failure)
+
+validators=${QUENDA_VALIDATORS:-}
+if [[ -n $validators && -x $validators/pluginval && -x $validators/vst3-validator ]]; then
+    echo "Plug-in validators from $validators:"
+    ./scripts/validate-plugins.sh "$(cd "$validators" && pwd)" build
+else
+    echo "Plug-in validators: not found (QUENDA_VALIDATORS='$validators'); pluginval and vst3-validator were NOT run."
+fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_SANITIZE=ON
 cmake --build build-asan --target quenda_tests quenda_vst2_tests quenda_model_tests

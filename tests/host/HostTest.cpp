@@ -82,8 +82,16 @@ TEST_P (HostTest, IdentityParametersAndPrograms)
     EXPECT_TRUE (description.isInstrument);
     EXPECT_TRUE (description.version.startsWith (QUENDA_VERSION));
 
+    // One stereo input and one stereo output, in what the scan reports and in the instance.
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+
     auto p = create();
     ASSERT_NE (p, nullptr);
+    EXPECT_EQ (p->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (p->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (p->getBusCount (true), 1);
+    EXPECT_EQ (p->getBusCount (false), 1);
     EXPECT_TRUE (p->acceptsMidi());
     EXPECT_TRUE (p->producesMidi());
     EXPECT_GE (p->getParameters().size(), GetParam().parameters);
