@@ -12,6 +12,9 @@ MidiCntrState::MidiCntrState()
     // Room for the updates of a busy stretch, so queuing rarely allocates.
     pendingHostIndexes.ensureStorageAllocated (256);
     pendingHostValues.ensureStorageAllocated (256);
+    // Half a second of a busy player, so queuing for the host rarely allocates under the lock.
+    hostBoundQueue.ensureSize (8192);
+    hostQueueClock = [] { return juce::Time::getMillisecondCounter(); };
     initialise();
 }
 
@@ -320,19 +323,6 @@ void MidiCntrState::sendInstrumentSysex (const juce::MemoryBlock& prepared)
 void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
 void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) {}
 
-void MidiCntrState::loadProgramIntoPart (int program, int part)
-{
-    if (! juce::isPositiveAndBelow (part, 16) || program < 1 || currentProgramOfPart[part] == program)
-        return;
-
-    currentProgramOfPart.set (part, program);
-
-    // An absent program leaves the part's bytes as they are.
-    const auto& store = rn7.programBank->store;
-    if (store.isRecordPresent (program))
-        rn7.getProgramEdit (part).setData (store.getRecord (program));
-}
-
 void MidiCntrState::saveUserBanks()
 {
     // Each file is replaced only once its new content is written whole.
@@ -470,7 +460,12 @@ juce::String MidiCntrState::getParameterDisplayName (int i) const
     switch (parameterMap.getDisplayKind (i))
     {
         case dkChannel:    return zoneMixerParameterName (nameCode.getIntValue());
-        case dkController: return nameCode.isNotEmpty() ? nameCode : "MIDI " + juce::String (parameterMap.getNumber (i));
+        case dkController:
+        {
+            // A program load on another thread renames the part's controllers.
+            const juce::ScopedLock sl (getPartLock (parameterMap.getChannel (i)));
+            return nameCode.isNotEmpty() ? nameCode : "MIDI " + juce::String (parameterMap.getNumber (i));
+        }
         case dkGlobal:     return multiParameterName (nameCode.getIntValue());
         default:           return getHostParameterName (i);
     }

@@ -5,9 +5,13 @@
 #include "core/MidiPortsControl.h"
 #include "core/ParameterMap.h"
 #include "core/PlugBank.h"
+#include "core/RemoteControlBlock.h"
 #include "model/SendSpools.h"
 #include "model/RN7Class.h"
 #include "widgets/LookResources.h"
+#include <array>
+#include <atomic>
+#include <functional>
 
 // The central MIDI and instrument state: parameter values, settings, ports, the object
 // container, the arrangement bank, the event queues for the user interface and the
@@ -71,8 +75,71 @@ public:
     int showParameterValueMenu (int index);  // the chosen value, or -1000 when dismissed
     void setParameterValue (int index, int value) { parameterMap.setValue (index, value); }
 
-    // Parts (the least the start-up needs until the program layouts exist).
+    //==============================================================================
+    // What the plug-in sends to the instrument (ParameterTransmission.cpp, ChannelMessages.cpp).
+    // Parameter sends may come from the host's audio thread: they build their messages on
+    // the stack and never allocate in the common case.
+    void sendParameter (int index, int value, int latencyMs, double rate);
+    void sendParameterDelayed (int index, int value);
+    // The seven messages of entry i's remote-control block (empty for entries that send none);
+    // the channel is 0-based.
+    ChannelMessageRun buildParameterRemoteBlock (int channel, int index, int value);
+    RemoteControlBlock buildRemoteControlBlock (int channel, int a, int b, int c, int d, int e, int value);
+    void sendRemoteControlBlock (int a, int channel, int b, int c, int d, int e, int value);
+    void sendRemoteSelect (int channel, int e, int value);
+    // Channel and controllers 110-114 of the last block built.
+    std::array<int, 6> getLastRemoteBlock() const noexcept;
+
+    // Setting without sending: values are stored, host updates queued and changes posted.
+    void setParameterAndSend (int index, int value, bool queueHost, bool post);
+    void setParameterAndAnnounce (int index, int value) { setParameterAndSend (index, value, true, true); }
+    void selectPartProgram (int index, int value, bool queueHost = true, bool post = true);
+    void selectChannelProgram (int channel, int program);
+    void loadPartProgram (int index, int program, bool queueHost);
+    void setControllerParameter (int channel, int controller, int value);
+    void announceMultiSelect (int multi, bool queueHost, bool post);
+    void announceMultiNumber (int multi, bool queueHost) { announceMultiSelect (multi, queueHost, ! queueHost); }
+
+    // Part programs (0-based parts). Nothing here sends MIDI or calls a listener; a load holds
+    // the part's guard from start to end, so a reader holding it never sees a half-loaded part.
     void loadProgramIntoPart (int program, int part);
+    void loadProgramBytesIntoPart (int part, int program);
+    void loadMultiIntoEdit (int multi);
+    void setPartFxChain (int chain, int kind, int part);
+    void rebuildPartFxTables (int part, int insertChain, int aux1Chain, int aux2Chain);
+    void rebuildPartControllerLists (int part);
+    int getPartProgramNumber (int part) const;   // the program last loaded, -1 before the first
+    // Held by every load and rebuild of the part; readers take it for a consistent view.
+    const juce::CriticalSection& getPartLock (int part) const noexcept { return partLocks[(size_t) juce::jlimit (0, 15, part)]; }
+    // Part values, 1 when the value is 0 or below or lies beyond the values.
+    int getPartInsertChain (int part) const  { return partValueOrOne (paramindex::channelParam (part, 0)); }
+    int getPartAux1Chain (int part) const    { return partValueOrOne (paramindex::channelParam (part, 3)); }
+    int getPartAux2Chain (int part) const    { return partValueOrOne (paramindex::channelParam (part, 6)); }
+    int getPartProgram (int part) const      { return partValueOrOne (paramindex::channelParam (part, paramindex::kProgram)); }
+    int getCurrentMultiNumber() const        { return partValueOrOne (paramindex::kMulti); }
+
+    // Channel messages; channels 1..16, 0 counts as 1, anything else sends nothing.
+    void sendNoteOn (int channel, int note, int velocity);
+    void sendNoteOff (int channel, int note);
+    void sendModWheel (int channel, int value);
+    void sendPolyPressure (int channel, int note, int value);
+    void sendChannelPressure (int channel, int value);
+    void sendPitchBend (int channel, int value, bool queueHost);
+    void sendChannelSelect (int channel);
+    // Timed block from the audio thread, sent only while the clock switch is on.
+    void sendClockBlock (const juce::MidiBuffer& buffer, double rate);
+
+    // MIDI for the host: time-stamped in milliseconds, trimmed to the last half second.
+    static constexpr int kHostQueueSpanMs = 500;
+    void queueMessageForHost (const juce::MidiMessage& message);
+    void queueNoteOnForHost (int channel, int note, int velocity);
+    void queueNoteOffForHost (int channel, int note);
+    void queuePolyPressureForHost (int channel, int note, int value);
+    void queueChannelPressureForHost (int channel, int value);
+    void queuePitchBendForHost (int channel, int value);
+    void resetHostMidi();
+    // The millisecond clock of the host-bound queue; tests drive their own.
+    void setHostQueueClock (std::function<juce::uint32()> clock);
 
     // The user bank files, written at shut-down.
     void saveUserBanks();
@@ -110,7 +177,6 @@ public:
     juce::Array<juce::uint8> instrumentBankLsb;
     juce::Array<juce::uint8> instrumentProgramChange;
     juce::Array<juce::uint16> lastCombinedProgram;
-    int lastRemoteBlock[6] = {};
     ChannelListBuffers channelLists;
     juce::Array<int> currentProgramOfPart;
     RN7Class rn7;
@@ -131,6 +197,14 @@ private:
     juce::Array<stateListener*> listeners;
     // Held while listeners are called, so that removal waits out a call in progress.
     juce::CriticalSection listenerCallLock;
+
+    // Transmission and part state.
+    int partValueOrOne (int index) const;
+    void queueHostMessage (const juce::uint8* bytes, int size);
+    std::array<std::atomic<int>, 6> lastRemoteBlock {};
+    std::array<juce::CriticalSection, 16> partLocks;
+    std::function<juce::uint32()> hostQueueClock;
+    juce::uint32 hostQueueBase = 0;   // the clock when the queue last became non-empty
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
 };

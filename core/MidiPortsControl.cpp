@@ -246,6 +246,17 @@ void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
             activeOutput->sendAt (event.data, event.numBytes, start + event.samplePosition);
 }
 
+void MIDI_PORTS_Control::sendChannelMessages (const juce::uint8* messages, int count, int delayMs)
+{
+    if (! outputOpen || messages == nullptr || count <= 0)
+        return;
+    const double time = backend->nowMs() + juce::jmax (0, delayMs);
+    const juce::ScopedLock sl (deviceLock);
+    if (activeOutput != nullptr)
+        for (int i = 0; i < count; ++i)
+            activeOutput->sendAt (messages + 3 * i, 3, time);
+}
+
 void MIDI_PORTS_Control::sendAtTime (const juce::MidiBuffer& buffer, double sampleRate, int latencyMs)
 {
     if (! outputOpen || sampleRate <= 0.0)

@@ -62,8 +62,12 @@ public:
     // Timed block from the audio thread: sample positions count at the given rate from now + latency.
     // Never waits: while a port is being opened or closed the block is dropped.
     void sendAtTime (const juce::MidiBuffer& buffer, double sampleRate, int latencyMs);
+    // Consecutive three-byte channel messages, in order, due now + delayMs. Never allocates.
+    void sendChannelMessages (const juce::uint8* messages, int count, int delayMs = 0);
     void sendSysex (juce::MemoryBlock bytes);
     void sendFramedSysex (const juce::MemoryBlock& body);
+    // Short bodies are framed on the stack, so this never allocates for them.
+    void sendFramedSysex (const juce::uint8* body, size_t size) { sendFramedBytes (body, size); }
     void queueThrottled (int slot, int high, int low);
 
     // Channel messages; channel 1..16 (0 counts as 1, anything else sends nothing).

@@ -336,10 +336,70 @@ const juce::String QuendaAudioProcessor::getParameterText (int index)
 
 void QuendaAudioProcessor::setParameterFromHost (int index, int value)
 {
-    // What each transmit kind sends to the instrument arrives with the transmission layer;
-    // here the value is stored.
-    if (isHostIndex (index) && midiState.parameterMap.getValue (index) != value)
-        midiState.parameterMap.setValue (index, value);
+    if (! isHostIndex (index))
+        return;
+
+    auto& state = midiState;
+    auto& map = state.parameterMap;
+    const int kind = map.getTransmitKind (index);
+    const int channel = map.getChannel (index);
+
+    // The low half of a channel program sends the program select, even when unchanged.
+    if (kind == tkProgramLow)
+    {
+        if (state.automationSwitch == 0)
+            return;
+        map.setValue (index, value);
+        const int programIndex = paramindex::channelParam (channel, paramindex::kProgram);
+        const int program = value + 128 * map.getValue (index - 1);
+        state.sendParameter (programIndex, program, state.getCurrentLatency(), state.sampleRate);
+        state.postParameterChange (programIndex, program);
+        return;
+    }
+
+    if (map.getValue (index) == value)
+        return;
+
+    switch (kind)
+    {
+        case tkChannelProgram:
+        case tkMulti:
+        case tkInsertChain:
+        case tkAux1Chain:
+        case tkAux2Chain:
+        case tkProgramHigh:
+            map.setValue (index, value);
+            break;
+        case tkMultiHigh:
+        case tkMultiLow:
+        {
+            map.setValue (index, value);
+            const int multi = 128 * map.getValue (paramindex::kMultiHigh) + map.getValue (paramindex::kMultiLow);
+            state.sendParameterDelayed (paramindex::kMulti, multi);
+            state.postParameterChange (paramindex::kMulti, multi);
+            break;
+        }
+        case tkPitchBend:
+            map.setValue (index, value);
+            state.postStatus ((0xe0u << 24) + ((juce::uint32) channel << 16) + ((juce::uint32) value & 0xffffu));
+            state.sendPitchBend (channel + 1, value, false);
+            break;
+        case tkChannelPressure:
+            if (state.ports != nullptr)
+                state.ports->sendChannelPressure (channel + 1, value);
+            map.setValue (index, value);
+            break;
+        case tkPolyPressure:
+            if (state.ports != nullptr)
+                state.ports->sendPolyPressure (channel + 1, map.getNumber (index), value);
+            map.setValue (index, value);
+            break;
+        default:
+            map.setValue (index, value);
+            state.sendParameterDelayed (index, value);
+            state.postParameterChange (index, value);
+            break;
+    }
 }
 
 void QuendaAudioProcessor::applyParameterChange (int index, int value)
@@ -398,6 +458,16 @@ void QuendaAudioProcessor::resendChannelPrograms()
         midiState.playingMode = mode;
         beginParameterGesture (paramindex::kPlayingMode);
         applyParameterChange (paramindex::kPlayingMode, mode);
+        if (mode == 2)
+            midiState.setParameterAndSend (paramindex::kMulti, map.getValue (paramindex::kMulti), true, true);
+    }
+
+    // Each part loads its program; the halves queued for the host come back through the host
+    // path, which sends the program selects.
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        const int index = paramindex::channelParam (channel, paramindex::kProgram);
+        midiState.setParameterAndSend (index, map.getValue (index), true, true);
     }
     midiState.postStatus (0x0B000000u);
 }

@@ -35,7 +35,8 @@ TEST_F (ParameterMapTest, RowsHaveTheirNamesRangesAndValues)
         { 4393, "AfterTch.16 Nt 128", 0, 127, 26, 0 },
     };
 
-    const auto& map = state.parameterMap;
+    // Values as the map starts; the parts' program loads at start-up change them afterwards.
+    const ParameterMap map;
     EXPECT_EQ (map.size(), 4394);
     EXPECT_EQ (map.getNumValues(), 4394);
     for (const auto& row : rows)

@@ -92,11 +92,12 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     p.getCurrentProgramStateInformation (program);
     auto* bytes = static_cast<juce::uint8*> (program.getData());
     bytes[29 + 24] = 0x01; bytes[29 + 25] = 0x00; // channel 1 program 256
+    // Program 1 is the part's since start-up.
     p.setCurrentProgramStateInformation (program.getData(), 328);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 0);
+    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 1);
     bytes[0] = 'x';
     p.setCurrentProgramStateInformation (program.getData(), 329);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 0);
+    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 1);
     bytes[0] = 'T';
     p.setCurrentProgramStateInformation (program.getData(), 329);
     EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 256);
@@ -108,7 +109,7 @@ TEST_F (ProcessorTest, RenamingMakesTheProgramCurrentWithoutApplyingIt)
     p.changeProgramName (7, juce::String ("Tab\there ") + juce::String::charToString (233) + "and a name too long to keep");
     EXPECT_EQ (p.getCurrentProgram(), 7);
     EXPECT_EQ (p.getProgramName (7), "Tab here  and a name too");
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (16 + 11), 0);
+    EXPECT_EQ (p.getMidiState().parameterMap.getValue (16 + 11), 1); // still the start-up program
     p.changeProgramName (70, "nothing");
     EXPECT_EQ (p.getCurrentProgram(), 7);
 }

@@ -1,0 +1,178 @@
+#include "core/MidiCntrState.h"
+
+namespace
+{
+// Channels 1..16 are MIDI channels 1..16 and 0 counts as 1; -1 for anything else.
+constexpr int channelIndex (int channel) noexcept
+{
+    return channel >= 0 && channel <= 16 ? juce::jmax (0, channel - 1) : -1;
+}
+} // namespace
+
+void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
+{
+    if (ports != nullptr && channelIndex (channel) >= 0 && juce::isPositiveAndBelow (note, 128))
+        ports->sendNoteOn (channel, note, juce::jlimit (0, 127, velocity));
+}
+
+void MidiCntrState::sendNoteOff (int channel, int note)
+{
+    if (ports != nullptr && channelIndex (channel) >= 0 && juce::isPositiveAndBelow (note, 128))
+        ports->sendNoteOff (channel, note);
+}
+
+void MidiCntrState::sendModWheel (int channel, int value)
+{
+    const int ch = channelIndex (channel);
+    if (ch < 0)
+        return;
+
+    // The host hears of the wheel first, whether or not an output is open.
+    if constexpr (quenda::kIsVst2Build)
+    {
+        if (value >= 0 && value < 128)
+        {
+            const juce::uint8 message[] = { (juce::uint8) (0xb0 + ch), 1, (juce::uint8) value };
+            queueHostMessage (message, 3);
+        }
+    }
+    else
+    {
+        queueHostParameterUpdate (paramindex::controller (ch, 1), value);
+    }
+
+    if (ports != nullptr)
+        ports->sendModWheel (channel, value);
+}
+
+void MidiCntrState::sendPolyPressure (int channel, int note, int value)
+{
+    if (ports != nullptr && channelIndex (channel) >= 0)
+        ports->sendPolyPressure (channel, note, value);
+}
+
+void MidiCntrState::sendChannelPressure (int channel, int value)
+{
+    if (ports != nullptr && channelIndex (channel) >= 0)
+        ports->sendChannelPressure (channel, value);
+}
+
+void MidiCntrState::sendPitchBend (int channel, int value, bool queueHost)
+{
+    const int ch = channelIndex (channel);
+    if (ch < 0)
+        return;
+
+    if (queueHost)
+    {
+        if constexpr (quenda::kIsVst2Build)
+            queuePitchBendForHost (channel, value);
+        else
+            queueHostParameterUpdate (paramindex::pitchBend (ch), value);
+    }
+
+    if (ports != nullptr)
+        ports->sendPitchBend (channel, value);
+}
+
+void MidiCntrState::sendChannelSelect (int channel)
+{
+    if (ports == nullptr || playingMode != 1)
+        return;
+    const juce::uint8 body[] = { 0x40, (juce::uint8) (channel & 0x7f) };
+    ports->sendFramedSysex (body, sizeof (body));
+}
+
+void MidiCntrState::sendClockBlock (const juce::MidiBuffer& buffer, double rate)
+{
+    if (clockSwitch != 0 && ports != nullptr)
+        ports->sendAtTime (buffer, rate, getCurrentLatency());
+}
+
+//==============================================================================
+void MidiCntrState::setHostQueueClock (std::function<juce::uint32()> clock)
+{
+    const juce::ScopedLock sl (lock);
+    hostQueueClock = clock != nullptr ? std::move (clock) : [] { return juce::Time::getMillisecondCounter(); };
+}
+
+void MidiCntrState::queueMessageForHost (const juce::MidiMessage& message)
+{
+    queueHostMessage (message.getRawData(), message.getRawDataSize());
+}
+
+void MidiCntrState::queueHostMessage (const juce::uint8* bytes, int size)
+{
+    if (bytes == nullptr || size <= 0)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    const juce::uint32 now = hostQueueClock();
+    // Stamps count from the moment the queue last became non-empty, so they stay small
+    // positive numbers however long the machine has been running; only their distances count.
+    if (hostBoundQueue.isEmpty())
+        hostQueueBase = now - (juce::uint32) kHostQueueSpanMs;
+    const int stamp = (int) (now - hostQueueBase);
+    hostBoundQueue.addEvent (bytes, size, stamp);
+
+    // Anything older than half a second is dropped.
+    const int oldest = stamp - kHostQueueSpanMs;
+    if (oldest > 0 && hostBoundQueue.getFirstEventTime() < oldest)
+        hostBoundQueue.clear (0, oldest);
+}
+
+void MidiCntrState::queueNoteOnForHost (int channel, int note, int velocity)
+{
+    const int ch = channelIndex (channel);
+    if (ch >= 0 && juce::isPositiveAndBelow (note, 128) && juce::isPositiveAndBelow (velocity, 128))
+    {
+        const juce::uint8 message[] = { (juce::uint8) (0x90 + ch), (juce::uint8) note, (juce::uint8) velocity };
+        queueHostMessage (message, 3);
+    }
+}
+
+void MidiCntrState::queueNoteOffForHost (int channel, int note)
+{
+    const int ch = channelIndex (channel);
+    if (ch >= 0 && juce::isPositiveAndBelow (note, 128))
+    {
+        const juce::uint8 message[] = { (juce::uint8) (0x80 + ch), (juce::uint8) note, 0 };
+        queueHostMessage (message, 3);
+    }
+}
+
+void MidiCntrState::queuePolyPressureForHost (int channel, int note, int value)
+{
+    const int ch = channelIndex (channel);
+    if (ch >= 0 && juce::isPositiveAndBelow (note, 128) && juce::isPositiveAndBelow (value, 128))
+    {
+        const juce::uint8 message[] = { (juce::uint8) (0xa0 + ch), (juce::uint8) note, (juce::uint8) value };
+        queueHostMessage (message, 3);
+    }
+}
+
+void MidiCntrState::queueChannelPressureForHost (int channel, int value)
+{
+    const int ch = channelIndex (channel);
+    if (ch >= 0)
+    {
+        const juce::uint8 message[] = { (juce::uint8) (0xd0 + ch), (juce::uint8) (value & 0x7f) };
+        queueHostMessage (message, 2);
+    }
+}
+
+void MidiCntrState::queuePitchBendForHost (int channel, int value)
+{
+    const int ch = channelIndex (channel);
+    if (ch >= 0)
+    {
+        const juce::uint8 message[] = { (juce::uint8) (0xe0 + ch), (juce::uint8) (value & 0x7f), (juce::uint8) ((value >> 7) & 0x7f) };
+        queueHostMessage (message, 3);
+    }
+}
+
+void MidiCntrState::resetHostMidi()
+{
+    const juce::ScopedLock sl (lock);
+    hostBoundQueue.clear();
+}

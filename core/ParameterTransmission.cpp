@@ -1,0 +1,344 @@
+#include "core/MidiCntrState.h"
+#include "model/PartControlTables.h"
+#include "model/ProgramLayout.h"
+
+bool remoteAddressOfChannelParameter (int k, int& a, int& b, int& c, int& d, int& e) noexcept
+{
+    struct Address { int k, c, d, e; };
+    // a = 1 and b = 0 for every per-channel parameter.
+    static constexpr Address table[] = {
+        { 0, 5, 0, 1 },   // insert FX chain
+        { 1, 5, 0, 0 },   // Insert Out
+        { 3, 5, 1, 1 },   // AUX 1 FX chain
+        { 4, 5, 0, 2 },   // Aux 1 Level
+        { 6, 5, 2, 1 },   // AUX 2 FX chain
+        { 7, 5, 0, 3 },   // Aux 2 Level
+        { 9, 1, 0, 22 },  // Pan
+        { 10, 1, 0, 20 }, // Level
+    };
+    for (const auto& row : table)
+        if (row.k == k)
+        {
+            a = 1;
+            b = 0;
+            c = row.c;
+            d = row.d;
+            e = row.e;
+            return true;
+        }
+    return false;
+}
+
+namespace
+{
+constexpr int kPanParameter = 9;
+constexpr bool sendsNothing (int k) noexcept { return k == 2 || k == 5 || k == 8; }
+
+// The playing mode's block goes out on MIDI channel 16.
+constexpr int kPlayingModeChannel = 15;
+constexpr int kPlayingModeAddress[5] = { 12, 0, 0, 0, 11 };
+} // namespace
+
+//==============================================================================
+RemoteControlBlock MidiCntrState::buildRemoteControlBlock (int channel, int a, int b, int c, int d, int e, int value)
+{
+    const RemoteControlBlock block { channel, a, b, c, d, e, value };
+    const int remembered[6] = { channel, a, b, c, d, e };
+    for (size_t i = 0; i < 6; ++i)
+        lastRemoteBlock[i].store (remembered[i], std::memory_order_relaxed);
+    return block;
+}
+
+std::array<int, 6> MidiCntrState::getLastRemoteBlock() const noexcept
+{
+    std::array<int, 6> block {};
+    for (size_t i = 0; i < 6; ++i)
+        block[i] = lastRemoteBlock[i].load (std::memory_order_relaxed);
+    return block;
+}
+
+ChannelMessageRun MidiCntrState::buildParameterRemoteBlock (int channel, int index, int value)
+{
+    ChannelMessageRun run;
+    int a, b, c, d, e;
+    if (parameterMap.getDisplayKind (index) == dkChannel
+        && remoteAddressOfChannelParameter (parameterMap.getNumber (index), a, b, c, d, e))
+        buildRemoteControlBlock (channel, a, b, c, d, e, value).appendTo (run);
+    return run;
+}
+
+void MidiCntrState::sendRemoteControlBlock (int a, int channel, int b, int c, int d, int e, int value)
+{
+    ChannelMessageRun run;
+    buildRemoteControlBlock (channel, a, b, c, d, e, value).appendTo (run);
+    if (ports != nullptr)
+        ports->sendChannelMessages (run.bytes, run.count);
+}
+
+void MidiCntrState::sendRemoteSelect (int channel, int e, int value)
+{
+    sendRemoteControlBlock (1, channel, 0, 0, 0, e, value);
+}
+
+void MidiCntrState::sendParameter (int index, int value, int latencyMs, double rate)
+{
+    juce::ignoreUnused (rate); // every message of a parameter send sits at the start of its block
+    if (ports == nullptr || ! juce::isPositiveAndBelow (index, parameterMap.size()))
+        return;
+
+    const auto& entry = parameterMap.entry (index);
+    const int channel = entry.channel;
+    const bool perChannel = entry.displayKind == dkChannel;
+
+    ChannelMessageRun run;
+    if (perChannel && entry.number == kPanParameter)
+        run.addController (channel, 10, juce::jmax (value + 63, 0));
+    if (perChannel && sendsNothing (entry.number))
+        return;
+
+    switch (entry.transmitKind)
+    {
+        case tkRemote:
+        case tkInsertChain:
+        case tkAux1Chain:
+        case tkAux2Chain:
+        {
+            const auto block = buildParameterRemoteBlock (channel, index, value);
+            if (block.isEmpty())
+                return;
+            for (int m = 0; m < block.count; ++m)
+                run.add (block.bytes[3 * m], block.bytes[3 * m + 1], block.bytes[3 * m + 2]);
+            break;
+        }
+        case tkChannelProgram:
+            ports->queueThrottled (channel, value / 128, value % 128);
+            return;
+        case tkMulti:
+        {
+            const juce::uint8 body[] = { 0x11, (juce::uint8) ((value / 128) & 0x7f), (juce::uint8) ((value % 128) & 0x7f) };
+            ports->sendFramedSysex (body, sizeof (body));
+            return;
+        }
+        case 4:
+        case tkController:
+            run.addController (channel, entry.instrumentParameter, value);
+            break;
+        case tkPlayingMode:
+            if (value == 1 || value == 2)
+                sendRemoteControlBlock (kPlayingModeAddress[0], kPlayingModeChannel, kPlayingModeAddress[1],
+                                        kPlayingModeAddress[2], kPlayingModeAddress[3], kPlayingModeAddress[4], value);
+            return;
+        default:
+            break;
+    }
+
+    if (! run.isEmpty())
+        ports->sendChannelMessages (run.bytes, run.count, juce::jmax (0, latencyMs));
+}
+
+void MidiCntrState::sendParameterDelayed (int index, int value)
+{
+    sendParameter (index, value, getCurrentLatency(), sampleRate);
+}
+
+//==============================================================================
+void MidiCntrState::setParameterAndSend (int index, int value, bool queueHost, bool post)
+{
+    const int kind = parameterMap.getTransmitKind (index);
+    if (kind == tkChannelProgram)
+    {
+        selectPartProgram (index, value, queueHost, post);
+        return;
+    }
+    if (kind == tkInsertChain || kind == tkAux1Chain || kind == tkAux2Chain)
+        setPartFxChain (value, kind, parameterMap.getChannel (index));
+
+    if (queueHost)
+        queueHostParameterUpdate (index, value);
+    parameterMap.setValue (index, value);
+    if (post)
+        postParameterChange (index, value);
+}
+
+void MidiCntrState::selectPartProgram (int index, int value, bool queueHost, bool post)
+{
+    loadProgramIntoPart (value, parameterMap.getChannel (index));
+    if (queueHost)
+    {
+        queueHostParameterUpdate (index + 3, value / 128);
+        queueHostParameterUpdate (index + 4, value % 128);
+    }
+    if (post)
+        postParameterChange (index, value);
+}
+
+void MidiCntrState::selectChannelProgram (int channel, int program)
+{
+    const int index = paramindex::channelParam (channel, paramindex::kProgram);
+    const bool changed = program != parameterMap.getValue (index);
+    selectPartProgram (index, program, changed, changed);
+}
+
+void MidiCntrState::loadPartProgram (int index, int program, bool queueHost)
+{
+    loadProgramIntoPart (program, parameterMap.getChannel (index));
+    if (queueHost)
+    {
+        queueHostParameterUpdate (index + 3, program / 128);
+        queueHostParameterUpdate (index + 4, program % 128);
+    }
+    else
+    {
+        postParameterChange (index, program);
+    }
+}
+
+void MidiCntrState::setControllerParameter (int channel, int controller, int value)
+{
+    if (! juce::isPositiveAndBelow (channel, 16) || ! juce::isPositiveAndBelow (controller, 128))
+        return;
+    const int index = paramindex::controller (channel, controller);
+    if (parameterMap.getValue (index) == value)
+        return;
+    queueHostParameterUpdate (index, value);
+    parameterMap.setValue (index, value);
+    postParameterChange (index, value);
+}
+
+void MidiCntrState::announceMultiSelect (int multi, bool queueHost, bool post)
+{
+    if (queueHost)
+    {
+        queueHostParameterUpdate (paramindex::kMultiHigh, multi / 128);
+        queueHostParameterUpdate (paramindex::kMultiLow, multi % 128);
+    }
+    if (post)
+        postParameterChange (paramindex::kMulti, multi);
+}
+
+int MidiCntrState::partValueOrOne (int index) const
+{
+    if (index < 0 || index >= parameterMap.getNumValues())
+        return 1;
+    const int value = parameterMap.getValue (index);
+    return value > 0 ? value : 1;
+}
+
+//==============================================================================
+void MidiCntrState::loadProgramBytesIntoPart (int part, int program)
+{
+    if (! juce::isPositiveAndBelow (part, 16) || program < 1)
+        return;
+    const auto& store = rn7.programBank->store;
+    if (store.isRecordPresent (program))
+        rn7.getProgramEdit (part).setData (store.getRecord (program));
+}
+
+void MidiCntrState::loadMultiIntoEdit (int multi)
+{
+    if (multi > 0)
+        rn7.setupBank->loadMultiInto (multi, *rn7.editedMulti);
+}
+
+int MidiCntrState::getPartProgramNumber (int part) const
+{
+    if (! juce::isPositiveAndBelow (part, 16))
+        return -1;
+    const juce::ScopedLock sl (getPartLock (part));
+    return currentProgramOfPart[part];
+}
+
+void MidiCntrState::loadProgramIntoPart (int program, int part)
+{
+    if (! juce::isPositiveAndBelow (part, 16) || program < 1)
+        return;
+
+    // The input thread (program changes from the instrument) and the message thread both
+    // load programs: the whole load is one step for every reader holding the part's guard.
+    const juce::ScopedLock sl (getPartLock (part));
+    if (currentProgramOfPart[part] == program)
+        return;
+    currentProgramOfPart.set (part, program);
+
+    // An absent program leaves the part's bytes as they are.
+    loadProgramBytesIntoPart (part, program);
+
+    const auto bytes = rn7.getProgramEdit (part).getData();
+    const SafeBytes p (bytes);
+    const auto set = [this, part] (int k, int value) { parameterMap.setValue (paramindex::channelParam (part, k), value); };
+
+    // A program too short to hold the part's values keeps the values it had.
+    if (p.getSize() > ProgramLayout::commonBlockStart + 29)
+    {
+        set (0, p.u16 (109));
+        set (1, p.u8 (108) & 1);
+        set (3, p.u16 (121));
+        set (4, p.u8 (111) & 0x7f);
+        set (5, (p.u8 (111) >> 7) & 1);
+        set (6, p.u16 (133));
+        set (7, p.u8 (112) & 0x7f);
+        set (8, (p.u8 (112) >> 7) & 1);
+        set (9, p.s8 (83));
+        set (10, p.s8 (80));
+    }
+    set (paramindex::kProgram, program);
+    set (paramindex::kProgramHigh, program / 128);
+    set (paramindex::kProgramLow, program & 0x7f);
+
+    rebuildPartFxTables (part, parameterMap.getValue (paramindex::channelParam (part, 0)),
+                         parameterMap.getValue (paramindex::channelParam (part, 3)),
+                         parameterMap.getValue (paramindex::channelParam (part, 6)));
+}
+
+void MidiCntrState::setPartFxChain (int chain, int kind, int part)
+{
+    if (! juce::isPositiveAndBelow (part, 16))
+        return;
+    int chains[3] = { parameterMap.getValue (paramindex::channelParam (part, 0)),
+                      parameterMap.getValue (paramindex::channelParam (part, 3)),
+                      parameterMap.getValue (paramindex::channelParam (part, 6)) };
+    switch (kind)
+    {
+        case tkInsertChain: chains[0] = chain; break;
+        case tkAux1Chain:   chains[1] = chain; break;
+        case tkAux2Chain:   chains[2] = chain; break;
+        default:            return;
+    }
+    rebuildPartFxTables (part, chains[0], chains[1], chains[2]);
+}
+
+void MidiCntrState::rebuildPartFxTables (int part, int insertChain, int aux1Chain, int aux2Chain)
+{
+    if (! juce::isPositiveAndBelow (part, 16))
+        return;
+    const juce::ScopedLock sl (getPartLock (part));
+    rebuildPartControlTables (rn7.getProgramEdit (part), *rn7.fxChainBank, insertChain, aux1Chain, aux2Chain);
+    rebuildPartControllerLists (part);
+}
+
+void MidiCntrState::rebuildPartControllerLists (int part)
+{
+    if (! juce::isPositiveAndBelow (part, 16))
+        return;
+    const juce::ScopedLock sl (getPartLock (part));
+    channelLists.clearChannel (part);
+
+    // Bank selects never enter a list.
+    bool used[128] = {};
+    used[0] = used[32] = true;
+
+    auto& edit = rn7.getProgramEdit (part);
+    const juce::ScopedLock tablesLock (edit.getLock());
+    const auto& tables = edit.getControlTables();
+    for (int j = 0; j < tables.getEntryCount(); ++j)
+    {
+        const int controller = tables.getMidiController (j);
+        if (! juce::isPositiveAndBelow (controller, 128) || used[controller])
+            continue;
+        const int kind = tables.getSubSystem (j);
+        if (ChannelListBuffers::slotOfKind (kind) < 0)
+            continue;
+        if (channelLists.append (kind, part, controller, tables.getEntryName (j), tables.getEntryValue (j), parameterMap))
+            used[controller] = true;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "core/MidiCntrState.h"
+#include "support/SimMidiDevices.h"
+#include "support/TestSupport.h"
+
+// A MIDI state on a fresh data folder whose output is a simulated port, open or not.
+class SimStateFixture : public ::testing::Test
+{
+protected:
+    explicit SimStateFixture (bool openOutput = true)
+    {
+        out = sim->addOutput ("Sim Out");
+        state = std::make_unique<MidiCntrState>();
+        if (openOutput)
+            state->openOutputByIndex (1);
+    }
+
+    // Every message sent since the last call, as bytes.
+    std::vector<std::vector<int>> takeSent()
+    {
+        std::vector<std::vector<int>> result;
+        for (const auto& m : out->messages())
+            result.push_back (toInts (m.bytes));
+        out->clear();
+        return result;
+    }
+
+    std::vector<std::pair<int, int>> takeHostUpdates()
+    {
+        juce::Array<int> indexes, values;
+        state->takeHostUpdates (indexes, values);
+        std::vector<std::pair<int, int>> updates;
+        for (int i = 0; i < indexes.size(); ++i)
+            updates.emplace_back (indexes[i], values[i]);
+        return updates;
+    }
+
+    FreshDataFolder data;
+    ScopedSimMidi sim;
+    std::shared_ptr<SimOutputPort> out;
+    std::unique_ptr<MidiCntrState> state;
+};
