@@ -54,3 +54,31 @@ void BM_ParseProgramControlTables (benchmark::State& state)
 }
 BENCHMARK (BM_ParseProgramControlTables)->Unit (benchmark::kMicrosecond);
 } // namespace
+
+namespace
+{
+// Loading the largest generated multi: copy, common part, the walk with its rotation, the
+// zone offsets and sixteen zone copies at most.
+void BM_LoadLargestMulti (benchmark::State& state)
+{
+    ObjSetupBankClass multis;
+    indexFactoryBank (multis.store, 155, 8191);
+    juce::MemoryBlock largest;
+    for (int n : multis.store.listRecordNumbers (4, 0))
+    {
+        auto record = multis.store.getRecord (n);
+        if (record.getSize() > largest.getSize())
+            largest = std::move (record);
+    }
+    state.SetLabel (juce::String ((int) largest.getSize()).toStdString() + " bytes, "
+                    + juce::String (SafeBytes (largest).u8 (MultiLayout::zoneCount)).toStdString() + " zones");
+
+    ObjMultiClass multi;
+    for (auto _ : state)
+    {
+        multi.setData (largest);
+        benchmark::DoNotOptimize (multi.getZoneLength (0));
+    }
+}
+BENCHMARK (BM_LoadLargestMulti)->Unit (benchmark::kMicrosecond);
+} // namespace
