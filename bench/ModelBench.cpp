@@ -1,5 +1,5 @@
 #include "model/PartControlTables.h"
-#include "model/ObjectClasses.h"
+#include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
 #include <benchmark/benchmark.h>
 
@@ -81,4 +81,29 @@ void BM_LoadLargestMulti (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LoadLargestMulti)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+// One 2048-byte reply with a part's program block (as long as a data chunk of a transfer):
+// the checks, the unpacking and the store into the part's copy.
+void BM_DispatchPartDataReply (benchmark::State& state)
+{
+    RN7Class rn7;
+    juce::MemoryBlock payload (1781);
+    for (size_t i = 0; i < payload.getSize(); ++i)
+        payload[i] = (char) (i * 7);
+    const juce::uint8 head[] = { 0x07, 0x46, 0x07, 0x00, 0x02, 0, 0, 5, 4, 0, 1 };
+    juce::MemoryBlock reply (head, sizeof (head));
+    const auto packed = packSysexData (payload);
+    reply.append (packed.getData(), packed.getSize());
+    state.SetLabel (juce::String ((int) reply.getSize()).toStdString() + " bytes");
+
+    for (auto _ : state)
+    {
+        rn7.dispatchReply (reply);
+        benchmark::DoNotOptimize (rn7.getProgramEdit (5).takeChangeCodes().size());
+    }
+}
+BENCHMARK (BM_DispatchPartDataReply)->Unit (benchmark::kMicrosecond);
 } // namespace
