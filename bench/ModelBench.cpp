@@ -1,5 +1,5 @@
 #include "model/PartControlTables.h"
-#include "model/ObjectClasses.h"
+#include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
 #include <benchmark/benchmark.h>
 
@@ -53,4 +53,57 @@ void BM_ParseProgramControlTables (benchmark::State& state)
     }
 }
 BENCHMARK (BM_ParseProgramControlTables)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+// Loading the largest generated multi: copy, common part, the walk with its rotation, the
+// zone offsets and sixteen zone copies at most.
+void BM_LoadLargestMulti (benchmark::State& state)
+{
+    ObjSetupBankClass multis;
+    indexFactoryBank (multis.store, 155, 8191);
+    juce::MemoryBlock largest;
+    for (int n : multis.store.listRecordNumbers (4, 0))
+    {
+        auto record = multis.store.getRecord (n);
+        if (record.getSize() > largest.getSize())
+            largest = std::move (record);
+    }
+    state.SetLabel (juce::String ((int) largest.getSize()).toStdString() + " bytes, "
+                    + juce::String (SafeBytes (largest).u8 (MultiLayout::zoneCount)).toStdString() + " zones");
+
+    ObjMultiClass multi;
+    for (auto _ : state)
+    {
+        multi.setData (largest);
+        benchmark::DoNotOptimize (multi.getZoneLength (0));
+    }
+}
+BENCHMARK (BM_LoadLargestMulti)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+// One 2048-byte reply with a part's program block (as long as a data chunk of a transfer):
+// the checks, the unpacking and the store into the part's copy.
+void BM_DispatchPartDataReply (benchmark::State& state)
+{
+    RN7Class rn7;
+    juce::MemoryBlock payload (1781);
+    for (size_t i = 0; i < payload.getSize(); ++i)
+        payload[i] = (char) (i * 7);
+    const juce::uint8 head[] = { 0x07, 0x46, 0x07, 0x00, 0x02, 0, 0, 5, 4, 0, 1 };
+    juce::MemoryBlock reply (head, sizeof (head));
+    const auto packed = packSysexData (payload);
+    reply.append (packed.getData(), packed.getSize());
+    state.SetLabel (juce::String ((int) reply.getSize()).toStdString() + " bytes");
+
+    for (auto _ : state)
+    {
+        rn7.dispatchReply (reply);
+        benchmark::DoNotOptimize (rn7.getProgramEdit (5).takeChangeCodes().size());
+    }
+}
+BENCHMARK (BM_DispatchPartDataReply)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -16,19 +16,6 @@ juce::String ObjMultiInfoClass::getInfoText (int n) const
 }
 
 //==============================================================================
-void ObjMultiClass::setData (const juce::MemoryBlock& block)
-{
-    const juce::ScopedLock sl (dataLock);
-    multiBytes.replaceAll (block.getData(), block.getSize());
-}
-
-juce::MemoryBlock ObjMultiClass::getData() const
-{
-    const juce::ScopedLock sl (dataLock);
-    return multiBytes;
-}
-
-//==============================================================================
 void ObjSetupBankClass::setPendingData (const juce::MemoryBlock& block, int number)
 {
     {

@@ -2,6 +2,7 @@
 #include "model/FxChainBank.h"
 #include "model/InstrumentMessage.h"
 #include "model/ObjectBankStore.h"
+#include "model/MultiObject.h"
 #include "model/ProgramEdit.h"
 
 // The object classes of the instrument's kinds. Each is an invisible data holder; the bank
@@ -82,16 +83,7 @@ private:
 
 // The program loaded on one MIDI channel (one part): ObjProgramEditClass, model/ProgramEdit.h.
 
-// The multi being edited.
-class ObjMultiClass : public juce::Component, public juce::ChangeBroadcaster
-{
-public:
-    void setData (const juce::MemoryBlock& block);
-    juce::MemoryBlock getData() const;
-
-    mutable juce::CriticalSection dataLock;
-    juce::MemoryBlock multiBytes;
-};
+// The multi being edited: ObjMultiClass, model/MultiObject.h.
 
 // The multi bank (type 155).
 class ObjSetupBankClass : public juce::Component, public juce::ChangeBroadcaster

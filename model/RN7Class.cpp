@@ -5,6 +5,7 @@ RN7Class::RN7Class()
 {
     fifo = std::make_unique<FIFO_Class>();
     addChildComponent (fifo.get());
+    transferReplies = fifo.get();
 
     programBank = std::make_unique<ObjProgramBankClass>();
     addChildComponent (programBank.get());

@@ -4,6 +4,7 @@
 #include "model/ObjectBankStore.h"
 #include "model/ObjectClasses.h"
 #include "model/ObjectVocabulary.h"
+#include "model/ReplyStore.h"
 #include "model/ValueMenu.h"
 #include "model/ValueTexts.h"
 
@@ -34,6 +35,11 @@ public:
 
     ObjProgramEditClass& getProgramEdit (int channel) noexcept { return *programEdits[juce::jlimit (0, 15, channel)]; }
 
+    // Files a reply the instrument sent outside a transfer (without its F0) into the programs,
+    // multis, parts, master data or the transfer state's reply store. Called on the MIDI input
+    // thread; a malformed or unknown reply changes nothing.
+    void dispatchReply (const juce::MemoryBlock& reply);
+
     // Owned parts, in the order they are built.
     juce::OwnedArray<ObjProgramEditClass> programEdits;
     std::unique_ptr<FIFO_Class> fifo;
@@ -57,6 +63,15 @@ public:
     SpoolClass spool;
 
 private:
+    void receiveProgramByNumber (const juce::MemoryBlock& reply, int number);
+    void receiveMultiInfoByNumber (const juce::MemoryBlock& reply, int number);
+    void receiveMasterData (const juce::MemoryBlock& reply, int b);
+    void receivePartData (const juce::MemoryBlock& reply, int part, int b, int c);
+    void receiveMultiData (const juce::MemoryBlock& reply, int b, int c);
+
+    // Object-dump replies go here (the transfer state).
+    ReplyStore* transferReplies = nullptr;
+
     int copyObjectName (int objectType, int number, char* dest, int capacity) const override;
 
     JUCE_DECLARE_NON_COPYABLE (RN7Class)

@@ -12,6 +12,9 @@ protected:
     {
         programs = new ObjProgramBankClass();
         chains = new ObjFXChainClass();
+        multis = new ObjSetupBankClass();
+        const auto multiBank = factoryBankData (155);
+        multis->store.indexBank (155, multiBank.data, multiBank.size, 8191);
         const auto programBank = factoryBankData (138);
         const auto chainBank = factoryBankData (156);
         programs->store.indexBank (138, programBank.data, programBank.size, 8191);
@@ -22,14 +25,17 @@ protected:
     {
         delete programs;
         delete chains;
+        delete multis;
     }
 
     static ObjProgramBankClass* programs;
     static ObjFXChainClass* chains;
+    static ObjSetupBankClass* multis;
 };
 
 ObjProgramBankClass* GeneratedBankWalk::programs = nullptr;
 ObjFXChainClass* GeneratedBankWalk::chains = nullptr;
+ObjSetupBankClass* GeneratedBankWalk::multis = nullptr;
 } // namespace
 
 TEST_F (GeneratedBankWalk, EveryChainWalksToTheEndOfItsRecord)
@@ -130,4 +136,41 @@ TEST_F (GeneratedBankWalk, EveryProgramWalksItsTableAndChains)
         ASSERT_GE (controllers, 1) << n;
     }
     EXPECT_EQ (present, 2047);
+}
+
+TEST_F (GeneratedBankWalk, EveryMultiWalksZoneAfterZone)
+{
+    ObjMultiClass multi;
+    int present = 0;
+    for (int n = 0; n <= 8192; ++n)
+    {
+        if (! multis->store.isRecordPresent (n))
+            continue;
+        ++present;
+        const auto record = multis->store.getRecord (n);
+        multis->loadMultiInto (n, multi);
+        const int zones = SafeBytes (record).u8 (MultiLayout::zoneCount);
+        ASSERT_TRUE (zones >= 1 && zones <= 16) << n;
+
+        // Each zone ends where the next begins, the last at the end of the record, and each
+        // zone's own walk ends at its length.
+        int end = MultiLayout::commonSize;
+        for (int i = 0; i < zones; ++i)
+        {
+            ASSERT_EQ (multi.getZoneOffset (i), end) << n << " zone " << i;
+            const int length = multi.getZoneLength (i);
+            ASSERT_GE (length, MultiLayout::minimumWalkedSize) << n << " zone " << i;
+            juce::MemoryBlock zone;
+            multi.getZoneData (i, zone);
+            ASSERT_EQ (walkZone (SafeBytes (zone)).end, length) << n << " zone " << i;
+            ASSERT_FALSE (multi.wasRotated (i)) << n << " zone " << i;
+            ASSERT_TRUE (programs->hasProgram (multi.getParameter (43, i, 93))) << n << " zone " << i;
+            ASSERT_LE (multi.getParameter (43, i, 17), multi.getParameter (43, i, 18)) << n << " zone " << i;
+            end += length;
+        }
+        ASSERT_EQ ((size_t) end, record.getSize()) << n;
+        ASSERT_EQ (multi.getZoneLength (zones), 0) << n;
+        ASSERT_TRUE (multi.getData().matches (record.getData(), record.getSize())) << n;
+    }
+    EXPECT_EQ (present, 591);
 }
