@@ -90,12 +90,11 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         const juce::ScopedLock sl (processorLock);
         if (midiState.ports != nullptr && midiState.ports->isOutputOpen())
         {
-            clockFollower.processBlock (positionInfo, clockBuffer, n, midiState.sampleRate);
+            clockFollower.process (positionInfo, &clockBuffer, n, midiState.sampleRate);
             if (! clockBuffer.isEmpty())
             {
                 clockFollower.enabled = midiState.clockSwitch != 0;
-                if (midiState.clockSwitch != 0)
-                    midiState.ports->sendAtTime (clockBuffer, midiState.sampleRate, midiState.getCurrentLatency());
+                sendClockMessages();
                 clockBuffer.clear();
             }
         }
@@ -113,6 +112,13 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     else
         positionInfo = {};
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void QuendaAudioProcessor::sendClockMessages()
+{
+    // Nothing leaves while the clock switch is off; the follower keeps following all the same.
+    if (midiState.clockSwitch != 0)
+        midiState.ports->sendAtTime (clockBuffer, midiState.sampleRate, midiState.getCurrentLatency());
 }
 
 void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples)

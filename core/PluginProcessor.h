@@ -80,10 +80,13 @@ public:
 
     MidiCntrState& getMidiState() noexcept { return midiState; }
     const juce::AudioPlayHead::CurrentPositionInfo& getPositionInfo() const noexcept { return positionInfo; }
+    const MidiClockFollower& getClockFollower() const noexcept { return clockFollower; }
 
     int editorWidth = 1028, editorHeight = 730;
 
 private:
+    // The clock step's send: the block of clock messages to the instrument, timed by sample.
+    void sendClockMessages();
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
 
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
