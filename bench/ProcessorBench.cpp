@@ -1,4 +1,6 @@
 #include "core/PluginProcessor.h"
+#include "support/FakePlayHead.h"
+#include "support/SimMidiDevices.h"
 #include <benchmark/benchmark.h>
 
 static void ProcessorCreateDestroy (benchmark::State& state)
@@ -38,3 +40,33 @@ static void ProcessBlock512 (benchmark::State& state)
     }
 }
 BENCHMARK (ProcessBlock512)->Arg (0)->Arg (1);
+
+// The clock running: a playing transport at 120 bpm, 48 kHz, the clock switch on and an open
+// output (a simulated port that only counts what it is given).
+static void ProcessBlock512ClockRunning (benchmark::State& state)
+{
+    auto sim = std::dynamic_pointer_cast<SimMidiBackend> (getMidiDeviceBackendOverride());
+    auto out = sim->output ("Bench Out") != nullptr ? sim->output ("Bench Out") : sim->addOutput ("Bench Out");
+    out->keepMessages = false;
+
+    QuendaAudioProcessor p;
+    p.getMidiState().selectMidiOutputPort (sim->getOutputs().size());
+    p.getMidiState().clockSwitch = 1;
+    FakePlayHead head;
+    head.playing = true;
+    p.setPlayHead (&head);
+    p.setRateAndBufferSizeDetails (48000.0, 512);
+    p.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    const int before = out->messagesSeen;
+    for (auto _ : state)
+    {
+        p.processBlock (buffer, midi);
+        head.advance (512, 48000.0);
+    }
+    state.counters["clocks per block"] = benchmark::Counter ((double) (out->messagesSeen - before) / (double) state.iterations());
+    p.getMidiState().selectMidiOutputPort (0);
+}
+BENCHMARK (ProcessBlock512ClockRunning);

@@ -29,6 +29,7 @@ QuendaAudioProcessor::QuendaAudioProcessor()
 
     gestureFlags.insertMultiple (0, 0, quenda::kNumHostParameters + 1);
     openGestures.ensureStorageAllocated (64);
+    valuesBeforeArrangement.resize ((size_t) quenda::kNumHostParameters);
 
     if (! loadBankStateFile (defaultArrangementBankFile()))
         midiState.plugBank.resetToDefaults();
@@ -104,12 +105,11 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         const juce::ScopedLock sl (processorLock);
         if (midiState.ports != nullptr && midiState.ports->isOutputOpen())
         {
-            clockFollower.processBlock (positionInfo, clockBuffer, n, midiState.sampleRate);
+            clockFollower.process (positionInfo, &clockBuffer, n, midiState.sampleRate);
             if (! clockBuffer.isEmpty())
             {
                 clockFollower.enabled = midiState.clockSwitch != 0;
-                if (midiState.clockSwitch != 0)
-                    midiState.ports->sendAtTime (clockBuffer, midiState.sampleRate, midiState.getCurrentLatency());
+                sendClockMessages();
                 clockBuffer.clear();
             }
         }
@@ -127,6 +127,13 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     else
         positionInfo = {};
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void QuendaAudioProcessor::sendClockMessages()
+{
+    // Nothing leaves while the clock switch is off; the follower keeps following all the same.
+    if (midiState.clockSwitch != 0)
+        midiState.ports->sendAtTime (clockBuffer, midiState.sampleRate, midiState.getCurrentLatency());
 }
 
 void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples)
@@ -184,8 +191,35 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
     midiState.currentHostProgram = index;
     juce::MemoryBlock record;
     midiState.plugBank.getProgramData (index, record);
-    midiState.plugBank.applyProgramRecord (record, midiState.parameterMap.getValues());
+    applyArrangement (record);
+}
+
+void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
+{
+    auto& map = midiState.parameterMap;
+    for (int i = 0; i < quenda::kNumHostParameters; ++i)
+        valuesBeforeArrangement[(size_t) i] = map.getValue (i);
+
+    midiState.plugBank.applyProgramRecord (record, map.getValues());
     resendChannelPrograms();
+
+    // Hosts that do not read every value back after a program change (VST3 hosts among them)
+    // would otherwise keep showing the old ones.
+    for (int i = 0; i < quenda::kNumHostParameters; ++i)
+        if (map.getValue (i) != valuesBeforeArrangement[(size_t) i] && ! isAnnouncedByRealignment (i))
+            midiState.queueHostParameterUpdate (i, map.getValue (i));
+}
+
+bool QuendaAudioProcessor::isAnnouncedByRealignment (int index) const
+{
+    // The realignment queues the program halves of every channel, pushes a playing mode of 1
+    // or 2, and in multi mode queues the multi.
+    const auto& map = midiState.parameterMap;
+    const int kind = map.getTransmitKind (index);
+    const int mode = map.getValue (paramindex::kPlayingMode);
+    return kind == tkProgramHigh || kind == tkProgramLow
+        || (index == paramindex::kPlayingMode && (mode == 1 || mode == 2))
+        || (index == paramindex::kMulti && mode == 2);
 }
 
 const juce::String QuendaAudioProcessor::getProgramName (int index)
@@ -237,9 +271,7 @@ void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     if (data == nullptr || size < kProgramHeaderSize + PlugBank::kRecordSize
         || std::memcmp (data, programChunkName, (size_t) kProgramChunkNameLength) != 0)
         return;
-    juce::MemoryBlock record (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize);
-    midiState.plugBank.applyProgramRecord (record, midiState.parameterMap.getValues());
-    resendChannelPrograms();
+    applyArrangement (juce::MemoryBlock (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize));
 }
 
 bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
@@ -404,6 +436,8 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
 
 void QuendaAudioProcessor::applyParameterChange (int index, int value)
 {
+    if (! isHostIndex (index))
+        return;
     if (midiState.parameterMap.getTransmitKind (index) == tkMulti)
     {
         midiState.parameterMap.setValue (index, value);
@@ -440,10 +474,27 @@ void QuendaAudioProcessor::pushParameterToHost (int index, int value)
 {
     if (! isHostIndex (index))
         return;
+    // One complete gesture per change, so that hosts in touch or latch mode go back to their
+    // automation once the change is made.
     beginParameterGesture (index);
     // The value is stored as given, even outside its range; the host is told its 0..1 form.
     setParameterFromHost (index, value);
     sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
+    endParameterGesture (index);
+}
+
+void QuendaAudioProcessor::endParameterGesture (int index)
+{
+    if (index < 0 || gestureFlags[index] == 0)
+        return;
+    gestureFlags.set (index, 0);
+    openGestures.removeFirstMatchingValue (index);
+    if (isHostIndex (index))
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        endParameterChangeGesture (index);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
 }
 
 void QuendaAudioProcessor::resendChannelPrograms()

@@ -82,16 +82,25 @@ public:
 
     MidiCntrState& getMidiState() noexcept { return midiState; }
     const juce::AudioPlayHead::CurrentPositionInfo& getPositionInfo() const noexcept { return positionInfo; }
+    const MidiClockFollower& getClockFollower() const noexcept { return clockFollower; }
 
     int editorWidth = 1028, editorHeight = 730;
 
 private:
+    // The clock step's send: the block of clock messages to the instrument, timed by sample.
+    void sendClockMessages();
+    void endParameterGesture (int index);
+    // Applies an arrangement record to the parameter values, brings the instrument in line and
+    // queues a host update for every value it changed that the realignment does not announce.
+    void applyArrangement (const juce::MemoryBlock& record);
+    bool isAnnouncedByRealignment (int index) const;
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
 
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     MidiCntrState midiState;
     juce::Array<int> gestureFlags;
     juce::Array<int> openGestures;
+    std::vector<int> valuesBeforeArrangement;
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection processorLock;

@@ -16,6 +16,9 @@ void SimOutputPort::clear()
 
 void SimOutputPort::record (const juce::uint8* data, size_t size, double timeMs, bool immediate)
 {
+    ++messagesSeen;
+    if (! keepMessages)
+        return;
     SimSentMessage message { timeMs, juce::MemoryBlock (data, size), immediate };
     {
         const juce::ScopedLock sl (lock);

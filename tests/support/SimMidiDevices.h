@@ -42,6 +42,9 @@ public:
     std::atomic<bool> failToOpen { false };
     // Called with every message as it is sent (on the sending thread).
     std::function<void (const SimSentMessage&)> receiver;
+    // Off: messages are only counted, so that a sender's allocations can be measured alone.
+    std::atomic<bool> keepMessages { true };
+    std::atomic<int> messagesSeen { 0 };
 
     // Device side.
     void record (const juce::uint8* data, size_t size, double timeMs, bool immediate);

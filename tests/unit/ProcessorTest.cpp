@@ -2,6 +2,8 @@
 #include "core/PluginProcessor.h"
 #include "editor/MainComp.h"
 #include "support/AllocationCounter.h"
+#include "support/FakePlayHead.h"
+#include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -16,6 +18,52 @@ juce::String recordName (const juce::MemoryBlock& block, size_t offset)
 {
     return juce::String (static_cast<const char*> (block.getData()) + offset, 24);
 }
+
+// A processor whose MIDI output is a simulated port, driven block by block by a fake transport.
+class ClockedProcessorTest : public ::testing::Test
+{
+protected:
+    ClockedProcessorTest()
+    {
+        out = sim->addOutput ("T7310 Out");
+        processor = std::make_unique<QuendaAudioProcessor>();
+        processor->getMidiState().selectMidiOutputPort (1);
+        processor->setPlayHead (&head);
+    }
+
+    void prepare (bool clockOn)
+    {
+        processor->getMidiState().clockSwitch = clockOn ? 1 : 0;
+        processor->setRateAndBufferSizeDetails (48000.0, 512); // as the host's wrapper does
+        processor->prepareToPlay (48000.0, 512);
+    }
+
+    // Runs blocks, the transport moving on after each.
+    void run (int blocks)
+    {
+        for (int k = 0; k < blocks; ++k)
+        {
+            processor->processBlock (buffer, midi);
+            head.advance (512, 48000.0);
+        }
+    }
+
+    std::vector<std::vector<int>> sentBytes() const
+    {
+        std::vector<std::vector<int>> result;
+        for (const auto& m : out->messages())
+            result.push_back (toInts (m.bytes));
+        return result;
+    }
+
+    FreshDataFolder data;
+    ScopedSimMidi sim;
+    std::shared_ptr<SimOutputPort> out;
+    FakePlayHead head;
+    std::unique_ptr<QuendaAudioProcessor> processor;
+    juce::AudioBuffer<float> buffer { 2, 512 };
+    juce::MidiBuffer midi;
+};
 } // namespace
 
 TEST_F (ProcessorTest, FixedAnswers)
@@ -274,4 +322,81 @@ TEST_F (ProcessorTest, EditorOpensAtTheRememberedSizeWithinItsLimits)
     std::unique_ptr<juce::AudioProcessorEditor> reopened (p.createEditor());
     EXPECT_EQ (reopened->getWidth(), 800);
     EXPECT_EQ (reopened->getHeight(), 600);
+}
+
+TEST_F (ClockedProcessorTest, ClockFollowsTheHostTransportAtSamplePositions)
+{
+    prepare (true);
+    run (1); // the defaults: a stopped transport at 0
+    head.playing = true;
+    run (3); // the play head is read at the end of a block, so two playing blocks follow
+
+    const std::vector<std::vector<int>> expected { { 0xFC }, { 0xF2, 0, 0 }, { 0xFB }, { 0xF8 }, { 0xF8 } };
+    ASSERT_EQ (sentBytes(), expected);
+    // Clocks 1000 samples apart at 120 bpm and 48 kHz: 20.833 ms.
+    const auto sent = out->messages();
+    EXPECT_NEAR (sent[4].timeMs - sent[3].timeMs, 1000.0 / 48.0 - 512.0 / 48.0, 1.0e-6);
+
+    head.playing = false;
+    run (2);
+    ASSERT_EQ (sentBytes().size(), 7u);
+    EXPECT_EQ (sentBytes()[5], std::vector<int> { 0xFC });
+}
+
+TEST_F (ClockedProcessorTest, ClockSwitchOffSendsNothing)
+{
+    prepare (false);
+    head.playing = true;
+    run (6);
+    EXPECT_TRUE (out->messages().empty());
+    EXPECT_TRUE (processor->getClockFollower().isRunning()); // it keeps following all the same
+    EXPECT_FALSE (processor->getClockFollower().enabled);
+}
+
+TEST_F (ClockedProcessorTest, NoTempoFromTheHostSendsNoClocksAndRecovers)
+{
+    prepare (true);
+    head.playing = true;
+    head.bpm = 0.0;
+    run (4);
+    EXPECT_EQ (sentBytes(), (std::vector<std::vector<int>> { { 0xFC }, { 0xF2, 0, 0 } }));
+    head.bpm = 120.0;
+    run (2);
+    EXPECT_EQ (sentBytes().back(), std::vector<int> { 0xF8 });
+}
+
+TEST_F (ClockedProcessorTest, ProcessBlockWithClockRunningAndMidiBothWaysDoesNotAllocate)
+{
+    prepare (true);
+    auto& state = processor->getMidiState();
+    state.hostBoundQueue.ensureSize (4096);
+    midi.ensureSize (4096);
+    head.playing = true;
+    head.bpm = 240.0; // a clock every 500 samples
+    run (3);          // settles the transport and starts the clock
+
+    out->keepMessages = false;
+    const int clocksBefore = out->messagesSeen;
+    juce::Array<juce::uint32> words;
+    juce::Array<juce::uint64> params;
+    {
+        AllocationCounter counter;
+        for (int k = 0; k < 20; ++k)
+        {
+            {
+                const juce::ScopedLock sl (state.lock); // the instrument's MIDI for the host
+                state.hostBoundQueue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000.0 + k);
+                state.hostBoundQueue.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 1002.0 + k);
+            }
+            midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 5);
+            midi.addEvent (juce::MidiMessage::pitchWheel (3, 9000), 90);
+            run (1);
+            EXPECT_EQ (midi.getNumEvents(), 2); // the instrument's two events, the host's consumed
+            midi.clear();
+        }
+        EXPECT_EQ (counter.count(), 0u);
+    }
+    EXPECT_GE (out->messagesSeen - clocksBefore, 19);
+    state.takeEvents (words, params);
+    EXPECT_EQ (words.size(), 40);
 }

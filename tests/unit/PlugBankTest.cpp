@@ -1,0 +1,145 @@
+#include "core/PlugBank.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::uint8* bytes (const juce::MemoryBlock& b) { return static_cast<const juce::uint8*> (b.getData()); }
+
+juce::String nameBytes (const juce::MemoryBlock& record)
+{
+    return juce::String (static_cast<const char*> (record.getData()), 24);
+}
+} // namespace
+
+TEST (PlugBank, NameEncoding)
+{
+    struct Case { juce::String name; juce::String stored; };
+    const Case cases[] = {
+        { "", "                        " },
+        { "Starters", "Starters                " },
+        { "A name of thirty characters!!", "A name of thirty charact" },
+        { juce::String ("caf") + juce::String::charToString (233), "caf                     " },
+        { "tab\there", "tab here                " },
+        { juce::String::charToString (19) + juce::String::charToString (20) + juce::String::charToString (159)
+              + juce::String::charToString (160),
+          juce::String (" ") + juce::String::charToString (20) + juce::String::charToString (159) + "                     " },
+    };
+    for (const auto& c : cases)
+    {
+        juce::uint8 dest[24];
+        PlugBank::encodeName (c.name, dest);
+        juce::String stored;
+        for (auto b : dest)
+            stored += juce::String::charToString ((juce::juce_wchar) b);
+        EXPECT_EQ (stored, c.stored) << c.name;
+    }
+}
+
+TEST (PlugBank, RecordWordsAndBytesRoundTrip)
+{
+    PlugBank bank;
+    bank.resetToDefaults();
+    juce::Array<int> values;
+    values.insertMultiple (0, 0, 4394);
+    struct Case { int index, value, position; std::vector<int> stored; int readBack; };
+    const Case cases[] = {
+        { 2306, 2048, 59, { 8, 0 }, 2048 },
+        { 2308, 200, 62, { 200 }, 200 },
+        { 2304, 300, 56, { 1, 44 }, 300 },
+        { 16 * 15 + 11, 8191, 24 + 30, { 31, 255 }, 8191 },
+        { 2310, 257, 65, { 1 }, 1 },          // bytes keep the low 8 bits
+        { 27, 70000, 26, { 17, 112 }, 4464 }, // words keep the low 16 bits
+    };
+    for (const auto& c : cases)
+    {
+        values.set (c.index, c.value);
+        juce::MemoryBlock record;
+        bank.makeProgramRecord (record, values, "Round Trip", 0);
+        ASSERT_EQ (record.getSize(), 300u);
+        for (size_t k = 0; k < c.stored.size(); ++k)
+            EXPECT_EQ (bytes (record)[c.position + (int) k], c.stored[k]) << c.index;
+
+        juce::Array<int> back;
+        back.insertMultiple (0, 0, 4394);
+        bank.applyProgramRecord (record, back);
+        EXPECT_EQ (back[c.index], c.readBack) << c.index;
+    }
+}
+
+TEST (PlugBank, ApplyingToAnEmptyArrayYieldsTheTwentyFourValuesInOrder)
+{
+    PlugBank bank;
+    bank.resetToDefaults();
+    juce::MemoryBlock record;
+    bank.getProgramData (1, record); // "Meat"
+    juce::Array<int> values;
+    bank.applyProgramRecord (record, values);
+    const std::vector<int> expected { 30, 739, 1951, 175, 397, 610, 515, 1077, 128, 706, 4, 277, 101, 777, 988, 115,
+                                      1, 1, 0, 0, 0, 0, 0, 0 };
+    EXPECT_EQ (std::vector<int> (values.begin(), values.end()), expected);
+    EXPECT_EQ (bank.getCurrentRecord(), record);
+}
+
+TEST (PlugBank, BuildingKeepsTheReservedBytesAndNamesWithSpaces)
+{
+    PlugBank bank;
+    bank.resetToDefaults();
+    juce::MemoryBlock meat;
+    bank.getProgramData (1, meat);
+    juce::Array<int> values;
+    values.insertMultiple (0, 0, 4394);
+    bank.applyProgramRecord (meat, values);
+
+    juce::MemoryBlock built;
+    bank.makeProgramRecord (built, values, {}, 1);
+    ASSERT_EQ (built.getSize(), 300u);
+    EXPECT_EQ (nameBytes (built), juce::String::repeatedString (" ", 24));
+    EXPECT_EQ (std::memcmp (bytes (built) + 24, bytes (meat) + 24, 276), 0);
+
+    // A record whose name bytes are all zero reads back as an empty name.
+    juce::MemoryBlock zeroName (meat);
+    std::memset (zeroName.getData(), 0, 24);
+    bank.setProgramData (5, zeroName);
+    EXPECT_EQ (bank.getProgramName (5), "");
+}
+
+TEST (PlugBank, RenamingChangesOnlyTheName)
+{
+    PlugBank bank;
+    bank.resetToDefaults();
+    juce::MemoryBlock before, after;
+    bank.getProgramData (3, before);
+    bank.setProgramName (3, "Renamed");
+    bank.getProgramData (3, after);
+    EXPECT_EQ (nameBytes (after), "Renamed                 ");
+    EXPECT_EQ (std::memcmp (bytes (after) + 24, bytes (before) + 24, 276), 0);
+}
+
+TEST (PlugBank, IndexesOutsideTheBankAndShortBanksStayInside)
+{
+    PlugBank bank;
+    bank.getBankData().setSize (300 * 2 + 100, true); // two records and a third in part
+    juce::MemoryBlock record;
+    for (int index : { -1, 0, 2, 3, 63, 64, 1000 })
+    {
+        bank.getProgramData (index, record);
+        EXPECT_EQ (record.getSize(), 300u) << index;
+        bank.setProgramName (index, "x");
+        EXPECT_EQ (bank.getProgramName (index).trimEnd(), index == 0 ? "x" : "") << index;
+    }
+    EXPECT_EQ (bank.getBankData().getSize(), 700u);
+
+    juce::Array<int> values;
+    bank.makeProgramRecord (record, values, "Beyond", 64); // no record 64: starts from zeros
+    EXPECT_EQ (record.getSize(), 300u);
+    bank.setProgramData (64, record);
+    bank.setProgramData (-1, record);
+    EXPECT_EQ (bank.getBankData().getSize(), 700u);
+    bank.setProgramData (5, record);
+    EXPECT_EQ (bank.getBankData().getSize(), 1800u);
+    EXPECT_EQ (bank.getProgramName (5), "Beyond                  ");
+
+    bank.completeWithDefaults();
+    EXPECT_EQ (bank.getBankData().getSize(), 19200u);
+    EXPECT_EQ (bank.getProgramName (5), "Beyond                  ");
+}
