@@ -1,0 +1,279 @@
+#include "widgets/LookResources.h"
+#include <map>
+
+juce::Image lookImage (LookPicture picture)
+{
+    const auto d = lookPictureData (picture);
+    return juce::ImageCache::getFromMemory (d.data, (int) d.size);
+}
+
+namespace
+{
+juce::String installedFamily (const juce::String& family)
+{
+    // Looked up once per family: font lists do not change while the plug-in runs.
+    static juce::CriticalSection lock;
+    static std::map<juce::String, juce::String> known;
+    const juce::ScopedLock sl (lock);
+    auto it = known.find (family);
+    if (it == known.end())
+    {
+        static const auto installed = juce::Font::findAllTypefaceNames();
+        const auto name = installed.contains (family, true) ? family : juce::Font::getDefaultSansSerifFontName();
+        it = known.emplace (family, name).first;
+    }
+    return it->second;
+}
+
+// Draws the whole of img into the rectangle (x, y, w, h).
+void drawWhole (juce::Graphics& g, const juce::Image& img, int x, int y, int w, int h)
+{
+    if (img.isValid() && w > 0 && h > 0)
+        g.drawImage (img, x, y, w, h, 0, 0, img.getWidth(), img.getHeight());
+}
+} // namespace
+
+juce::Font lookFont (const juce::String& family, float height, int styleFlags)
+{
+    return juce::Font (installedFamily (family), height, styleFlags);
+}
+
+juce::Font lookFont (const juce::String& family, const juce::String& style, float height)
+{
+    return juce::Font (installedFamily (family), style, height);
+}
+
+//==============================================================================
+TavResor::TavResor()
+    : wideStrip (lookImage (LookPicture::wideStrip)),
+      smallKnobStrip (lookImage (LookPicture::smallKnobStrip)),
+      dot (lookImage (LookPicture::dot)),
+      panelPicture (lookImage (LookPicture::panelPicture)),
+      valueBoxBody (lookImage (LookPicture::valueBoxBody)),
+      valueBoxEnd (lookImage (LookPicture::valueBoxEnd)),
+      valueBoxInset (lookImage (LookPicture::valueBoxInset)),
+      knobStrip (lookImage (LookPicture::knobStrip)),
+      knobCap (lookImage (LookPicture::knobCap)),
+      sliderCaps (lookImage (LookPicture::sliderCaps)),
+      whiteKeyUp (lookImage (LookPicture::whiteKeyUp)),
+      whiteKeyDown (lookImage (LookPicture::whiteKeyDown)),
+      blackKeyUp (lookImage (LookPicture::blackKeyUp)),
+      blackKeyDown (lookImage (LookPicture::blackKeyDown))
+{
+    for (int i = 0; i < 3; ++i)
+        sliderCapCells[i] = sliderCaps.getClippedImage ({ 100 * i, 0, 86, 44 });
+}
+
+TavResor::~TavResor() = default;
+
+void TavResor::drawBlackKey (juce::Graphics& g, float scale, bool down) const
+{
+    drawWhole (g, down ? blackKeyDown : blackKeyUp, 0, 0, (int) (scale * 16.0f), (int) (scale * 100.0f));
+}
+
+void TavResor::drawWhiteKey (juce::Graphics& g, float scale, bool down) const
+{
+    drawWhole (g, down ? whiteKeyDown : whiteKeyUp, 0, 0, (int) (scale * 25.0f), (int) (scale * 152.0f));
+}
+
+void TavResor::drawKnob (juce::Graphics& g, int x, int y, int frame, float scale) const
+{
+    const int capSize = (int) (47.0f * scale), knobSize = (int) (54.0f * scale);
+    if (capSize > 0)
+        g.drawImage (knobCap, (int) ((float) (x + 6) * scale), (int) ((float) (y - 10) * scale), capSize, capSize, 0, 0, 47, 47);
+    if (knobSize <= 0)
+        return;
+    const int cell = juce::jlimit (0, knobStrip.getWidth() / 108 - 1, frame);
+    const int left = (int) ((float) x * scale), top = (int) ((float) y - 20.0f * scale);
+    if (knobSize == 54)
+    {
+        // Pages draw knobs at 54 pixels all the time: the frames are scaled down once, and
+        // each knob is then a plain copy.
+        if (! halfSizeKnobs.isValid())
+        {
+            halfSizeKnobs = juce::Image (juce::Image::ARGB, 54 * (knobStrip.getWidth() / 108), 54, true);
+            juce::Graphics hg (halfSizeKnobs);
+            hg.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            for (int i = 0; i < knobStrip.getWidth() / 108; ++i)
+                hg.drawImage (knobStrip, 54 * i, 0, 54, 54, 108 * i, 0, 108, 108);
+        }
+        g.drawImage (halfSizeKnobs, left, top, 54, 54, 54 * cell, 0, 54, 54);
+        return;
+    }
+    g.drawImage (knobStrip, left, top, knobSize, knobSize, 108 * cell, 0, 108, 108);
+}
+
+void TavResor::drawSliderCap (juce::Graphics& g, int x, int y, bool dragging, float scale, int kind) const
+{
+    g.setColour (juce::Colour (0x33000000));
+    g.fillRoundedRectangle ((float) (x + 1 + (dragging ? 1 : 0)), (float) y * scale + 2.0f * scale, 34.0f * scale, 15.0f * scale, 5.0f * scale);
+    const int cellX = kind == 0 ? 200 : kind == 1 ? 100 : kind == 2 ? 0 : -1;
+    if (cellX < 0)
+        return;
+    const auto& cell = sliderCapCells[cellX / 100];
+    g.setColour (juce::Colours::black);
+    g.drawImageTransformed (cell, juce::AffineTransform::scale (33.0769f * scale / 86.0f, 16.9231f * scale / 44.0f)
+                                      .translated ((float) x, (float) y * scale));
+}
+
+//==============================================================================
+FeelAndLook::FeelAndLook()
+    : textureA (lookImage (LookPicture::textureA)),
+      textureB (lookImage (LookPicture::textureB)),
+      textureC (lookImage (LookPicture::textureC)),
+      strip (lookImage (LookPicture::panelStrip)),
+      plate (lookImage (LookPicture::panelPlate)),
+      cellA (halfSizeCell (textureA)),
+      cellC (halfSizeCell (textureC))
+{
+}
+
+FeelAndLook::~FeelAndLook() = default;
+
+juce::Image FeelAndLook::halfSizeCell (const juce::Image& texture)
+{
+    juce::Image cell (juce::Image::RGB, 100, 100, false);
+    juce::Graphics g (cell);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    drawWhole (g, texture, 0, 0, 100, 100);
+    return cell;
+}
+
+void FeelAndLook::fillTiledBackground (juce::Graphics& g, int x, int y, int w, int h, juce::Colour colour)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    // Pages repaint at one size most of the time: the offscreen image of the last size is
+    // kept and drawn again.
+    if (tiledCache.getWidth() != w || tiledCache.getHeight() != h)
+    {
+        tiledCache = juce::Image (juce::Image::RGB, w, h, false);
+        juce::Graphics tg (tiledCache);
+        for (int cy = 0; cy < h; cy += 100)
+            for (int cx = 0; cx < w; cx += 100)
+                tg.drawImageAt (cellA, cx, cy);
+    }
+    g.fillAll (colour);
+    g.drawImageAt (tiledCache, x, y);
+}
+
+void FeelAndLook::loadFrameImages()
+{
+    frameCorners[0] = lookImage (LookPicture::frameCornerTopLeft);
+    frameCorners[1] = lookImage (LookPicture::frameCornerTopRight);
+    frameCorners[2] = lookImage (LookPicture::frameCornerBottomRight);
+    frameCorners[3] = lookImage (LookPicture::frameCornerBottomLeft);
+    frameTop = lookImage (LookPicture::frameEdgeTop);
+    frameBottom = lookImage (LookPicture::frameEdgeBottom);
+    frameLeft = lookImage (LookPicture::frameEdgeLeft);
+    frameRight = lookImage (LookPicture::frameEdgeRight);
+    frameImagesLoaded = true;
+}
+
+void FeelAndLook::drawPanelFrame (juce::Graphics& g, int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    if (! frameImagesLoaded)
+        loadFrameImages();
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (frameCorners[0], x - 6, y - 6);
+    g.drawImageAt (frameCorners[1], x + w - 4, y - 6);
+    g.drawImageAt (frameCorners[2], x + w - 4, y + h - 4);
+    g.drawImageAt (frameCorners[3], x - 6, y + h - 4);
+    drawWhole (g, frameLeft, x - 6, y + 4, 4, h - 8);
+    drawWhole (g, frameRight, x + w + 2, y + 4, 4, h - 8);
+    drawWhole (g, frameTop, x + 4, y - 6, w - 8, 4);
+    drawWhole (g, frameBottom, x + 4, y + h + 2, w - 8, 4);
+}
+
+void FeelAndLook::drawBlackBoxCentred (juce::Graphics& g, int x, int y, int w, int h, int areaWidth, int areaHeight) const
+{
+    if (w <= 0 || h <= 0)
+        return;
+    g.setColour (juce::Colours::black);
+    g.fillRect (x - (w - areaWidth) / 2, y - (h - areaHeight) / 2, w, h);
+}
+
+void FeelAndLook::loadMixerImages()
+{
+    mixerSlice = lookImage (LookPicture::mixerSlice);
+    mixerOverlay = lookImage (LookPicture::mixerOverlay);
+    mixerTop = lookImage (LookPicture::mixerEdgeTop);
+    mixerBottom = lookImage (LookPicture::mixerEdgeBottom);
+    mixerLeft = lookImage (LookPicture::mixerEdgeLeft);
+    mixerRight = lookImage (LookPicture::mixerEdgeRight);
+    mixerCorners[0] = lookImage (LookPicture::mixerCornerTopLeft);
+    mixerCorners[1] = lookImage (LookPicture::mixerCornerTopRight);
+    mixerCorners[2] = lookImage (LookPicture::mixerCornerBottomLeft);
+    mixerCorners[3] = lookImage (LookPicture::mixerCornerBottomRight);
+    mixerInnerCorners[0] = lookImage (LookPicture::mixerInnerCornerTopLeft);
+    mixerInnerCorners[1] = lookImage (LookPicture::mixerInnerCornerTopRight);
+    mixerInnerCorners[2] = lookImage (LookPicture::mixerInnerCornerBottomLeft);
+    mixerInnerCorners[3] = lookImage (LookPicture::mixerInnerCornerBottomRight);
+    mixerImagesLoaded = true;
+}
+
+void FeelAndLook::paintMixerBackground (juce::Graphics& g)
+{
+    if (! mixerImagesLoaded)
+        loadMixerImages();
+    // The background never changes: it is composed once and drawn in one call after that.
+    if (! mixerCache.isValid())
+    {
+        mixerCache = juce::Image (juce::Image::RGB, mixerWidth, mixerHeight, true);
+        juce::Graphics mg (mixerCache);
+        drawWhole (mg, mixerTop, 0, 0, mixerWidth, 7);
+        drawWhole (mg, mixerBottom, 0, mixerHeight - 7, mixerWidth, 7);
+        drawWhole (mg, mixerLeft, 0, 0, 7, mixerHeight);
+        drawWhole (mg, mixerRight, mixerWidth - 7, 0, 7, mixerHeight);
+        const int c = mixerCorners[0].getWidth();
+        mg.drawImageAt (mixerCorners[0], 0, 0);
+        mg.drawImageAt (mixerCorners[1], mixerWidth - c, 0);
+        mg.drawImageAt (mixerCorners[2], 0, mixerHeight - c);
+        mg.drawImageAt (mixerCorners[3], mixerWidth - c, mixerHeight - c);
+        for (int top = 5;; top += 114)
+        {
+            if (top > 558)
+            {
+                mg.drawImage (mixerSlice, 5, top, 974, 677 - top, 0, 0, 974, 677 - top);
+                break;
+            }
+            mg.drawImage (mixerSlice, 5, top, 974, 114, 0, 0, 974, 114);
+        }
+        mg.setColour (juce::Colour (0x44000000));
+        drawWhole (mg, mixerOverlay, 0, 0, mixerWidth, mixerHeight);
+    }
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (mixerCache, 0, 0);
+}
+
+void FeelAndLook::drawTiledPanelSmall (juce::Graphics& g, int x, int y) const
+{
+    const int cells[][2] = { { 0, 0 }, { 100, 0 }, { 0, 100 }, { 100, 100 }, { 0, 166 }, { 100, 166 },
+                             { 156, 0 }, { 156, 100 }, { 156, 166 } };
+    for (auto& c : cells)
+        g.drawImageAt (cellC, x + c[0], y + c[1]);
+}
+
+void FeelAndLook::drawTiledPanelLarge (juce::Graphics& g, int x, int y) const
+{
+    g.fillAll (juce::Colours::black);
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; i <= 8; ++i)
+            g.drawImageAt (cellA, x + 100 * i, y + 100 * r);
+    for (int i = 0; i <= 8; ++i)
+        g.drawImageAt (cellA, x + 100 * i, y + 258);
+    for (int r = 0; r < 3; ++r)
+        g.drawImageAt (cellA, x + 850, y + 100 * r);
+    g.drawImageAt (cellA, x + 850, y + 258);
+}
+
+void FeelAndLook::drawCaptionText (juce::Graphics& g, int x, int y, int w, const juce::String& text) const
+{
+    if (w <= 0)
+        return;
+    g.setFont (lookFont ("Arial", "Bold", 12.0f));
+    g.setColour (juce::Colours::white);
+    g.drawText (text, x, y, w, 18, juce::Justification::centred, true);
+}
