@@ -248,7 +248,9 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
     if (data == nullptr || size < kBankHeaderSize)
         return;
     // Bank files of other origins carry another name in the header: it is not compared.
-    const auto bodySize = (size_t) (size - kBankHeaderSize);
+    // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
+    // chunk) must not grow the bank beyond them.
+    const auto bodySize = juce::jmin ((size_t) (size - kBankHeaderSize), (size_t) PlugBank::kRecordSize * PlugBank::kNumRecords);
     auto& bank = midiState.plugBank.getBankData();
     if (bank.getSize() < bodySize)
         bank.setSize (bodySize, true);

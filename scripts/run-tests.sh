@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit tests of both builds, the host test that loads the
 # two deliverables, the plug-in validators on both deliverables (when QUENDA_VALIDATORS
-# names the folder holding pluginval and vst3-validator), and the unit tests again under
-# AddressSanitizer and UBSan.
+# names the folder holding pluginval and vst3-validator), the unit tests again under
+# AddressSanitizer and UBSan, and a short fuzz run of every reader of outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +23,9 @@ cmake --build build-asan --target quenda_tests quenda_vst2_tests quenda_model_te
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -E quenda_host_test)
+
+# ---- Fuzz smoke run ------------------------------------------------------------------------
+# Every reader of outside bytes under libFuzzer (clang, ASan, UBSan; its own build in
+# build-fuzz/): over its seeds, then a bounded number of fresh inputs. Long runs:
+# ./scripts/fuzz.sh SECONDS.
+./scripts/fuzz.sh --smoke

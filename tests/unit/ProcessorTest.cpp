@@ -151,6 +151,21 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 256);
 }
 
+// Found by fuzzing: a bank blob longer than the bank grew the bank data with it.
+TEST_F (ProcessorTest, ALongerBankBlobReplacesTheRecordsAndNothingMore)
+{
+    QuendaAudioProcessor p;
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+    blob.setSize (blob.getSize() + 1000000, true);
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (p.getMidiState().plugBank.getBankData().getSize(), (size_t) (300 * 64));
+    juce::MemoryBlock after;
+    p.getStateInformation (after);
+    EXPECT_EQ (after.getSize(), (size_t) 19227);
+    EXPECT_EQ (p.getProgramName (4).trimEnd(), "Slow Pads");
+}
+
 TEST_F (ProcessorTest, RenamingMakesTheProgramCurrentWithoutApplyingIt)
 {
     QuendaAudioProcessor p;
