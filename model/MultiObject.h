@@ -1,5 +1,6 @@
 #pragma once
 #include "model/MultiLayout.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The common part of the edited multi: a copy of multi bytes 0..461.
 class subObjMltCommon : public juce::Component
