@@ -2,6 +2,7 @@
 // the factory bank, then read through every accessor of its store and of its object class
 // over every number it holds, and listed in every mode.
 #include "core/DataFolder.h"
+#include "core/UserBankFiles.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/RN7Class.h"
 #include <set>
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     fuzz::writeFile (userBankFile (kind), bytes, count);
 
     RN7Class rn7;
-    rn7.loadFactoryBank (kind);
+    rn7.loadFactoryBank (kind, loadUserBankFile (kind));
     const auto& store = *rn7.getStoreOfType (kind);
 
     // The bank is kept byte for byte: it is what the user bank file holds at shut-down.
