@@ -1,7 +1,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "core/DataFolder.h"
+#include "core/MidiCntrState.h"
 #include "core/MidiDevices.h"
 #include "model/ObjectBankStore.h"
+#include "resources/FactoryBanks.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +76,24 @@ void initialise()
     std::atexit (removeRunFolder);
     setAppDataFolderOverride (runFolder);
     setMidiDeviceBackendOverride (std::make_shared<NoMidiDevices>());
+}
+
+MidiCntrState& midiState()
+{
+    static auto* state = new MidiCntrState(); // lives for the whole run
+    return *state;
+}
+
+std::vector<juce::MemoryBlock> factoryRecords (int objectType, int step, size_t count, int maxLength)
+{
+    const auto view = factoryBankData (objectType);
+    ObjectBankStore store;
+    store.indexBank (objectType, view.data, view.size, 8192);
+    std::vector<juce::MemoryBlock> records;
+    for (int n = 1; n <= store.getLastNumber() && records.size() < count; n += step)
+        if (store.isRecordPresent (n) && store.getRecordLength (n) < maxLength)
+            records.push_back (store.getRecord (n));
+    return records;
 }
 
 juce::File pluginFolder()

@@ -13,6 +13,8 @@
 // QUENDA_FUZZ_SEEDS and, when it keeps plug-in objects for the whole run, builds them in
 // QUENDA_FUZZ_SETUP (before the first input, so their cost counts against no input). Run with QUENDA_FUZZ_WRITE_SEEDS=<folder>, a target writes its
 // seeds there and exits.
+class MidiCntrState;
+
 namespace fuzz
 {
 using Seed = std::pair<std::string, juce::MemoryBlock>;
@@ -23,6 +25,9 @@ bool registerSetup (void (*setup)());
 
 // Sets up the environment once; every target calls it at its first input.
 void initialise();
+
+// One MIDI state for the whole run, built at its first use (from QUENDA_FUZZ_SETUP).
+MidiCntrState& midiState();
 
 // The plug-in's data folder of this run (empty at first).
 juce::File pluginFolder();
@@ -63,6 +68,10 @@ bool sameBytes (const juce::MemoryBlock& a, const void* b, size_t size);
 
 // A block of the given text (seeds).
 juce::MemoryBlock textBlock (const juce::String& text);
+
+// Up to count records of a factory bank (138, 155, 156), every step-th present one from
+// number 1 on, each shorter than maxLength (seeds).
+std::vector<juce::MemoryBlock> factoryRecords (int objectType, int step, size_t count, int maxLength);
 
 // A tagged bank of one kind holding the given records under numbers 1..n (seeds, and
 // targets that read a record through a store).

@@ -2,7 +2,6 @@
 // block taken as a part's control tables take it, and filed into the FX categories.
 #include "fuzz/FuzzSupport.h"
 #include "model/FxChainBank.h"
-#include "resources/FactoryBanks.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
@@ -47,12 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
 QUENDA_FUZZ_SEEDS()
 {
-    const auto view = factoryBankData (156);
-    ObjectBankStore store;
-    store.indexBank (156, view.data, view.size, 8192);
     fuzz::SeedList seeds;
-    for (int n = 1; n <= store.getLastNumber() && seeds.size() < 8; n += 131)
-        if (store.isRecordPresent (n))
-            seeds.push_back ({ "chain-" + std::to_string (n), store.getRecord (n) });
+    for (auto& record : fuzz::factoryRecords (156, 131, 8, 1 << 20))
+        seeds.push_back ({ "chain-" + std::to_string (seeds.size()), record });
     return seeds;
 }

@@ -4,18 +4,14 @@
 #include "core/MidiCntrState.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace
-{
-MidiCntrState* state = nullptr; // lives for the whole run
-}
-
 QUENDA_FUZZ_SETUP()
 {
-    state = new MidiCntrState();
+    (void) fuzz::midiState();
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
+    auto* state = &fuzz::midiState();
     fuzz::writeFile (portNamesFile(), data, size);
     state->loadPortNames (0);
     FUZZ_CHECK (state->portNames.size() >= 3);

@@ -184,12 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 QUENDA_FUZZ_SEEDS()
 {
     // Programs of the generated factory bank: a few kinds, layer counts and tables.
-    const auto view = factoryBankData (138);
-    ObjectBankStore store;
-    store.indexBank (138, view.data, view.size, 8191);
     fuzz::SeedList seeds;
-    for (int n = 1; n <= store.getLastNumber() && seeds.size() < 8; n += 97)
-        if (store.isRecordPresent (n) && store.getRecordLength (n) < 16000)
-            seeds.push_back ({ "program-" + std::to_string (n), store.getRecord (n) });
+    for (auto& record : fuzz::factoryRecords (138, 97, 8, 16000))
+        seeds.push_back ({ "program-" + std::to_string (seeds.size()), record });
     return seeds;
 }

@@ -6,18 +6,14 @@
 #include "core/Settings.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace
-{
-MidiCntrState* state = nullptr; // lives for the whole run
-}
-
 QUENDA_FUZZ_SETUP()
 {
-    state = new MidiCntrState();
+    (void) fuzz::midiState();
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
+    auto* state = &fuzz::midiState();
     fuzz::writeFile (settingsFile(), data, size);
     state->loadOrSaveSettings (0);
     FUZZ_CHECK (state->pluginSettings.size() == settings::kNumEntries);

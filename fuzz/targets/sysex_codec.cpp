@@ -1,6 +1,6 @@
 // What the instrument's replies go through before any object reader sees them: the 7-bit
 // codec, the frame builders and the byte-block helpers, and a reply stored as an object dump.
-#include "core/InstrumentMessage.h"
+#include "model/InstrumentMessage.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/ObjectClasses.h"
 #include <memory>

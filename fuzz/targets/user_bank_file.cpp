@@ -2,9 +2,9 @@
 // the factory bank, then read through every accessor of its store and of its object class
 // over every number it holds, and listed in every mode.
 #include "core/DataFolder.h"
+#include "core/UserBankFiles.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/RN7Class.h"
-#include "resources/FactoryBanks.h"
 #include <set>
 
 namespace
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     fuzz::writeFile (userBankFile (kind), bytes, count);
 
     RN7Class rn7;
-    rn7.loadFactoryBank (kind);
+    rn7.loadFactoryBank (kind, loadUserBankFile (kind));
     const auto& store = *rn7.getStoreOfType (kind);
 
     // The bank is kept byte for byte: it is what the user bank file holds at shut-down.
@@ -127,25 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
 QUENDA_FUZZ_SEEDS()
 {
-    // The first records of each factory bank, cut at a start tag, so the seeds are small.
+    // The first records of each factory bank in a bank of their own, so the seeds are small.
     fuzz::SeedList seeds;
     for (int i = 0; i < 3; ++i)
     {
-        const int kind = kinds[i];
-        const auto view = factoryBankData (kind);
-        ObjectBankStore store;
-        store.indexBank (kind, view.data, view.size, 8191);
-        std::vector<juce::MemoryBlock> records;
-        for (int n = 1; n <= store.getLastNumber() && records.size() < 6; ++n)
-            if (store.isRecordPresent (n) && store.getRecordLength (n) < 12000)
-                records.push_back (store.getRecord (n));
-
         juce::MemoryBlock seed;
         const char selector = (char) i;
         seed.append (&selector, 1);
-        const auto bank = fuzz::taggedBank (kind, records);
+        const auto bank = fuzz::taggedBank (kinds[i], fuzz::factoryRecords (kinds[i], 1, 6, 12000));
         seed.append (bank.getData(), bank.getSize());
-        seeds.push_back ({ juce::String (kind).toStdString(), seed });
+        seeds.push_back ({ std::to_string (kinds[i]), seed });
     }
     return seeds;
 }
