@@ -20,7 +20,7 @@ else
 fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_SANITIZE=ON
-cmake --build build-asan --target quenda_tests quenda_vst2_tests quenda_model_tests
+cmake --build build-asan --target quenda_tests quenda_vst2_tests quenda_model_tests quenda_widget_gallery
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -E quenda_host_test)
