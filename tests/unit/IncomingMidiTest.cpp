@@ -57,7 +57,7 @@ TEST_F (IncomingMidiTest, ChannelMessagesReachTheHostTheWindowAndTheValues)
     struct Case
     {
         const char* what;
-        std::vector<std::initializer_list<int>> messages;
+        std::vector<std::vector<int>> messages;
         Messages toHost;
         Updates hostUpdates;
         Words status;
@@ -84,7 +84,15 @@ TEST_F (IncomingMidiTest, ChannelMessagesReachTheHostTheWindowAndTheValues)
     {
         SCOPED_TRACE (c.what);
         for (const auto& m : c.messages)
-            fromInstrument (bytesOf (m));
+        {
+            juce::MemoryBlock bytes;
+            for (int b : m)
+            {
+                const auto byte = (juce::uint8) b;
+                bytes.append (&byte, 1);
+            }
+            fromInstrument (bytes);
+        }
         const auto o = observe();
         EXPECT_EQ (o.toHost, c.toHost);
         EXPECT_EQ (o.hostUpdates, c.hostUpdates);
