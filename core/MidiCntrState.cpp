@@ -320,9 +320,6 @@ void MidiCntrState::sendInstrumentSysex (const juce::MemoryBlock& prepared)
         ports->sendSysex (std::move (message));
 }
 
-void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) {}
-
 void MidiCntrState::saveUserBanks()
 {
     // Each file is replaced only once its new content is written whole.

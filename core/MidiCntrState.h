@@ -2,10 +2,12 @@
 #include "core/BoundedWordQueue.h"
 #include "core/ChannelListBuffers.h"
 #include "core/HandlerComp.h"
+#include "model/InstrumentMessage.h"
 #include "core/MidiPortsControl.h"
 #include "core/ParameterMap.h"
 #include "core/PlugBank.h"
 #include "core/RemoteControlBlock.h"
+#include "core/SysexAssembler.h"
 #include "model/SendSpools.h"
 #include "model/RN7Class.h"
 #include "widgets/LookResources.h"
@@ -52,9 +54,40 @@ public:
     // bytes, F7.
     void sendInstrumentSysex (const juce::MemoryBlock& prepared);
 
-    // Incoming MIDI (input thread).
+    //==============================================================================
+    // Incoming MIDI (IncomingMidi.cpp), on the MIDI input thread: what goes on to the host,
+    // host updates, status words, part program changes, and joining and routing the
+    // instrument's system-exclusive replies.
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override;
     void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override;
+    void trackNoteMessage (const juce::MidiMessage&);
+    void handleControllerMessage (const juce::MidiMessage&);
+    void handleProgramChange (const juce::MidiMessage&);
+    void postPitchBendStatus (const juce::MidiMessage&);
+    // One complete message, F0 .. F7: the identity reply, or an instrument reply for the
+    // transfer state (while the routing flag is set) or the object model.
+    void routeSysexMessage (const juce::MemoryBlock& message);
+    void syncPartProgramsFromMaster();
+
+    // The identity exchange: the request posts off-line first; every reply names the device
+    // (when it is known), is answered and posts on-line.
+    void sendIdentityRequest();
+    void handleIdentityReply (const juce::MemoryBlock& reply);
+    // The device name a reply selects (previous when no rule matches); supported is set for
+    // the model this plug-in is made for.
+    static juce::String identifiedDeviceName (const juce::MemoryBlock& reply, const juce::String& previous, bool& supported);
+    juce::String getConnectedDeviceName() const;
+    void setConnectedDeviceName (const juce::String& name);
+
+    //==============================================================================
+    // Object sends (ObjectSends.cpp), from the message thread.
+    // Kind 2 asks for a program, 11 for a multi; arms the transfer state before the request leaves.
+    void requestObjectDump (int kind, int number);
+    void sendNameBlock (int command, int number, int valueByte, const juce::String& name);
+    // Program n of the program store as its three object-data messages.
+    void sendProgramFromBank (int program, int valueByte, const juce::String& name);
+    // The table header of the part on this channel (0-based), from its edit copy.
+    void sendObjectData (int channel);
 
     // Event queues and listeners: posting from any thread, draining on the message thread.
     void postStatus (juce::uint32 word);
@@ -158,6 +191,7 @@ public:
     BoundedWordQueue<juce::uint64> parameterChangeQueue { kEventQueueCapacity };
     double sampleRate = 44100.0;
     int blockSize = 0;
+    // Written on the input thread: read it through getConnectedDeviceName.
     juce::String connectedDeviceName;
     int syncModeValue = 0;
     juce::Array<int> latencyTable;
@@ -168,7 +202,8 @@ public:
     int currentChannel = 1;
     juce::uint8 mainWindowMode = 0;
     juce::uint8 automationSwitch = 0;
-    juce::uint8 transferRouting = 0;
+    // Set by the transfer panels on the message thread, read on the MIDI input thread.
+    std::atomic<juce::uint8> transferRouting { 0 };
     juce::uint8 transferCompanion1 = 0, transferCompanion2 = 0;
     int currentHostProgram = 0;
     int keyboardOctave = 3;
@@ -183,8 +218,9 @@ public:
     int playingMode = 1;
     PlugBank plugBank;
     FeelAndLook feelAndLook;
-    juce::uint8 supportedModel = 0;
-    juce::MemoryBlock reassembly;
+    std::atomic<juce::uint8> supportedModel { 0 };
+    // Input thread only.
+    SysexAssembler reassembly { (size_t) instrument::kMaxIncomingSysexBytes };
     juce::MidiBuffer hostBoundQueue;
     juce::CriticalSection lock;
 

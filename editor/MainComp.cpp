@@ -7,6 +7,8 @@ MainComp::MainComp (QuendaAudioProcessor& p)
 {
     setOpaque (true);
     midiState.addStateListener (this);
+    // The answer, on the input thread, puts the window on-line through the status queue.
+    midiState.sendIdentityRequest();
 }
 
 MainComp::~MainComp()
@@ -36,5 +38,19 @@ void MainComp::handleAsyncUpdate()
             handleParameterChange (eventword::parameterIndexOf (word), eventword::parameterValueOf (word));
 }
 
-void MainComp::handleStatusWord (juce::uint32) {}
+void MainComp::handleStatusWord (juce::uint32 word)
+{
+    switch (word >> 24)
+    {
+        case 0x03:
+            online = true;
+            shownDeviceName = midiState.getConnectedDeviceName();
+            break;
+        case 0x04:
+            online = false;
+            break;
+        default:
+            break;
+    }
+}
 void MainComp::handleParameterChange (int, int) {}

@@ -18,6 +18,11 @@ public:
     void drainEventsNow() { handleUpdateNowIfNeeded(); }
 
     virtual void handleStatusWord (juce::uint32 word);
+
+    // The connection as the window shows it: on-line after an identity reply, with the
+    // device name it gave.
+    bool isOnline() const noexcept { return online; }
+    juce::String getShownDeviceName() const { return shownDeviceName; }
     virtual void handleParameterChange (int index, int value);
 
 protected:
@@ -29,6 +34,8 @@ private:
 
     juce::Array<juce::uint32> statusWords;
     juce::Array<juce::uint64> parameterWords;
+    bool online = false;
+    juce::String shownDeviceName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

@@ -1,4 +1,5 @@
 #include "support/SimInstrument.h"
+#include "model/InstrumentMessage.h"
 
 namespace
 {
@@ -87,9 +88,148 @@ void SimInstrument::hear (const SimSentMessage& message)
 
 void SimInstrument::handleMessage (const juce::MemoryBlock& message)
 {
+    const auto* b = static_cast<const juce::uint8*> (message.getData());
     if (message == identityRequest())
     {
         answerPort->deliver (identityReply());
         ++answered;
     }
+    else if (message.getSize() == 13 && b[1] == 0x07 && b[2] == 0x46 && b[3] == 0x07 && b[5] == 0x5a && b[6] == 0x20)
+    {
+        answerDumpRequest (message);
+    }
+}
+
+namespace
+{
+void putDigits (juce::MemoryBlock& block, int value, int count)
+{
+    for (int i = 0; i < count; ++i, value >>= 7)
+    {
+        const auto digit = (juce::uint8) (value & 0x7f);
+        block.append (&digit, 1);
+    }
+}
+
+// F0 07 46 07 00 5A <sub-code> <code> <type> <number>.
+juce::MemoryBlock dumpReplyHead (int subCode, int code, int type, int number)
+{
+    auto head = bytesOf ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x5a, subCode, code });
+    putDigits (head, type, 2);
+    putDigits (head, number, 2);
+    return head;
+}
+
+void appendByte (juce::MemoryBlock& block, int byte)
+{
+    const auto b = (juce::uint8) byte;
+    block.append (&b, 1);
+}
+} // namespace
+
+juce::MemoryBlock SimInstrument::objectInformationReply (int type, int number, const juce::MemoryBlock& object)
+{
+    auto reply = dumpReplyHead (5, 0, type, number);
+    putDigits (reply, (int) object.getSize(), 3);
+    appendByte (reply, 0);
+    for (int i = 0; i < 20; ++i)
+        appendByte (reply, i < (int) object.getSize() ? (static_cast<const juce::uint8*> (object.getData())[i] & 0x7f) : 0x20);
+    appendByte (reply, 0xf7);
+    return reply;
+}
+
+juce::MemoryBlock SimInstrument::objectDataReply (int type, int number, const juce::MemoryBlock& object, int offset, int length)
+{
+    auto reply = dumpReplyHead (1, 0, type, number);
+    putDigits (reply, offset, 3);
+    putDigits (reply, length, 3);
+    reply.append (packSysexData (copyByteRange (object, (size_t) offset, (size_t) (offset + length))).getData(),
+                  packedSysexSize ((size_t) length) + 1);
+    return reply;
+}
+
+juce::MemoryBlock SimInstrument::acknowledge (int type, int number)
+{
+    auto reply = dumpReplyHead (2, 0, type, number);
+    appendByte (reply, 0xf7);
+    return reply;
+}
+
+juce::MemoryBlock SimInstrument::negativeAcknowledge (int type, int number, int code)
+{
+    auto reply = dumpReplyHead (3, code, type, number);
+    appendByte (reply, 0xf7);
+    return reply;
+}
+
+void SimInstrument::setObject (int type, int number, const juce::MemoryBlock& bytes)
+{
+    const juce::ScopedLock sl (lock);
+    objects[{ type, number }] = bytes;
+}
+
+void SimInstrument::answerDumpRequest (const juce::MemoryBlock& request)
+{
+    const auto* b = static_cast<const juce::uint8*> (request.getData());
+    const int type = b[8] + 128 * b[9];
+    const int number = b[10] + 128 * b[11];
+
+    juce::MemoryBlock object;
+    bool held = false;
+    {
+        const juce::ScopedLock sl (lock);
+        const auto found = objects.find ({ type, number });
+        if (found != objects.end())
+        {
+            object = found->second;
+            held = true;
+        }
+    }
+
+    if (! held)
+    {
+        send (negativeAcknowledge (type, number, kObjectNotFound));
+    }
+    else
+    {
+        send (objectInformationReply (type, number, object));
+        const int size = (int) object.getSize();
+        for (int offset = 0; offset < size; offset += kChunkBytes)
+            send (objectDataReply (type, number, object, offset, juce::jmin (kChunkBytes, size - offset)));
+    }
+    ++dumpsAnswered;
+}
+
+void SimInstrument::send (const juce::MemoryBlock& bytes)
+{
+    const auto piece = pieceSize.load();
+    if (piece > 0 && bytes.getSize() > piece)
+        answerPort->deliverInPieces (bytes, piece);
+    else
+        answerPort->deliver (bytes);
+}
+
+void SimInstrument::sendNoteOn (int channel, int note, int velocity)
+{
+    send (bytesOf ({ 0x90 + channel - 1, note, velocity }));
+}
+
+void SimInstrument::sendNoteOff (int channel, int note)
+{
+    send (bytesOf ({ 0x80 + channel - 1, note, 0 }));
+}
+
+void SimInstrument::sendController (int channel, int controller, int value)
+{
+    send (bytesOf ({ 0xb0 + channel - 1, controller, value }));
+}
+
+void SimInstrument::sendProgramChange (int channel, int program)
+{
+    send (bytesOf ({ 0xc0 + channel - 1, program }));
+}
+
+void SimInstrument::sendPitchBend (int channel, int value)
+{
+    send (bytesOf ({ 0xe0 + channel - 1, value & 0x7f, (value >> 7) & 0x7f }));
 }
