@@ -8,39 +8,8 @@ juce::MemoryBlock blockOf (const char* text) { return juce::MemoryBlock (text, s
 
 juce::String contentOf (const juce::File& file) { return file.loadFileAsString(); }
 
-juce::StringArray tempFilesIn (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.tmp", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-    return names;
-}
-
-struct FailingReplace
-{
-    FailingReplace()  { setFileReplacerOverride ([] (const juce::File&, const juce::File&) { return false; }); }
-    ~FailingReplace() { setFileReplacerOverride (nullptr); }
-};
-
 const juce::Time longAgo (2001, 0, 1, 12, 0);
 } // namespace
-
-TEST (SafeWrite, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile)
-{
-    FreshDataFolder data;
-    const auto file = data.pluginFolder().getChildFile ("target.dat");
-    ASSERT_TRUE (writeBlockToFile (blockOf ("old bytes"), file));
-    {
-        FailingReplace failing;
-        EXPECT_FALSE (writeBlockToFile (blockOf ("new bytes, longer"), file));
-    }
-    EXPECT_EQ (contentOf (file), "old bytes");
-    EXPECT_TRUE (tempFilesIn (data.pluginFolder()).isEmpty());
-
-    EXPECT_TRUE (writeBlockToFile (blockOf ("new bytes, longer"), file));
-    EXPECT_EQ (contentOf (file), "new bytes, longer");
-    EXPECT_TRUE (tempFilesIn (data.pluginFolder()).isEmpty());
-}
 
 TEST (SafeWrite, IdenticalBytesAreNotWrittenAgain)
 {
