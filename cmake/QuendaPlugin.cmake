@@ -1,3 +1,19 @@
+# JUCE settings shared by our programs that host the plug-ins (the host test and the
+# instance benchmark), besides the plug-in formats each one hosts.
+set(QUENDA_HOST_PROGRAM_DEFINITIONS
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_FLAC=0
+    JUCE_INCLUDE_PNGLIB_CODE=0
+    JUCE_INCLUDE_JPEGLIB_CODE=0
+    JUCE_INCLUDE_ZLIB_CODE=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+)
+
 # One deliverable: the plug-in wrapper of one format over its own build of the shared code.
 # The VST2 deliverable is compiled with QUENDA_VST2=1 (2314 host parameters) and gets vst2/.
 function(quenda_add_plugin target format is_vst2)

@@ -1,4 +1,9 @@
 #include "core/DataFolder.h"
+#include <atomic>
+#include <cstdio>
+#if JUCE_WINDOWS
+ #include <windows.h>
+#endif
 
 namespace
 {
@@ -51,6 +56,44 @@ juce::File multiInfoBankFile()          { return pluginDataFile ("T73XX_Multi In
 juce::File portNamesFile()              { return pluginDataFile ("t7310ports.dat"); }
 juce::File settingsFile()               { return pluginDataFile ("morvipt73xx.dat"); }
 
+namespace
+{
+// The temporary files of the safe write are named "." + target name + "." + a random part +
+// this suffix, so leftovers of an interrupted write can be told from everything else.
+const char tempSuffix[] = ".tmp";
+
+bool replaceWithPlatformCall (const juce::File& from, const juce::File& to)
+{
+   #if JUCE_WINDOWS
+    return MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+   #else
+    return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+   #endif
+}
+
+std::atomic<FileReplacer> replacerOverride { nullptr };
+
+// Whether the file holds exactly these bytes already.
+bool fileHolds (const juce::File& file, const juce::MemoryBlock& block)
+{
+    if (! file.existsAsFile() || file.getSize() != (juce::int64) block.getSize())
+        return false;
+    juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
+    return mapped.getData() != nullptr && mapped.getSize() == block.getSize()
+        && std::memcmp (mapped.getData(), block.getData(), block.getSize()) == 0;
+}
+} // namespace
+
+void setFileReplacerOverride (FileReplacer replacer) { replacerOverride = replacer; }
+
+bool replaceFileAtomically (const juce::File& from, const juce::File& to)
+{
+    if (auto* replacer = replacerOverride.load())
+        return replacer (from, to);
+    return replaceWithPlatformCall (from, to);
+}
+
 bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file)
 {
     if (file == juce::File() || file.isDirectory())
@@ -59,17 +102,23 @@ bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file)
     if (block.getSize() == 0)
         return file.existsAsFile() ? file.deleteFile() : true;
 
+    // Rewriting identical bytes costs a sync to disk and wears the medium for nothing.
+    if (fileHolds (file, block))
+        return true;
+
     if (! file.getParentDirectory().createDirectory())
         return false;
 
-    const auto temp = file.getSiblingFile ("." + file.getFileName() + ".tmp");
+    const auto temp = file.getSiblingFile ("." + file.getFileName() + "."
+                                           + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
+                                           + tempSuffix);
     {
         juce::FileOutputStream out (temp);
         if (! out.openedOk())
             return false;
         out.truncate();
         const bool written = out.write (block.getData(), block.getSize());
-        out.flush();
+        out.flush();  // also syncs, so the rename never publishes a file whose bytes are not on disk
         if (! written || out.getStatus().failed())
         {
             temp.deleteFile();
@@ -77,12 +126,29 @@ bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file)
         }
     }
 
-    if (temp.getSize() != (juce::int64) block.getSize() || ! temp.moveFileTo (file))
+    // One atomic step: at every moment the target is either the old file or the new one.
+    if (temp.getSize() != (juce::int64) block.getSize() || ! replaceFileAtomically (temp, file))
     {
         temp.deleteFile();
         return false;
     }
     return true;
+}
+
+int removeLeftoverTempFiles()
+{
+    // A write in progress in another process (hosts that run each plug-in in a process of
+    // its own) is spared: only files untouched for a minute are leftovers.
+    const auto cutoff = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+    int removed = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (pluginDataFolder(), false, "*", juce::File::findFiles))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (name.startsWithChar ('.') && name.endsWith (tempSuffix) && entry.getModificationTime() < cutoff
+            && entry.getFile().deleteFile())
+            ++removed;
+    }
+    return removed;
 }
 
 juce::MemoryBlock readFileAsBlock (const juce::File& file)

@@ -22,10 +22,22 @@ juce::File settingsFile();                // "morvipt73xx.dat"
 // the platform's folder.
 void setAppDataFolderOverride (const juce::File& folder);
 
-// Writes the block to a temporary file beside the target and moves it into place only
-// when the whole block was written, so a failed write never loses the previous file.
-// An empty block removes the file. Returns whether the file now holds the block.
+// Writes the block to a temporary file beside the target and, only once the whole block is
+// written and synced, puts it in the target's place in one atomic step, so neither a failed
+// write nor a crash ever loses the previous file. A file that already holds exactly these
+// bytes is left untouched. An empty block removes the file. Returns whether the file now
+// holds the block.
 bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file);
+
+// Deletes what interrupted safe writes left in the plug-in's data folder (temporary files
+// untouched for over a minute); returns how many.
+int removeLeftoverTempFiles();
+
+// The atomic replace: POSIX rename, or on Windows the move that replaces an existing file.
+// Tests may put a replacement in its place (nullptr restores the platform's call).
+using FileReplacer = bool (*) (const juce::File& from, const juce::File& to);
+bool replaceFileAtomically (const juce::File& from, const juce::File& to);
+void setFileReplacerOverride (FileReplacer replacer);
 
 // The file's bytes when it is an existing regular file; an empty block otherwise.
 juce::MemoryBlock readFileAsBlock (const juce::File& file);

@@ -21,6 +21,7 @@ QuendaAudioProcessor::QuendaAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    removeLeftoverTempFiles();
     midiState.handlerComp->addChangeListener (this);
     clockBuffer.ensureSize (2048);
 

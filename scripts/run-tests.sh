@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR=${BUILD_DIR:-build} ./scripts/setup-and-build.sh
+# The tests never install the plug-ins.
+QUENDA_INSTALL=0 BUILD_DIR=build ./scripts/setup-and-build.sh
 cmake --build build
 (cd build && ctest --output-on-failure)
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian packages) and builds both plug-ins.
+# Installs what the build needs (Debian packages), builds both plug-ins and installs them
+# where Linux hosts look for them (~/.vst3 and ~/.vst). QUENDA_INSTALL=0 leaves them in the
+# build folder only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +28,20 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR" --target Quenda_VST3 QuendaVST2_VST
 echo "VST3: $BUILD_DIR/Quenda_artefacts/Release/VST3/T7310-61 Quenda.vst3"
 echo "VST2: $BUILD_DIR/QuendaVST2_artefacts/Release/VST/T7310-61 Quenda.so"
+
+if [ "${QUENDA_INSTALL:-1}" != 0 ]; then
+    # Copied under a temporary name first, so a host scanning meanwhile never sees half a bundle.
+    install_plugin() {  # built plug-in, destination folder
+        local dest
+        dest="$2/$(basename "$1")"
+        mkdir -p "$2"
+        rm -rf "$dest.installing"
+        cp -R "$1" "$dest.installing"
+        rm -rf "$dest"
+        mv "$dest.installing" "$dest"
+        echo "Installed: $dest"
+    }
+    install_plugin "$BUILD_DIR/Quenda_artefacts/Release/VST3/T7310-61 Quenda.vst3" "$HOME/.vst3"
+    install_plugin "$BUILD_DIR/QuendaVST2_artefacts/Release/VST/T7310-61 Quenda.so" "$HOME/.vst"
+    echo "(QUENDA_INSTALL=0 builds without installing.)"
+fi

@@ -144,12 +144,14 @@ TEST (SafeWrite, FailedWriteKeepsTheOldFile)
     const auto file = pluginDataFile ("T73XX_Program Data.dat");
     ASSERT_TRUE (writeBlockToFile (juce::MemoryBlock ("old bytes", 9), file));
 
-    // Block the temporary file's place so the write cannot complete.
-    file.getSiblingFile ("." + file.getFileName() + ".tmp").createDirectory();
+    // The file system refuses to put the new file in place: the old one stays, and the
+    // temporary copy does not linger.
+    setFileReplacerOverride ([] (const juce::File&, const juce::File&) { return false; });
     EXPECT_FALSE (writeBlockToFile (juce::MemoryBlock ("new bytes!", 10), file));
+    setFileReplacerOverride (nullptr);
     EXPECT_EQ (file.loadFileAsString(), "old bytes");
+    EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*.tmp").size(), 0);
 
-    file.getSiblingFile ("." + file.getFileName() + ".tmp").deleteRecursively();
     EXPECT_TRUE (writeBlockToFile (juce::MemoryBlock ("new bytes!", 10), file));
     EXPECT_EQ (file.loadFileAsString(), "new bytes!");
 

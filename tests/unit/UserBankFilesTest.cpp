@@ -1,3 +1,4 @@
+#include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
 #include "core/UserBankFiles.h"
 #include "resources/FactoryBanks.h"
@@ -172,9 +173,11 @@ TEST (UserBankFiles, AFailedWriteKeepsThePreviousFile)
     {
         MidiCntrState state;
         state.rn7.programBank->store.setRecord (2, blockOf (programRecord ("Changed")));
-        // Something in the way of the temporary file: the write cannot happen.
-        programBankFile().getSiblingFile ("." + programBankFile().getFileName() + ".tmp").createDirectory();
+        // The file system refuses to put the new program file in place; the others go through.
+        setFileReplacerOverride ([] (const juce::File& from, const juce::File& to)
+                                 { return to != programBankFile() && from.moveFileTo (to); });
     }
+    setFileReplacerOverride (nullptr);
 
     EXPECT_TRUE (sameBytes (fileBytes (programBankFile()), original));
     EXPECT_TRUE (sameBytes (fileBytes (fxChainBankFile()), factoryBytes (156)));
