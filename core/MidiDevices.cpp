@@ -1,4 +1,5 @@
 #include "core/MidiDevices.h"
+#include "core/MidiOutputDelivery.h"
 #include <algorithm>
 
 void TimedMidiQueue::add (const juce::uint8* data, int size, double timeMs)
@@ -36,74 +37,6 @@ bool TimedMidiQueue::popDue (double nowMs, juce::MidiMessage& message)
 
 namespace
 {
-// A JUCE output with a delivery thread of its own in place of JUCE's background thread, whose
-// pending messages are lost whenever it stops. Long system-exclusive slices and timed
-// deliveries share one send lock, so nothing is interleaved into a sliced message.
-class JuceMidiOutputDevice final : public MidiOutputDevice, private juce::Thread
-{
-public:
-    explicit JuceMidiOutputDevice (std::unique_ptr<juce::MidiOutput> device)
-        : juce::Thread ("Quenda MIDI output"), output (std::move (device))
-    {
-        startThread (juce::Thread::Priority::high);
-    }
-
-    ~JuceMidiOutputDevice() override
-    {
-        signalThreadShouldExit();
-        notify();
-        stopThread (5000);
-    }
-
-    void sendAt (const juce::uint8* data, int size, double timeMs) override
-    {
-        {
-            const juce::ScopedLock sl (queueLock);
-            queue.add (data, size, timeMs);
-        }
-        notify();
-    }
-
-    void sendSlicesNow (const juce::uint8* data, size_t size, size_t sliceSize) override
-    {
-        const juce::ScopedLock sl (sendLock);
-        for (size_t offset = 0; offset < size; offset += sliceSize)
-            output->sendMessageNow (juce::MidiMessage (data + offset, (int) juce::jmin (sliceSize, size - offset)));
-    }
-
-private:
-    void run() override
-    {
-        while (! threadShouldExit())
-        {
-            juce::MidiMessage message;
-            bool due = false;
-            int waitMs = 500;
-            {
-                const juce::ScopedLock sl (queueLock);
-                const double now = juce::Time::getMillisecondCounterHiRes();
-                due = queue.popDue (now, message);
-                if (! due && ! queue.isEmpty())
-                    waitMs = juce::jlimit (1, 500, (int) std::ceil (queue.nextTime() - now));
-            }
-
-            if (due)
-            {
-                const juce::ScopedLock sl (sendLock);
-                output->sendMessageNow (message);
-            }
-            else
-            {
-                wait (waitMs);
-            }
-        }
-    }
-
-    std::unique_ptr<juce::MidiOutput> output;
-    juce::CriticalSection queueLock, sendLock;
-    TimedMidiQueue queue;
-};
-
 class JuceMidiInputDevice final : public MidiInputDevice
 {
 public:
@@ -132,9 +65,14 @@ public:
 
     std::unique_ptr<MidiOutputDevice> openOutput (const juce::MidiDeviceInfo& device) override
     {
-        if (auto output = juce::MidiOutput::openDevice (device.identifier))
-            return std::make_unique<JuceMidiOutputDevice> (std::move (output));
-        return {};
+        // JUCE's own background thread drops its pending messages whenever it stops, so our
+        // delivery thread sends each message at its time.
+        std::shared_ptr<juce::MidiOutput> output = juce::MidiOutput::openDevice (device.identifier);
+        if (output == nullptr)
+            return {};
+        return makeDeliveringOutput ([output] (const juce::uint8* data, int size)
+                                     { output->sendMessageNow (juce::MidiMessage (data, size)); },
+                                     [] { return juce::Time::getMillisecondCounterHiRes(); });
     }
 
     double nowMs() override { return juce::Time::getMillisecondCounterHiRes(); }

@@ -261,8 +261,10 @@ void MIDI_PORTS_Control::sendAtTime (const juce::MidiBuffer& buffer, double samp
 {
     if (! outputOpen || sampleRate <= 0.0)
         return;
-    const juce::ScopedTryLock sl (deviceLock);
-    if (! sl.isLocked() || activeOutput == nullptr)
+    // The device lock is only ever held for list bookkeeping and for handing a message to the
+    // output's delivery thread, never across device I/O, so waiting for it is brief.
+    const juce::ScopedLock sl (deviceLock);
+    if (activeOutput == nullptr)
         return;
     const double start = backend->nowMs() + latencyMs;
     const double msPerSample = 1000.0 / sampleRate;
@@ -286,8 +288,8 @@ void MIDI_PORTS_Control::sendSysexBytes (const juce::uint8* data, size_t size)
         return;
     }
 
-    // Long messages go out at once in raw slices; messages already timed stay queued and
-    // follow the last slice.
+    // Long messages go out at once in raw slices, cut on the output's delivery thread, so no
+    // sender waits while a slow device takes them; timed messages due later follow the last slice.
     const juce::ScopedLock sl (deviceLock);
     if (activeOutput != nullptr)
         activeOutput->sendSlicesNow (data, size, kSysexSliceBytes);

@@ -60,7 +60,7 @@ public:
     // Sending: nothing goes out while no output is open, and nothing is kept for later.
     void sendNow (const juce::MidiBuffer& buffer);
     // Timed block from the audio thread: sample positions count at the given rate from now + latency.
-    // Never waits: while a port is being opened or closed the block is dropped.
+    // Never waits for the device: the output's delivery thread sends the messages on time.
     void sendAtTime (const juce::MidiBuffer& buffer, double sampleRate, int latencyMs);
     // Consecutive three-byte channel messages, in order, due now + delayMs. Never allocates.
     void sendChannelMessages (const juce::uint8* messages, int count, int delayMs = 0);

@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "support/CountingMidiBackend.h"
 #include "support/ProgramRecordBuilder.h"
 #include "support/SimStateFixture.h"
 
@@ -89,34 +90,10 @@ TEST_F (ParameterTransmissionTest, BlocksRememberTheirAddressAndGoOutAtOnce)
     EXPECT_TRUE (takeSent().empty());
 }
 
-namespace
-{
-// An output that only counts what it is given, so that every allocation counted is the sender's.
-class CountingBackend final : public MidiDeviceBackend
-{
-public:
-    struct Output final : MidiOutputDevice
-    {
-        explicit Output (std::atomic<int>& n) : count (n) {}
-        void sendAt (const juce::uint8*, int, double) override { ++count; }
-        void sendSlicesNow (const juce::uint8*, size_t, size_t) override { ++count; }
-        std::atomic<int>& count;
-    };
-
-    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return { juce::MidiDeviceInfo ("Counter", "counter") }; }
-    std::unique_ptr<MidiInputDevice> openInput (const juce::MidiDeviceInfo&, juce::MidiInputCallback*) override { return {}; }
-    std::unique_ptr<MidiOutputDevice> openOutput (const juce::MidiDeviceInfo&) override { return std::make_unique<Output> (sent); }
-    double nowMs() override { return 1000.0; }
-
-    std::atomic<int> sent { 0 };
-};
-} // namespace
-
 TEST (ParameterSend, AnAutomatedSendAllocatesNothing)
 {
     FreshDataFolder data;
-    auto backend = std::make_shared<CountingBackend>();
+    auto backend = std::make_shared<CountingMidiBackend>();
     const auto previous = getMidiDeviceBackendOverride();
     setMidiDeviceBackendOverride (backend);
     {
@@ -137,6 +114,10 @@ TEST (ParameterSend, AnAutomatedSendAllocatesNothing)
             allocations = counter.count();
         }
         EXPECT_EQ (allocations, 0u);
+        // And nothing was lost on the way.
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (backend->sent.load() < 129 * (8 + 1 + 1 + 7) && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (1);
         EXPECT_EQ (backend->sent.load(), 129 * (8 + 1 + 1 + 7));
     }
     setMidiDeviceBackendOverride (previous);
