@@ -110,7 +110,7 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             if (! clockBuffer.isEmpty())
             {
                 clockFollower.enabled = midiState.clockSwitch != 0;
-                sendClockMessages();
+                midiState.sendClockBlock (clockBuffer, midiState.sampleRate);
                 clockBuffer.clear();
             }
         }
@@ -128,13 +128,6 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     else
         positionInfo = {};
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-}
-
-void QuendaAudioProcessor::sendClockMessages()
-{
-    // Nothing leaves while the clock switch is off; the follower keeps following all the same.
-    if (midiState.clockSwitch != 0)
-        midiState.ports->sendAtTime (clockBuffer, midiState.sampleRate, midiState.getCurrentLatency());
 }
 
 void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples)
@@ -441,14 +434,28 @@ void QuendaAudioProcessor::applyParameterChange (int index, int value)
 {
     if (! isHostIndex (index))
         return;
-    if (midiState.parameterMap.getTransmitKind (index) == tkMulti)
+    auto& map = midiState.parameterMap;
+    const int kind = map.getTransmitKind (index);
+
+    if (kind == tkChannelProgram)
     {
-        midiState.parameterMap.setValue (index, value);
+        // The part loads the program and its halves go to the host; the select reaches the
+        // instrument when the low half comes back through the host path.
+        midiState.selectPartProgram (index, value, true, false);
+        return;
+    }
+    if (kind == tkInsertChain || kind == tkAux1Chain || kind == tkAux2Chain)
+        midiState.setPartFxChain (value, kind, map.getChannel (index));
+
+    if (kind == tkMulti)
+    {
+        map.setValue (index, value);
         pushParameterToHost (index, value);
         return;
     }
+    // Pushing first lets the host path see a changed value and transmit it.
     pushParameterToHost (index, value);
-    midiState.parameterMap.setValue (index, value);
+    map.setValue (index, value);
 }
 
 void QuendaAudioProcessor::beginParameterGesture (int index)

@@ -87,8 +87,6 @@ public:
     int editorWidth = 1028, editorHeight = 730;
 
 private:
-    // The clock step's send: the block of clock messages to the instrument, timed by sample.
-    void sendClockMessages();
     void endParameterGesture (int index);
     // Applies an arrangement record to the parameter values, brings the instrument in line and
     // queues a host update for every value it changed that the realignment does not announce.

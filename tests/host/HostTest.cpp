@@ -160,6 +160,20 @@ TEST_P (HostTest, TwoInstancesSideBySide)
     b.reset();
 }
 
+TEST_P (HostTest, AProgramChangeShowsTheHostTheNewValues)
+{
+    auto p = create();
+    ASSERT_NE (p, nullptr);
+    auto* program = p->getParameters()[11]; // "Program Ch.1"
+    p->setCurrentProgram (1);               // "Meat": channel 1 plays program 30
+    const float expected = 29.0f / 8190.0f; // range 1..8191
+
+    // The host learns of the new value through the plug-in's own notification.
+    for (int waited = 0; waited < 5000 && std::abs (program->getValue() - expected) > 1.0e-6f; waited += 20)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_NEAR (program->getValue(), expected, 1.0e-6f);
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, HostTest, ::testing::ValuesIn (formats),
                           [] (const ::testing::TestParamInfo<Format>& param) { return std::string (param.param.label); });
 

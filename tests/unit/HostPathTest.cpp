@@ -1,4 +1,5 @@
 #include "core/PluginProcessor.h"
+#include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 #include <map>
 
@@ -122,4 +123,132 @@ TEST_F (HostPathTest, AProgramChunkShowsTheHostItsValues)
     EXPECT_EQ (processor->getMidiState().parameterMap.getValue (16 * 4 + 11), 528);
     EXPECT_EQ (host.eventsOf (16 * 4 + 11).size(), 3u);
     EXPECT_FLOAT_EQ (host.lastValue[2306], 1.0f);
+}
+
+namespace
+{
+// The processor with its MIDI output on a simulated port.
+class HostPathWithInstrumentTest : public ::testing::Test
+{
+protected:
+    HostPathWithInstrumentTest()
+    {
+        out = sim->addOutput ("T7310 Out");
+        processor = std::make_unique<QuendaAudioProcessor>();
+        processor->getMidiState().selectMidiOutputPort (1);
+        processor->addListener (&host);
+    }
+    ~HostPathWithInstrumentTest() override { processor.reset(); }
+
+    std::vector<std::vector<int>> takeSent()
+    {
+        std::vector<std::vector<int>> result;
+        for (const auto& m : out->messages())
+            result.push_back (toInts (m.bytes));
+        out->clear();
+        return result;
+    }
+
+    FreshDataFolder data;
+    ScopedSimMidi sim;
+    std::shared_ptr<SimOutputPort> out;
+    HostRecorder host;
+    std::unique_ptr<QuendaAudioProcessor> processor;
+};
+
+const std::vector<int> selectProgram133OnChannel2 { 0xF0, 0x07, 0x46, 0x07, 0x00, 0x20, 0x01, 0x01, 0x05, 0xF7 };
+} // namespace
+
+TEST_F (HostPathWithInstrumentTest, TheLowProgramHalfSelectsTheProgramEvenWhenUnchanged)
+{
+    struct Case { bool automation; std::vector<std::vector<int>> sent; int storedLowHalf; };
+    for (const auto& c : { Case { true, { selectProgram133OnChannel2, selectProgram133OnChannel2 }, 5 },
+                           Case { false, {}, 0 } })
+    {
+        auto& state = processor->getMidiState();
+        state.automationSwitch = c.automation ? 1 : 0;
+        state.parameterMap.setValue (30, 1);
+        state.parameterMap.setValue (31, 0);
+        juce::Array<juce::uint32> words;
+        juce::Array<juce::uint64> changes;
+        state.takeEvents (words, changes);
+
+        processor->setParameter (31, 5.0f / 127.0f);
+        processor->setParameter (31, 5.0f / 127.0f);
+        EXPECT_EQ (takeSent(), c.sent) << c.automation;
+        EXPECT_EQ (state.parameterMap.getValue (31), c.storedLowHalf);
+
+        state.takeEvents (words, changes);
+        const auto change = ((juce::uint64) (27 + 65536) << 32) + 133u;
+        EXPECT_EQ (changes.size(), c.automation ? 2 : 0);
+        if (c.automation)
+        {
+            EXPECT_EQ (changes[0], change);
+        }
+    }
+}
+
+TEST_F (HostPathWithInstrumentTest, AnEditorProgramChoiceLoadsThePartAndReachesHostAndInstrument)
+{
+    processor->applyParameterChange (27, 133);
+    EXPECT_EQ (processor->getMidiState().getPartProgramNumber (1), 133);
+    EXPECT_TRUE (takeSent().empty()); // nothing until the host has been told
+
+    runMessageLoop (50);
+    const auto& map = processor->getMidiState().parameterMap;
+    EXPECT_EQ (map.getValue (30), 1);
+    EXPECT_EQ (map.getValue (31), 5);
+    EXPECT_EQ (host.eventsOf (30), (Events { { 'b', 30 }, { 'v', 30 }, { 'e', 30 } }));
+    EXPECT_EQ (host.eventsOf (31), (Events { { 'b', 31 }, { 'v', 31 }, { 'e', 31 } }));
+    EXPECT_EQ (takeSent(), std::vector<std::vector<int>> { selectProgram133OnChannel2 });
+}
+
+TEST_F (HostPathWithInstrumentTest, HostValuesAreScaledToTheRangeAndBackAndTransmitted)
+{
+    processor->setParameter (9, 0.75f); // pan of channel 1, -64..64
+    EXPECT_EQ (processor->getMidiState().parameterMap.getValue (9), 32);
+    EXPECT_FLOAT_EQ (processor->getParameter (9), 0.75f);
+    const auto sent = takeSent();
+    ASSERT_FALSE (sent.empty());
+    EXPECT_EQ (sent.front(), (std::vector<int> { 0xB0, 10, 95 }));
+
+    processor->setParameter (9, 0.75f); // unchanged: nothing more
+    EXPECT_TRUE (takeSent().empty());
+}
+
+TEST (HostMidi, StatusWordsFromTheHostsMessages)
+{
+    FreshDataFolder data;
+    QuendaAudioProcessor p;
+    struct Case { juce::MidiMessage message; std::vector<juce::uint32> words; };
+    const Case cases[] = {
+        { juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), { 0x90023C64u } },
+        { juce::MidiMessage::noteOn (3, 60, (juce::uint8) 0), { 0x80023C00u } },
+        { juce::MidiMessage::noteOff (3, 60), { 0x80023C00u } },
+        { juce::MidiMessage::controllerEvent (3, 1, 64), { 0xB0020140u } },
+        { juce::MidiMessage::controllerEvent (3, 32, 5), { 0xB0032005u } },
+        { juce::MidiMessage::controllerEvent (3, 7, 100), { 0xB0030764u } },
+        { juce::MidiMessage::controllerEvent (3, 0, 1), {} },
+        { juce::MidiMessage::pitchWheel (3, 9000), { 0xE0022328u } },
+        { juce::MidiMessage::programChange (3, 7), { 0xC0030007u } },
+        { juce::MidiMessage::channelPressureChange (3, 50), {} },
+        { juce::MidiMessage::aftertouchChange (3, 60, 50), {} },
+        { juce::MidiMessage::midiClock(), {} },
+    };
+    juce::Array<juce::uint32> words;
+    juce::Array<juce::uint64> changes;
+    for (const auto& c : cases)
+    {
+        p.handleHostMidi (c.message);
+        p.getMidiState().takeEvents (words, changes);
+        EXPECT_EQ (std::vector<juce::uint32> (words.begin(), words.end()), c.words) << c.message.getDescription();
+    }
+
+    // All notes off: the controller word, then a note off for every note.
+    p.handleHostMidi (juce::MidiMessage::allNotesOff (3));
+    p.getMidiState().takeEvents (words, changes);
+    ASSERT_EQ (words.size(), 129);
+    EXPECT_EQ (words[0], 0xB0037B00u);
+    EXPECT_EQ (words[1], 0x80020000u);
+    EXPECT_EQ (words[128], 0x80027F00u);
 }
