@@ -48,7 +48,9 @@ TEST (SafeWrite, OnlyStaleTemporaryFilesOfOurOwnAreRemoved)
         const auto file = folder.getChildFile (c.name);
         ASSERT_TRUE (file.replaceWithText ("x"));
         if (c.stale)
+        {
             ASSERT_TRUE (file.setLastModificationTime (longAgo));
+        }
     }
 
     EXPECT_EQ (removeLeftoverTempFiles(), 2);
