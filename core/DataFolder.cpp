@@ -75,13 +75,13 @@ bool replaceWithPlatformCall (const juce::File& from, const juce::File& to)
 std::atomic<FileReplacer> replacerOverride { nullptr };
 
 // Whether the file holds exactly these bytes already.
-bool fileHolds (const juce::File& file, const juce::MemoryBlock& block)
+bool fileHolds (const juce::File& file, const void* data, size_t size)
 {
-    if (! file.existsAsFile() || file.getSize() != (juce::int64) block.getSize())
+    if (! file.existsAsFile() || file.getSize() != (juce::int64) size)
         return false;
     juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
-    return mapped.getData() != nullptr && mapped.getSize() == block.getSize()
-        && std::memcmp (mapped.getData(), block.getData(), block.getSize()) == 0;
+    return mapped.getData() != nullptr && mapped.getSize() == size
+        && std::memcmp (mapped.getData(), data, size) == 0;
 }
 } // namespace
 
@@ -96,14 +96,19 @@ bool replaceFileAtomically (const juce::File& from, const juce::File& to)
 
 bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file)
 {
+    return writeBytesToFile (block.getData(), block.getSize(), file);
+}
+
+bool writeBytesToFile (const void* data, size_t size, const juce::File& file)
+{
     if (file == juce::File() || file.isDirectory())
         return false;
 
-    if (block.getSize() == 0)
+    if (size == 0 || data == nullptr)
         return file.existsAsFile() ? file.deleteFile() : true;
 
     // Rewriting identical bytes costs a sync to disk and wears the medium for nothing.
-    if (fileHolds (file, block))
+    if (fileHolds (file, data, size))
         return true;
 
     if (! file.getParentDirectory().createDirectory())
@@ -117,7 +122,7 @@ bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file)
         if (! out.openedOk())
             return false;
         out.truncate();
-        const bool written = out.write (block.getData(), block.getSize());
+        const bool written = out.write (data, size);
         out.flush();  // also syncs, so the rename never publishes a file whose bytes are not on disk
         if (! written || out.getStatus().failed())
         {
@@ -127,7 +132,7 @@ bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file)
     }
 
     // One atomic step: at every moment the target is either the old file or the new one.
-    if (temp.getSize() != (juce::int64) block.getSize() || ! replaceFileAtomically (temp, file))
+    if (temp.getSize() != (juce::int64) size || ! replaceFileAtomically (temp, file))
     {
         temp.deleteFile();
         return false;
@@ -158,4 +163,20 @@ juce::MemoryBlock readFileAsBlock (const juce::File& file)
         if (! file.loadFileAsData (block))
             block.reset();
     return block;
+}
+
+std::vector<juce::uint8> readFileAsBytes (const juce::File& file)
+{
+    std::vector<juce::uint8> bytes;
+    if (file == juce::File() || ! file.existsAsFile())
+        return bytes;
+    juce::FileInputStream in (file);
+    const auto length = in.openedOk() ? in.getTotalLength() : (juce::int64) -1;
+    if (length <= 0 || length > (juce::int64) std::numeric_limits<int>::max())
+        return bytes;
+    bytes.resize ((size_t) length);
+    // A file that shrank while it was read gives nothing rather than a bank padded with zeros.
+    if (in.read (bytes.data(), (int) length) != (int) length)
+        bytes.clear();
+    return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/JuceIncludes.h"
+#include <vector>
 
 // The per-user application-data folder and every file path of the plug-in inside it.
 // On Windows the folder is the shell's roaming application-data folder; here it is
@@ -28,6 +29,7 @@ void setAppDataFolderOverride (const juce::File& folder);
 // bytes is left untouched. An empty block removes the file. Returns whether the file now
 // holds the block.
 bool writeBlockToFile (const juce::MemoryBlock& block, const juce::File& file);
+bool writeBytesToFile (const void* data, size_t size, const juce::File& file);
 
 // Deletes what interrupted safe writes left in the plug-in's data folder (temporary files
 // untouched for over a minute); returns how many.
@@ -41,3 +43,5 @@ void setFileReplacerOverride (FileReplacer replacer);
 
 // The file's bytes when it is an existing regular file; an empty block otherwise.
 juce::MemoryBlock readFileAsBlock (const juce::File& file);
+// The same bytes in a vector (empty when the file is missing, unreadable or over 2 GB).
+std::vector<juce::uint8> readFileAsBytes (const juce::File& file);

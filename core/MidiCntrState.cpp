@@ -43,8 +43,19 @@ void MidiCntrState::initialise()
     spool1 = std::make_unique<Spool_Mem>();
     spool2 = std::make_unique<Spool_Mem>();
 
-    for (const auto type : { otProgram, otMulti, otFxChain })
-        rn7.loadFactoryBank (type, loadUserBankFile (type));
+    for (const auto& [slot, type] : { std::pair { 0, otProgram }, { 1, otMulti }, { 2, otFxChain } })
+    {
+        // Stamped before reading, so a file changed meanwhile is never taken as unchanged.
+        const auto file = userBankFile (type);
+        BankFileStamp stamp { rn7.getStoreOfType (type), 0, file.existsAsFile() ? file.getSize() : -1,
+                              file.getLastModificationTime() };
+        rn7.loadFactoryBank (type, readFileAsBytes (file));
+        if (stamp.store != nullptr && stamp.size > 0 && (juce::int64) stamp.store->getBankSize() == stamp.size)
+        {
+            stamp.changeCount = stamp.store->getChangeCount();
+            bankFileStamps[(size_t) slot] = stamp;
+        }
+    }
 
     rn7.setupBank->loadMultiInto (1, *rn7.editedMulti);
 
@@ -320,13 +331,30 @@ void MidiCntrState::sendInstrumentSysex (const juce::MemoryBlock& prepared)
         ports->sendSysex (std::move (message));
 }
 
+bool MidiCntrState::stillHoldsLoadedBank (const ObjectBankStore& store, const juce::File& file) const
+{
+    for (const auto& stamp : bankFileStamps)
+        if (stamp.store == &store)
+            return stamp.changeCount == store.getChangeCount() && file.existsAsFile() && file.getSize() == stamp.size
+                && file.getLastModificationTime() == stamp.modified;
+    return false;
+}
+
 void MidiCntrState::saveUserBanks()
 {
     // Each file is replaced only once its new content is written whole.
-    writeBlockToFile (rn7.programBank->store.getBankBytes(), programBankFile());
-    writeBlockToFile (rn7.setupBank->store.getBankBytes(), multiBankFile());
-    writeBlockToFile (rn7.fxChainBank->store.getBankBytes(), fxChainBankFile());
-    writeBlockToFile (rn7.multiInfo.store.getBankBytes(), multiInfoBankFile());
+    // Written from the stores in place: a copy of megabytes per bank is what made closing
+    // an instance slow.
+    const auto save = [this] (const ObjectBankStore& store, const juce::File& file)
+    {
+        if (stillHoldsLoadedBank (store, file))
+            return;
+        store.useBankBytes ([&file] (const juce::uint8* data, size_t size) { return writeBytesToFile (data, size, file); });
+    };
+    save (rn7.programBank->store, programBankFile());
+    save (rn7.setupBank->store, multiBankFile());
+    save (rn7.fxChainBank->store, fxChainBankFile());
+    save (rn7.multiInfo.store, multiInfoBankFile());
 }
 
 //==============================================================================

@@ -225,6 +225,18 @@ public:
     juce::CriticalSection lock;
 
 private:
+    // What a user bank file was when its bank was read from it: saving skips a file that
+    // still is exactly that while its bank has not changed since.
+    struct BankFileStamp
+    {
+        const ObjectBankStore* store = nullptr;
+        std::uint64_t changeCount = 0;
+        juce::int64 size = -1;
+        juce::Time modified;
+    };
+    std::array<BankFileStamp, 3> bankFileStamps;
+    bool stillHoldsLoadedBank (const ObjectBankStore& store, const juce::File& file) const;
+
     void notifyListeners();
     void ensurePortNames();
     // Port name slot 0 (input) or 1 (output) after a menu choice: "NONE" for 0.

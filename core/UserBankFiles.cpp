@@ -18,3 +18,20 @@ juce::MemoryBlock loadUserBankFile (int objectType)
         default:          return {};
     }
 }
+
+juce::File userBankFile (int objectType)
+{
+    switch (objectType)
+    {
+        case otProgram:   return programBankFile();
+        case otMulti:     return multiBankFile();
+        case otFxChain:   return fxChainBankFile();
+        case otMultiInfo: return multiInfoBankFile();
+        default:          return {};
+    }
+}
+
+std::vector<juce::uint8> loadUserBankBytes (int objectType)
+{
+    return readFileAsBytes (userBankFile (objectType));
+}

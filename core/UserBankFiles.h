@@ -1,5 +1,6 @@
 #pragma once
 #include "core/JuceIncludes.h"
+#include <vector>
 
 // The user's versions of the object banks, one file per kind in the data folder. Each
 // loader gives the whole file, or an empty block when there is no regular file of that name.
@@ -10,3 +11,7 @@ juce::MemoryBlock loadMultiInfoBankFile();   // "T73XX_Multi Info Data.dat"
 // The file of an object type (programs, multis, FX chains, multi information), empty for
 // any other type.
 juce::MemoryBlock loadUserBankFile (int objectType);
+// The file of an object type's user bank; a File() for any other type.
+juce::File userBankFile (int objectType);
+// The same bytes in the form the bank store takes over without a copy.
+std::vector<juce::uint8> loadUserBankBytes (int objectType);

@@ -50,7 +50,16 @@ juce::String programCategoryName (int category)
 //==============================================================================
 void ObjectBankStore::indexBank (int type, const void* bytes, size_t numBytes, int lastNumber)
 {
+    std::vector<juce::uint8> copy;
+    if (bytes != nullptr && numBytes <= kMaxBankBytes)
+        copy.assign (static_cast<const juce::uint8*> (bytes), static_cast<const juce::uint8*> (bytes) + numBytes);
+    indexBank (type, std::move (copy), lastNumber);
+}
+
+void ObjectBankStore::indexBank (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
+{
     const juce::ScopedLock sl (lock);
+    ++changeCount;
 
     bank.clear();
     offsets.clear();
@@ -64,10 +73,10 @@ void ObjectBankStore::indexBank (int type, const void* bytes, size_t numBytes, i
     offsets.assign ((size_t) numberCount, 0);
 
     format = TaggedBankFormat::forType (type);
-    if (format == nullptr || bytes == nullptr || numBytes > kMaxBankBytes || last < 0)
+    if (format == nullptr || bytes.empty() || bytes.size() > kMaxBankBytes || last < 0)
         return;
 
-    bank.assign (static_cast<const juce::uint8*> (bytes), static_cast<const juce::uint8*> (bytes) + numBytes);
+    bank = std::move (bytes);
     searchEnd = (int) bank.size();
 
     // One forward pass finds every start tag of the kind (a first-byte test, then the
@@ -302,6 +311,7 @@ juce::Array<int> ObjectBankStore::listRecordNumbers (int mode, int argument) con
 //==============================================================================
 void ObjectBankStore::spliceRecord (int n, const juce::uint8* bytes, size_t count)
 {
+    ++changeCount;
     const int start = offsetOf (n);
     if (start == 0)
         return;
@@ -358,6 +368,7 @@ void ObjectBankStore::shiftOffsets (int from, int delta)
 
 void ObjectBankStore::shiftUnlocked (int from, int delta) noexcept
 {
+    ++changeCount;
     if (delta == 0)
         return;
     for (size_t i = (size_t) juce::jmax (0, from); i < offsets.size(); ++i)
@@ -382,6 +393,12 @@ size_t ObjectBankStore::getBankSize() const
 {
     const juce::ScopedLock sl (lock);
     return bank.size();
+}
+
+std::uint64_t ObjectBankStore::getChangeCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return changeCount;
 }
 
 juce::MemoryBlock ObjectBankStore::getBankBytes() const

@@ -40,6 +40,9 @@ public:
     {
         indexBank (type, bankBytes.getData(), bankBytes.getSize(), lastNumber);
     }
+    // The same, taking over the bytes instead of copying them (a user file of megabytes is
+    // read once and never copied again).
+    void indexBank (int type, std::vector<juce::uint8>&& bankBytes, int lastNumber);
 
     int getRecordLength (int n) const;
     bool isRecordPresent (int n) const;
@@ -65,6 +68,16 @@ public:
     int getLastNumber() const;                               // -1 until indexed
     size_t getBankSize() const;
     juce::MemoryBlock getBankBytes() const;                  // the whole bank, as a user bank file holds it
+    // Grows with every change of the bank's bytes or index: equal counts, equal bank.
+    std::uint64_t getChangeCount() const;
+    // Hands the whole bank to 'use' in place, under the store's lock, and returns its
+    // answer: saving a bank needs no copy of it. 'use' must not call back into the store.
+    template <typename Use>
+    bool useBankBytes (Use&& use) const
+    {
+        const juce::ScopedLock sl (lock);
+        return use (bank.data(), bank.size());
+    }
 
 private:
     // The unlocked forms; callers hold the lock.
@@ -81,6 +94,7 @@ private:
     int searchEnd = 0;
     int numberCount = 0;                 // last + 1
     const TaggedBankFormat* format = nullptr;
+    std::uint64_t changeCount = 0;
 
     juce::CriticalSection lock;
 

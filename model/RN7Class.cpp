@@ -57,6 +57,12 @@ ObjectBankStore* RN7Class::getStoreOfType (int objectType) noexcept
 
 void RN7Class::loadFactoryBank (int objectType, const juce::MemoryBlock& userBank)
 {
+    const auto* bytes = static_cast<const juce::uint8*> (userBank.getData());
+    loadFactoryBank (objectType, std::vector<juce::uint8> (bytes, bytes + userBank.getSize()));
+}
+
+void RN7Class::loadFactoryBank (int objectType, std::vector<juce::uint8>&& userBank)
+{
     ObjectBankStore* target = nullptr;
     int lastNumber = 8191;
 
@@ -69,9 +75,9 @@ void RN7Class::loadFactoryBank (int objectType, const juce::MemoryBlock& userBan
     }
 
     // A user bank file is used as it stands: indexing finds what tags it can.
-    if (userBank.getSize() > 0)
+    if (! userBank.empty())
     {
-        target->indexBank (objectType, userBank, lastNumber);
+        target->indexBank (objectType, std::move (userBank), lastNumber);
         return;
     }
 

@@ -20,6 +20,7 @@ public:
     // user's bank of that kind (the bytes of its file), or from the factory bank when the
     // user has none (an empty block).
     void loadFactoryBank (int objectType, const juce::MemoryBlock& userBank);
+    void loadFactoryBank (int objectType, std::vector<juce::uint8>&& userBank);
 
     // The single entry point for value texts, and the value menu built from them; object
     // numbers are named from the stores.

@@ -1,5 +1,7 @@
 #include "widgets/LookResources.h"
 #include <map>
+#include <cstring>
+#include <mutex>
 
 juce::Image lookImage (LookPicture picture)
 {
@@ -9,6 +11,94 @@ juce::Image lookImage (LookPicture picture)
 
 namespace
 {
+// Pixels made on their first use. A plug-in instance builds the look resources at start-up,
+// but most instances (a host's scan, a session loaded with closed editors) never draw:
+// decoding megabytes of pictures for them was most of what an instance cost.
+class DeferredPixels final : public juce::ImagePixelData
+{
+public:
+    DeferredPixels (juce::Image::PixelFormat format, int w, int h, std::function<juce::Image()> makeImage)
+        : ImagePixelData (format, w, h), make (std::move (makeImage))
+    {
+    }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        return made().getPixelData()->createLowLevelContext();
+    }
+
+    Ptr clone() override { return made().getPixelData()->clone(); }
+
+    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
+
+    void initialiseBitmapData (juce::Image::BitmapData& data, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
+    {
+        made().getPixelData()->initialiseBitmapData (data, x, y, mode);
+    }
+
+private:
+    const juce::Image& made()
+    {
+        std::call_once (once, [this]
+        {
+            image = make();
+            make = nullptr;
+            // What callers were promised when the image was handed out holds even if the
+            // picture data disagrees or cannot be decoded.
+            if (! image.isValid() || image.getFormat() != pixelFormat || image.getWidth() != width || image.getHeight() != height)
+            {
+                juce::Image fitted (pixelFormat, width, height, true, juce::SoftwareImageType());
+                if (image.isValid())
+                {
+                    juce::Graphics g (fitted);
+                    g.drawImageAt (image, 0, 0);
+                }
+                image = fitted;
+            }
+        });
+        return image;
+    }
+
+    std::function<juce::Image()> make;
+    std::once_flag once;
+    juce::Image image;
+};
+
+juce::Image deferredImage (juce::Image::PixelFormat format, int w, int h, std::function<juce::Image()> make)
+{
+    return juce::Image (new DeferredPixels (format, w, h, std::move (make)));
+}
+
+// The format JUCE's decoder gives a PNG, read from its header without decoding it: colour
+// without alpha and without a transparency chunk decodes as RGB, everything else as ARGB.
+juce::Image::PixelFormat pngPixelFormat (const std::uint8_t* png, std::size_t size)
+{
+    constexpr std::size_t colourTypeOffset = 25, firstChunk = 33;
+    if (png == nullptr || size <= colourTypeOffset)
+        return juce::Image::ARGB;
+    const auto colourType = png[colourTypeOffset];
+    if (colourType != 0 && colourType != 2)
+        return juce::Image::ARGB;
+    for (std::size_t at = firstChunk; at + 8 <= size;)
+    {
+        const auto length = (std::size_t) juce::ByteOrder::bigEndianInt (png + at);
+        const auto* type = png + at + 4;
+        if (std::memcmp (type, "tRNS", 4) == 0)
+            return juce::Image::ARGB;
+        if (std::memcmp (type, "IDAT", 4) == 0 || length > size)
+            break;
+        at += 12 + length;
+    }
+    return juce::Image::RGB;
+}
+
+juce::Image deferredLookImage (LookPicture picture)
+{
+    const auto d = lookPictureData (picture);
+    const auto& info = lookPictureInfo (picture);
+    return deferredImage (pngPixelFormat (d.data, d.size), info.width, info.height, [picture] { return lookImage (picture); });
+}
+
 juce::String installedFamily (const juce::String& family)
 {
     // Looked up once per family: font lists do not change while the plug-in runs.
@@ -45,20 +135,20 @@ juce::Font lookFont (const juce::String& family, const juce::String& style, floa
 
 //==============================================================================
 TavResor::TavResor()
-    : wideStrip (lookImage (LookPicture::wideStrip)),
-      smallKnobStrip (lookImage (LookPicture::smallKnobStrip)),
-      dot (lookImage (LookPicture::dot)),
-      panelPicture (lookImage (LookPicture::panelPicture)),
-      valueBoxBody (lookImage (LookPicture::valueBoxBody)),
-      valueBoxEnd (lookImage (LookPicture::valueBoxEnd)),
-      valueBoxInset (lookImage (LookPicture::valueBoxInset)),
-      knobStrip (lookImage (LookPicture::knobStrip)),
-      knobCap (lookImage (LookPicture::knobCap)),
-      sliderCaps (lookImage (LookPicture::sliderCaps)),
-      whiteKeyUp (lookImage (LookPicture::whiteKeyUp)),
-      whiteKeyDown (lookImage (LookPicture::whiteKeyDown)),
-      blackKeyUp (lookImage (LookPicture::blackKeyUp)),
-      blackKeyDown (lookImage (LookPicture::blackKeyDown))
+    : wideStrip (deferredLookImage (LookPicture::wideStrip)),
+      smallKnobStrip (deferredLookImage (LookPicture::smallKnobStrip)),
+      dot (deferredLookImage (LookPicture::dot)),
+      panelPicture (deferredLookImage (LookPicture::panelPicture)),
+      valueBoxBody (deferredLookImage (LookPicture::valueBoxBody)),
+      valueBoxEnd (deferredLookImage (LookPicture::valueBoxEnd)),
+      valueBoxInset (deferredLookImage (LookPicture::valueBoxInset)),
+      knobStrip (deferredLookImage (LookPicture::knobStrip)),
+      knobCap (deferredLookImage (LookPicture::knobCap)),
+      sliderCaps (deferredLookImage (LookPicture::sliderCaps)),
+      whiteKeyUp (deferredLookImage (LookPicture::whiteKeyUp)),
+      whiteKeyDown (deferredLookImage (LookPicture::whiteKeyDown)),
+      blackKeyUp (deferredLookImage (LookPicture::blackKeyUp)),
+      blackKeyDown (deferredLookImage (LookPicture::blackKeyDown))
 {
     for (int i = 0; i < 3; ++i)
         sliderCapCells[i] = sliderCaps.getClippedImage ({ 100 * i, 0, 86, 44 });
@@ -118,13 +208,13 @@ void TavResor::drawSliderCap (juce::Graphics& g, int x, int y, bool dragging, fl
 
 //==============================================================================
 FeelAndLook::FeelAndLook()
-    : textureA (lookImage (LookPicture::textureA)),
-      textureB (lookImage (LookPicture::textureB)),
-      textureC (lookImage (LookPicture::textureC)),
-      strip (lookImage (LookPicture::panelStrip)),
-      plate (lookImage (LookPicture::panelPlate)),
-      cellA (halfSizeCell (textureA)),
-      cellC (halfSizeCell (textureC))
+    : textureA (deferredLookImage (LookPicture::textureA)),
+      textureB (deferredLookImage (LookPicture::textureB)),
+      textureC (deferredLookImage (LookPicture::textureC)),
+      strip (deferredLookImage (LookPicture::panelStrip)),
+      plate (deferredLookImage (LookPicture::panelPlate)),
+      cellA (deferredImage (juce::Image::RGB, 100, 100, [t = textureA] { return halfSizeCell (t); })),
+      cellC (deferredImage (juce::Image::RGB, 100, 100, [t = textureC] { return halfSizeCell (t); }))
 {
 }
 

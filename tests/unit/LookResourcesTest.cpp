@@ -28,14 +28,35 @@ TEST (LookResourcesTest, EveryPictureHasItsSize)
     EXPECT_EQ (lookImage (LookPicture::meterStrip).getBounds(), juce::Rectangle<int> (0, 0, 3, 107));
 }
 
-TEST (LookResourcesTest, PicturesAreDecodedOnceAndShared)
+TEST (LookResourcesTest, PicturesAreDecodedOnFirstUseAndShared)
 {
+    juce::ImageCache::releaseUnusedImages();
+    const auto decoded = [] (LookPicture p) { return juce::ImageCache::getFromHashCode (cacheKey (p)).isValid(); };
+    ASSERT_FALSE (decoded (LookPicture::knobStrip));
+
+    // Building the resources decodes nothing: most instances never open their editor.
     TavResor resor;
     FeelAndLook look;
-    // The same pixel data, not a second decode.
-    EXPECT_EQ (resor.knobStrip, lookImage (LookPicture::knobStrip));
+    EXPECT_FALSE (decoded (LookPicture::knobStrip));
+    EXPECT_FALSE (decoded (LookPicture::textureA));
+    EXPECT_EQ (resor.knobStrip.getWidth(), 7133);
+    EXPECT_EQ (resor.knobStrip.getHeight(), 108);
+
+    juce::Image target (juce::Image::ARGB, 200, 200, true);
+    juce::Graphics g (target);
+    resor.drawKnob (g, 40, 60, 10, 1.0f);
+    look.drawTiledPanelSmall (g, 0, 0);
+    EXPECT_TRUE (decoded (LookPicture::knobStrip));
+    EXPECT_TRUE (decoded (LookPicture::textureC));
+
+    // The deferred picture is the decoded one, pixel for pixel, in the decoder's format.
+    const auto direct = lookImage (LookPicture::knobStrip);
+    EXPECT_EQ (resor.knobStrip.getFormat(), direct.getFormat());
+    for (auto [x, y] : { std::pair { 0, 0 }, { 54, 54 }, { 3000, 20 }, { 7132, 107 } })
+        EXPECT_EQ (resor.knobStrip.getPixelAt (x, y).getARGB(), direct.getPixelAt (x, y).getARGB()) << x << "," << y;
+    EXPECT_EQ (look.areFrameImagesLoaded(), false);
     EXPECT_EQ (lookImage (LookPicture::ledOn), lookImage (LookPicture::ledOn));
-    EXPECT_EQ (juce::ImageCache::getFromHashCode (cacheKey (LookPicture::whiteKeyUp)), resor.whiteKeyUp);
+    EXPECT_EQ (lookImage (LookPicture::textureA).getFormat(), juce::Image::RGB);
 }
 
 TEST (LookResourcesTest, TheDisplayStripIsDecodedOnlyWhenAsked)

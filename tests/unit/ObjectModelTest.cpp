@@ -104,7 +104,7 @@ TEST (ObjectClasses, ContainerBuildsEveryKindWithEmptyStores)
     }
     EXPECT_EQ (rn7.getStoreOfType (151), nullptr);
 
-    rn7.loadFactoryBank (160, {});   // only programs, multis and FX chains load
+    rn7.loadFactoryBank (160, juce::MemoryBlock());   // only programs, multis and FX chains load
     EXPECT_EQ (rn7.multiInfo.store.getBankSize(), 0u);
 }
 

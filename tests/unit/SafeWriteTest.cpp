@@ -80,3 +80,50 @@ TEST (SafeWrite, AnInstanceRemovesLeftoversAndRewritesNothingThatDidNotChange)
     for (const auto& file : files)
         EXPECT_EQ (file.getLastModificationTime(), longAgo) << file.getFileName();
 }
+
+// Skipping the comparison of an untouched bank must never keep bytes other than the bank's.
+TEST (SafeWrite, AnInstanceLeavesItsBanksInTheFilesWhateverHappenedToThem)
+{
+    FreshDataFolder data;
+    { QuendaAudioProcessor first; }
+    const auto programs = programBankFile();
+    juce::MemoryBlock original;
+    ASSERT_TRUE (programs.loadFileAsData (original));
+
+    enum Change { otherBytesSameSize, removed, bankEdited };
+    for (const auto change : { otherBytesSameSize, removed, bankEdited })
+    {
+        ASSERT_TRUE (writeBlockToFile (original, programs));
+        juce::MemoryBlock expected (original);
+        {
+            QuendaAudioProcessor instance;
+            const auto stamp = programs.getLastModificationTime();
+            auto altered = original;
+            static_cast<char*> (altered.getData())[100] ^= 0x55;
+            if (change == otherBytesSameSize)
+            {
+                juce::FileOutputStream out (programs);
+                ASSERT_TRUE (out.openedOk());
+                out.write (altered.getData(), altered.getSize());
+            }
+            if (change == otherBytesSameSize)
+                programs.setLastModificationTime (stamp + juce::RelativeTime::seconds (2));
+            if (change == removed)
+            {
+                ASSERT_TRUE (programs.deleteFile());
+            }
+            if (change == bankEdited)
+            {
+                auto& store = instance.getMidiState().rn7.programBank->store;
+                auto record = store.getRecord (1);
+                ASSERT_GT (record.getSize(), 40u);
+                static_cast<char*> (record.getData())[30] ^= 0x01;
+                store.setRecord (1, record);
+                expected = store.getBankBytes();
+            }
+        }
+        juce::MemoryBlock after;
+        ASSERT_TRUE (programs.loadFileAsData (after));
+        EXPECT_TRUE (after == expected) << (int) change;
+    }
+}
