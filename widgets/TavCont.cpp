@@ -406,14 +406,12 @@ void TavCont::paintLed (juce::Graphics& g, int x, int y, int w) const
     drawWithAlpha (g, on ? imageB : imageA, x, y, w, 12, on ? 0xE6 : 0x66);
 }
 
-void TavCont::paintValueBox (juce::Graphics& g) const
+void TavCont::paintValueBox (juce::Graphics& g)
 {
     const int w = getWidth();
     drawText (g, label, 12.0f, labelColour, { 0, 0, w, 12 });
     g.setColour (juce::Colours::black);
-    drawWhole (g, imageA, 0, 16, w - 14, 16);
-    drawWhole (g, imageB, w - 14, 16, 14, 16);
-    drawWhole (g, imageC, 0, 16, w, 16);
+    boxPicture.draw (g, imageA, imageB, imageC, 0, 16, w, 16, 14);
     drawText (g, valueText, 12.0f, valueColour, { 0, 16, w, 16 });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/ControlEvent.h"
+#include "widgets/ValueBoxPicture.h"
 
 class QuendaAudioProcessor;
 class TavResor;
@@ -105,7 +106,7 @@ private:
     int nextValue() const noexcept;
     void updateGeometry();
     int sliderCandidate (int y) const noexcept;
-    void paintValueBox (juce::Graphics& g) const;
+    void paintValueBox (juce::Graphics& g);
     void paintVerticalSlider (juce::Graphics& g) const;
     void paintTrackSlider (juce::Graphics& g) const;
     void paintPictureToggle (juce::Graphics& g) const;
@@ -117,6 +118,7 @@ private:
     const TavResor* look = nullptr;
     WidgetListenerList<TavContListener> listeners;
     juce::Image background;
+    ValueBoxPicture boxPicture;
     int parameter = 0, type = 0, channel = 0;
     int value = -9, requestedValue = 0;
     int minimum = 0, maximum = 0;

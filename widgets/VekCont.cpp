@@ -359,14 +359,12 @@ void VekCont::drawLabel (juce::Graphics& g, juce::Rectangle<int> area) const
     g.drawText (label, area, juce::Justification (labelJustification), true);
 }
 
-void VekCont::paintValueBox (juce::Graphics& g, int boxHeight, int textDrop) const
+void VekCont::paintValueBox (juce::Graphics& g, int boxHeight, int textDrop)
 {
     const int w = getWidth(), top = hideLabel ? 0 : 16;
     drawLabel (g, { 0, 0, w, 14 });
     g.setColour (juce::Colours::black);
-    drawWhole (g, pictureA, 0, top, w - 14, boxHeight);
-    drawWhole (g, pictureB, w - 14, top, 14, boxHeight);
-    drawWhole (g, pictureC, 0, top, w, boxHeight);
+    boxPicture.draw (g, pictureA, pictureB, pictureC, 0, top, w, boxHeight, 14);
     drawValueText (g, { 0, top + textDrop, w, (int) valueFontHeight });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/ControlEvent.h"
+#include "widgets/ValueBoxPicture.h"
 
 class MidiCntrState;
 
@@ -97,12 +98,13 @@ private:
     void loadPictures();
     bool inLabelArea (int y, int limit) const noexcept { return ! hideLabel && y < limit; }
     int range() const noexcept { return maximum - minimum; }
-    void paintValueBox (juce::Graphics& g, int boxHeight, int textDrop) const;
+    void paintValueBox (juce::Graphics& g, int boxHeight, int textDrop);
     void paintLed (juce::Graphics& g, int x, int y) const;
     void drawValueText (juce::Graphics& g, juce::Rectangle<int> area) const;
     void drawLabel (juce::Graphics& g, juce::Rectangle<int> area) const;
 
     MidiCntrState& state;
+    ValueBoxPicture boxPicture;
     int controlId = 0;
     int value = 0, minimum = 0, maximum = 0;
     int style = -1;
