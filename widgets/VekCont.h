@@ -97,7 +97,7 @@ private:
     void updateGeometry();
     void loadPictures();
     bool inLabelArea (int y, int limit) const noexcept { return ! hideLabel && y < limit; }
-    int range() const noexcept { return maximum - minimum; }
+    juce::int64 range() const noexcept { return (juce::int64) maximum - minimum; }
     void paintValueBox (juce::Graphics& g, int boxHeight, int textDrop);
     void paintLed (juce::Graphics& g, int x, int y) const;
     void drawValueText (juce::Graphics& g, juce::Rectangle<int> area) const;
