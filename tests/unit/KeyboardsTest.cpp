@@ -254,6 +254,26 @@ TEST_F (VelocityIndicatorTest, DraggingTheBarSetsTheKeyboardVelocity)
     }
 }
 
+TEST_F (VelocityIndicatorTest, ReadsKbdBelowFive)
+{
+    const auto textArea = [this] (int velocity)
+    {
+        indicator.setVelocity (velocity);
+        return paintToImage (indicator).getClippedImage ({ 26, 16, 25, 13 });
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    const auto kbd = textArea (0);
+    EXPECT_TRUE (same (kbd, textArea (4)));
+    EXPECT_FALSE (same (kbd, textArea (5)));
+}
+
 //==============================================================================
 TEST (OctaveKeyTest, NotesAndPositionsOfTheSmallKeyboard)
 {
