@@ -15,6 +15,8 @@ public:
 
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
+    // Shift matters only at the press of a key.
+    void modifierKeysChanged (const juce::ModifierKeys&) override {}
 
     // A character as the key press gives it (Shift + letter gives the lower-case letter,
     // Shift + space the at sign); false when the character plays no part.
