@@ -407,7 +407,29 @@ void TavGrid::resized()
 {
     viewWidth = getWidth();
     viewHeight = getHeight();
-    offscreen = viewWidth > 0 && viewHeight > 0 ? juce::Image (juce::Image::RGB, viewWidth, viewHeight, false) : juce::Image();
+    offscreen = {};
+    stretchedPanel = {};
+    background = {};
+    if (viewWidth <= 0 || viewHeight <= 0)
+        return;
+
+    offscreen = juce::Image (juce::Image::RGB, viewWidth, viewHeight, false);
+
+    // The panel picture is stretched over the view under and over the rows on every paint;
+    // stretching it once per size keeps resampling out of scrolling.
+    stretchedPanel = juce::Image (juce::Image::ARGB, viewWidth, viewHeight, true);
+    {
+        juce::Graphics g (stretchedPanel);
+        if (panelImage.isValid())
+            g.drawImage (panelImage, 0, 0, viewWidth, viewHeight, 0, 0, panelImage.getWidth(), panelImage.getHeight());
+    }
+    background = juce::Image (juce::Image::RGB, viewWidth, viewHeight, false);
+    {
+        juce::Graphics g (background);
+        g.fillAll (juce::Colours::black);
+        g.setOpacity (underPanelOpacity);
+        g.drawImageAt (stretchedPanel, 0, 0);
+    }
 }
 
 void TavGrid::paint (juce::Graphics& g)
@@ -426,17 +448,26 @@ void TavGrid::paint (juce::Graphics& g)
 
 void TavGrid::render (juce::Graphics& g)
 {
-    const auto drawPanel = [this, &g] (float opacity)
+    const bool prepared = background.getWidth() == viewWidth && background.getHeight() == viewHeight;
+    const auto drawPanel = [this, &g, prepared] (float opacity)
     {
-        if (! panelImage.isValid())
-            return;
         g.setOpacity (opacity);
-        g.drawImage (panelImage, 0, 0, viewWidth, viewHeight, 0, 0, panelImage.getWidth(), panelImage.getHeight());
+        if (prepared)
+            g.drawImageAt (stretchedPanel, 0, 0);
+        else if (panelImage.isValid())
+            g.drawImage (panelImage, 0, 0, viewWidth, viewHeight, 0, 0, panelImage.getWidth(), panelImage.getHeight());
         g.setOpacity (1.0f);
     };
 
-    g.fillAll (juce::Colours::black);
-    drawPanel ((float) 0xE6 / 255.0f);
+    if (prepared)
+    {
+        g.drawImageAt (background, 0, 0);
+    }
+    else
+    {
+        g.fillAll (juce::Colours::black);
+        drawPanel (underPanelOpacity);
+    }
 
     // Only the rows on screen are looked up, whatever the length of the list.
     const int shown = juce::jmin (rowCount, visibleRowCount());
@@ -480,7 +511,7 @@ void TavGrid::render (juce::Graphics& g)
     }
 
     paintScrollBar (g);
-    drawPanel ((float) 0x33 / 255.0f);
+    drawPanel (overPanelOpacity);
 }
 
 //==============================================================================

@@ -155,6 +155,9 @@ private:
     const ObjectBankStore* store;
     juce::Rectangle<int> placedBounds;
     juce::Image panelImage, offscreen;
+    // The panel at the view's size, and black with the panel over it: made on resize.
+    juce::Image stretchedPanel, background;
+    static constexpr float underPanelOpacity = (float) 0xE6 / 255.0f, overPanelOpacity = (float) 0x33 / 255.0f;
 };
 
 // The multis' list: 58-pixel rows on row pictures with the multi's info text as a second

@@ -82,7 +82,7 @@ void lists (GallerySheet& sheet)
     struct Page { int mode, argument, select, height; bool scrollToEnd; const char* caption; };
     const Page pages[] = {
         { 4, 0, 2, 340, false, "programs, row 3 selected" },
-        { 0, 0, 8189, 340, true, "8192 numbers, at the end" },
+        { 0, 0, 8189, 340, true, "8192 numbers, end" },
         { 2, 13, 1, 340, false, "one category" },
         { 2, 99, -1, 340, false, "empty" },
     };
