@@ -6,8 +6,6 @@
 
 namespace
 {
-const juce::Colour separatorColour (0xFF555555);
-
 bool isSet (juce::Colour c) noexcept { return c.getARGB() != 0; }
 
 juce::PopupMenu::Item menuItem (int itemId, const juce::String& text)
@@ -341,6 +339,18 @@ void ObjectListGrid::paintScrollBar (juce::Graphics& g)
     }
 }
 
+void ObjectListGrid::drawNameAndCategory (juce::Graphics& g, const VisibleRow& r, const juce::String& name, int nameX,
+                                          int baseline, const juce::String& category) const
+{
+    g.setColour (r.selected ? selectedNameColour : nameColour);
+    g.setFont (r.fonts.name);
+    g.drawSingleLineText (name, nameX, baseline);
+    g.setColour (r.selected ? selectedCategoryColour : categoryColour);
+    g.setFont (r.fonts.category);
+    g.drawText (category, juce::Rectangle<int> (0, r.y + numberSize - 3, listWidth - 8, 20),
+                juce::Justification::bottomRight, true);
+}
+
 //==============================================================================
 TavGrid::TavGrid (const ObjectBankStore* storeToList)
     : ObjectListGrid (34),
@@ -469,46 +479,27 @@ void TavGrid::render (juce::Graphics& g)
         drawPanel (underPanelOpacity);
     }
 
-    // Only the rows on screen are looked up, whatever the length of the list.
-    const int shown = juce::jmin (rowCount, visibleRowCount());
-    const int span = rowSpan();
-    const RowFonts fonts[2] = { rowFonts (false), rowFonts (true) };
-    for (int v = 0; v < shown; ++v)
+    paintVisibleRows (g, [this, &g] (const VisibleRow& r)
     {
-        const int row = firstVisibleRow + v;
-        const int value = valueAt (row);
-        const int y = v * rowHeight;
-        const bool selected = row == selectedRow;
-        const auto& font = fonts[selected ? 1 : 0];
-
-        g.setColour (separatorColour);
-        g.fillRect (0, y, span, 1);
-        if (selected && isSet (selectedBackground))
+        if (r.selected && isSet (selectedBackground))
         {
             g.setColour (selectedBackground);
-            g.fillRect (0, y, span, rowHeight + 3);
+            g.fillRect (0, r.y, rowSpan(), rowHeight + 3);
         }
-        else if (! selected && isSet (rowBackground))
+        else if (! r.selected && isSet (rowBackground))
         {
             g.setColour (rowBackground);
-            g.fillRect (0, y, span, rowHeight - 1);
+            g.fillRect (0, r.y, rowSpan(), rowHeight - 1);
         }
 
-        const int baseline = y + numberSize + 3;
-        g.setColour (selected ? selectedNumberColour : numberColour);
-        g.setFont (font.number);
-        g.drawSingleLineText (juce::String (value).paddedLeft ('0', 4), 7, baseline);
+        const int baseline = r.y + numberSize + 3;
+        g.setColour (r.selected ? selectedNumberColour : numberColour);
+        g.setFont (r.fonts.number);
+        g.drawSingleLineText (juce::String (r.value).paddedLeft ('0', 4), 7, baseline);
         if (store != nullptr)
-        {
-            g.setColour (selected ? selectedNameColour : nameColour);
-            g.setFont (font.name);
-            g.drawSingleLineText (store->getRecordName (value), columnWidth (0) + 6, baseline);
-            g.setColour (selected ? selectedCategoryColour : categoryColour);
-            g.setFont (font.category);
-            g.drawText (store->getCategoryText (value), juce::Rectangle<int> (0, y + numberSize - 3, listWidth - 8, 20),
-                        juce::Justification::bottomRight, true);
-        }
-    }
+            drawNameAndCategory (g, r, store->getRecordName (r.value), columnWidth (0) + 6, baseline,
+                                 store->getCategoryText (r.value));
+    });
 
     paintScrollBar (g);
     drawPanel (overPanelOpacity);
@@ -555,44 +546,26 @@ void TavGrid_Mlt::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
 
     const auto* setups = state.rn7.setupBank.get();
-    const int shown = juce::jmin (rowCount, visibleRowCount());
-    const int span = rowSpan();
-    const RowFonts fonts[2] = { rowFonts (false), rowFonts (true) };
     const auto infoFont = lookFont ("Arial", 10.0f);
-    for (int v = 0; v < shown; ++v)
+    paintVisibleRows (g, [this, &g, setups, &infoFont] (const VisibleRow& r)
     {
-        const int row = firstVisibleRow + v;
-        const int value = valueAt (row);
-        const int y = v * rowHeight;
-        const bool selected = row == selectedRow;
-        const auto& font = fonts[selected ? 1 : 0];
-
-        g.setColour (separatorColour);
-        g.fillRect (0, y, span, 1);
-        const auto& picture = selected ? selectedRowImage : rowImage;
+        const auto& picture = r.selected ? selectedRowImage : rowImage;
         if (picture.isValid())
-            g.drawImage (picture, 0, y, 290, 58, 0, 0, picture.getWidth(), picture.getHeight());
+            g.drawImage (picture, 0, r.y, 290, 58, 0, 0, picture.getWidth(), picture.getHeight());
 
-        const int baseline = y + 17;
+        const int baseline = r.y + 17;
         g.setColour (juce::Colour (0xFFECB613));
-        g.setFont (font.number);
-        g.drawSingleLineText (juce::String (value), 7, baseline);
+        g.setFont (r.fonts.number);
+        g.drawSingleLineText (juce::String (r.value), 7, baseline);
         if (setups != nullptr)
-        {
-            g.setColour (selected ? selectedNameColour : nameColour);
-            g.setFont (font.name);
-            g.drawSingleLineText (setups->store.getRecordName (value), columnWidth (0) + 66, baseline);
-            g.setColour (selected ? selectedCategoryColour : categoryColour);
-            g.setFont (font.category);
-            g.drawText (setups->store.getCategoryText (value), juce::Rectangle<int> (0, y + numberSize - 3, listWidth - 8, 20),
-                        juce::Justification::bottomRight, true);
-        }
+            drawNameAndCategory (g, r, setups->store.getRecordName (r.value), columnWidth (0) + 66, baseline,
+                                 setups->store.getCategoryText (r.value));
         g.setColour (juce::Colour (0xFFDDDDDD));
         g.setFont (infoFont);
-        g.drawText (state.rn7.multiInfo.getInfoText (value), juce::Rectangle<int> (6, y + 27, 280, 26),
+        g.drawText (state.rn7.multiInfo.getInfoText (r.value), juce::Rectangle<int> (6, r.y + 27, 280, 26),
                     juce::Justification::left, true);
-        g.drawImageAt (rowIcon, columnWidth (0) + 10, y + 5);
-    }
+        g.drawImageAt (rowIcon, columnWidth (0) + 10, r.y + 5);
+    });
 
     paintScrollBar (g);
 }

@@ -85,6 +85,36 @@ protected:
     };
     RowFonts rowFonts (bool selected) const;
 
+    struct VisibleRow
+    {
+        int row, value, y;
+        bool selected;
+        const RowFonts& fonts;
+    };
+
+    // Draws each row on screen, its separator line first; only those rows are looked up,
+    // whatever the length of the list.
+    template <typename PaintRow>
+    void paintVisibleRows (juce::Graphics& g, PaintRow&& paintRow) const
+    {
+        const int shown = juce::jmin (rowCount, visibleRowCount());
+        const RowFonts fonts[2] = { rowFonts (false), rowFonts (true) };
+        for (int v = 0; v < shown; ++v)
+        {
+            const int row = firstVisibleRow + v;
+            const bool selected = row == selectedRow;
+            const VisibleRow visible { row, valueAt (row), v * rowHeight, selected, fonts[selected ? 1 : 0] };
+            g.setColour (juce::Colour (0xFF555555));
+            g.fillRect (0, visible.y, rowSpan(), 1);
+            paintRow (visible);
+        }
+    }
+
+    // The name at (nameX, baseline) and the category right and bottom in its box, in the
+    // row's colours.
+    void drawNameAndCategory (juce::Graphics& g, const VisibleRow& row, const juce::String& name, int nameX,
+                              int baseline, const juce::String& category) const;
+
     int fillMode = 0, fillArgument = 0;
     int subCode = 0;
     int selectedRow = -1;
