@@ -35,6 +35,8 @@ ObjectListGrid::ObjectListGrid (int rowHeightToUse)
       rowHeight (rowHeightToUse),
       thumbImage (lookImage (LookPicture::scrollThumb))
 {
+    // A press takes the focus (keys still go on to the page: the grid consumes none).
+    setWantsKeyboardFocus (true);
 }
 
 ObjectListGrid::~ObjectListGrid()
