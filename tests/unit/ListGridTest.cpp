@@ -143,7 +143,7 @@ TEST_F (ListGridTest, ScrollStepsStopAtTheEnds)
     EXPECT_TRUE (kindsOf (*grid).empty());   // scrolling selects nothing
 }
 
-TEST_F (ListGridTest, ShortListNeverScrollsAndShowsNoThumb)
+TEST_F (ListGridTest, ShortListNeverScrolls)
 {
     auto grid = makeGrid (numbers (1, 5), 34 * 14);
     for (float delta : { -1.0f, -1.0f, 1.0f })
