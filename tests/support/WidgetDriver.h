@@ -5,11 +5,12 @@
 // positions in the widget's own coordinates.
 namespace WidgetDriver
 {
-inline juce::MouseEvent mouseAt (juce::Component& c, float x, float y, juce::Point<float> downAt = { -1.0f, -1.0f })
+inline juce::MouseEvent mouseAt (juce::Component& c, float x, float y, juce::Point<float> downAt = { -1.0f, -1.0f },
+                                 juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
 {
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     const juce::Point<float> down = downAt.x < 0.0f ? juce::Point<float> (x, y) : downAt;
-    return juce::MouseEvent (source, { x, y }, juce::ModifierKeys::leftButtonModifier, 1.0f,
+    return juce::MouseEvent (source, { x, y }, buttons, 1.0f,
                              juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
                              juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
                              &c, &c, juce::Time(), down, juce::Time(), 1, false);
