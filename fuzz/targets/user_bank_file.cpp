@@ -11,11 +11,6 @@ namespace
 {
 constexpr int kinds[] = { 138, 155, 156 };
 
-juce::File userBankFile (int kind)
-{
-    return kind == 138 ? programBankFile() : kind == 155 ? multiBankFile() : fxChainBankFile();
-}
-
 void readStoreRecord (const ObjectBankStore& store, int n)
 {
     const int length = store.getRecordLength (n);
@@ -79,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     fuzz::writeFile (userBankFile (kind), bytes, count);
 
     RN7Class rn7;
-    rn7.loadFactoryBank (kind, loadUserBankFile (kind));
+    rn7.loadFactoryBank (kind, loadUserBankBytes (kind));
     const auto& store = *rn7.getStoreOfType (kind);
 
     // The bank is kept byte for byte: it is what the user bank file holds at shut-down.
