@@ -2,8 +2,8 @@
 # Builds and runs every test: the unit tests of both builds, the host test that loads the
 # two deliverables, the plug-in validators on both deliverables (when QUENDA_VALIDATORS
 # names the folder holding pluginval and vst3-validator), the unit tests again under
-# AddressSanitizer and UBSan, and (with QUENDA_FUZZ_SMOKE=1) a short fuzz run of every
-# reader of outside bytes.
+# AddressSanitizer and UBSan, and a short fuzz run of every reader of outside bytes
+# (QUENDA_FUZZ_SMOKE=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,11 +30,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every reader of outside bytes under libFuzzer (clang, ASan, UBSan; its own build in
 # build-fuzz/): over its seeds, then a bounded number of fresh inputs. Long runs:
 # ./scripts/fuzz.sh SECONDS.
-# Off in the test command until two findings of the fuzzers are mended: a multi record whose
-# zone table points past its bytes, and a bank state file that changes parameter values.
-# Run it by hand: ./scripts/fuzz.sh --smoke
-if [ "${QUENDA_FUZZ_SMOKE:-0}" = 1 ]; then
+if [ "${QUENDA_FUZZ_SMOKE:-1}" != 0 ]; then
     ./scripts/fuzz.sh --smoke
 else
-    echo "Fuzz smoke run: skipped (QUENDA_FUZZ_SMOKE=1 runs it)."
+    echo "Fuzz smoke run: skipped (QUENDA_FUZZ_SMOKE=0)."
 fi

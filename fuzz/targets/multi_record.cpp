@@ -70,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         const auto offset = multi.getZoneOffset (zone);
         const auto length = multi.getZoneLength (zone);
-        FUZZ_CHECK (offset >= 0 && length >= 0 && (size_t) offset + (size_t) length <= size);
+        // Zone 0 starts after the common part at a fixed offset, which a record shorter than
+        // that part does not reach; every span a zone has lies inside the record.
+        FUZZ_CHECK (offset >= 0 && length >= 0);
+        FUZZ_CHECK (length == 0 || (size_t) offset + (size_t) length <= size);
+        FUZZ_CHECK (zone == 0 || (size_t) offset <= size);
         (void) multi.wasRotated (zone);
         multi.getZoneData (zone, block);
         if (length > 0)

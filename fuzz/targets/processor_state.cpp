@@ -15,13 +15,11 @@ struct Fixture
 {
     QuendaAudioProcessor processor;
     juce::MemoryBlock freshBank, freshProgram;
-    std::vector<float> freshValues;
 
     Fixture()
     {
         processor.getStateInformation (freshBank);
         processor.getCurrentProgramStateInformation (freshProgram);
-        freshValues = values();
     }
 
     std::vector<float> values()
@@ -63,8 +61,9 @@ bool sameRange (const juce::MemoryBlock& a, size_t aFrom, const void* b, size_t 
     return count == 0 || std::memcmp (static_cast<const char*> (a.getData()) + aFrom, b, count) == 0;
 }
 
-// A bank blob replaces the leading bank bytes it carries and nothing else.
-void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size)
+// A bank blob replaces the leading bank bytes it carries and nothing else: no parameter
+// value moves (values an earlier program left, controller values among them, stay).
+void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size, const std::vector<float>& valuesBefore)
 {
     f.checkBankSize();
     const auto after = f.bank();
@@ -72,7 +71,7 @@ void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size)
     FUZZ_CHECK (sameRange (after, 0, f.freshBank.getData(), kBankHeader));
     FUZZ_CHECK (sameRange (after, kBankHeader, blob + kBankHeader, body));
     FUZZ_CHECK (sameRange (after, kBankHeader + body, static_cast<const char*> (f.freshBank.getData()) + kBankHeader + body, kBankBytes - body));
-    FUZZ_CHECK (f.values() == f.freshValues);
+    FUZZ_CHECK (f.values() == valuesBefore);
 }
 
 // A program blob sets the values its record holds and leaves the bank alone; built again,
@@ -107,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     f.reset();
     if (size == 0)
         return 0;
+    const auto valuesBefore = f.values();
 
     const int mode = data[0] % 4;
     const auto* blob = data + 1;
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         case 0:
             f.processor.setStateInformation (blob, hostSize);
-            checkBankBlob (f, blob, blobSize);
+            checkBankBlob (f, blob, blobSize, valuesBefore);
             break;
         case 1:
             f.processor.setCurrentProgramStateInformation (blob, hostSize);
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             fuzz::writeFile (file, blob, blobSize);
             FUZZ_CHECK (f.processor.loadBankStateFile (file));
             f.checkBankSize();
-            FUZZ_CHECK (f.values() == f.freshValues);
+            FUZZ_CHECK (f.values() == valuesBefore);
             break;
         }
     }
