@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         return 0;
     state.transferRouting = (juce::uint8) (data[0] & 1);
 
-    // Each message: two bytes of length (used where the status does not fix it), then bytes.
+    // Each message: two bytes of length (used where the status does not fix it; the top bit
+    // marks a piece of a long message), then its bytes.
     const std::uint8_t* p = data + 1;
     size_t left = size - 1;
     while (left > 2)
@@ -39,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         const int wanted = (p[0] << 8) | p[1];
         p += 2;
         left -= 2;
-        const int length = messageLength (p, (int) juce::jmin (left, (size_t) 1 << 20), wanted);
-        state.handleIncomingMidiMessage (nullptr, juce::MidiMessage (p, length));
+        const int length = messageLength (p, (int) juce::jmin (left, (size_t) 1 << 20), wanted & 0x7fff);
+        // The top bit of the length hands the bytes over as an unfinished long message, the
+        // way an input reports one before its end has arrived.
+        if ((wanted & 0x8000) != 0)
+            state.handlePartialSysexMessage (nullptr, p, length, 0.0);
+        else
+            state.handleIncomingMidiMessage (nullptr, juce::MidiMessage (p, length));
         p += length;
         left -= (size_t) length;
     }
