@@ -1,13 +1,15 @@
 #pragma once
 #include "core/JuceIncludes.h"
 
-// Follows the host transport with MIDI clock and song position messages.
+// The place of the MIDI clock follower. It does not follow the host transport yet: it
+// sends no clock and no song position, so the processor's clock step sends nothing.
 class MidiClockFollower
 {
 public:
     MidiClockFollower() = default;
 
-    // Appends this block's clock messages to out, stamped with their sample positions.
+    // Appends nothing for now; once built, this block's clock messages stamped with their
+    // sample positions.
     void processBlock (const juce::AudioPlayHead::CurrentPositionInfo&, juce::MidiBuffer& /*out*/,
                        int /*numSamples*/, double /*sampleRate*/) {}
 

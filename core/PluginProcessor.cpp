@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "core/DataFolder.h"
+#include "core/EventWords.h"
 #include "core/PluginEditor.h"
 
 namespace
@@ -21,7 +22,7 @@ QuendaAudioProcessor::QuendaAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    midiState.handlerComp->addChangeListener (this);
+    midiState.getHandlerComp().addChangeListener (this);
     clockBuffer.ensureSize (2048);
 
     positionInfo = {};
@@ -31,7 +32,7 @@ QuendaAudioProcessor::QuendaAudioProcessor()
     openGestures.ensureStorageAllocated (64);
 
     if (! loadBankStateFile (defaultArrangementBankFile()))
-        midiState.plugBank.resetToDefaults();
+        midiState.getPlugBank().resetToDefaults();
 }
 
 QuendaAudioProcessor::~QuendaAudioProcessor()
@@ -44,7 +45,7 @@ QuendaAudioProcessor::~QuendaAudioProcessor()
 
     writeProgramStateFile (defaultArrangementFile());
     writeBankStateFile (defaultArrangementBankFile());
-    midiState.handlerComp->removeChangeListener (this);
+    midiState.getHandlerComp().removeChangeListener (this);
 }
 
 //==============================================================================
@@ -64,43 +65,45 @@ int QuendaAudioProcessor::sampleRateCodeFor (int rate) noexcept
 
 void QuendaAudioProcessor::setSampleRateCode (int rate)
 {
-    midiState.sampleRate = (double) rate;
-    midiState.sampleRateCode = sampleRateCodeFor (rate);
+    midiState.setSampleRate ((double) rate);
+    midiState.setSampleRateCode (sampleRateCodeFor (rate));
 }
 
 void QuendaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     setSampleRateCode ((int) sampleRate);
-    midiState.blockSize = samplesPerBlock;
+    midiState.setBlockSize (samplesPerBlock);
     setLatencySamples (0);
     releaseResources();
 }
 
 void QuendaAudioProcessor::releaseResources()
 {
-    clockFollower.enabled = midiState.clockSwitch != 0;
-    const juce::ScopedLock sl (midiState.lock);
-    midiState.hostBoundQueue.clear();
+    clockFollower.enabled = midiState.getSettings().isClockOn();
+    midiState.withHostBoundQueue ([] (juce::MidiBuffer& queue) { queue.clear(); });
 }
 
 void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
+    // Whatever this block posts for the pages wakes them once, at its end.
+    const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
 
-    if ((int) getSampleRate() != (int) midiState.sampleRate)
+    if ((int) getSampleRate() != (int) midiState.getSampleRate())
         setSampleRateCode ((int) getSampleRate());
-    midiState.blockSize = n;
+    midiState.setBlockSize (n);
 
     {
         const juce::ScopedLock sl (processorLock);
-        if (midiState.ports != nullptr && midiState.ports->isOutputOpen())
+        auto* ports = midiState.getPorts();
+        if (ports != nullptr && ports->isOutputOpen())
         {
-            clockFollower.processBlock (positionInfo, clockBuffer, n, midiState.sampleRate);
+            clockFollower.processBlock (positionInfo, clockBuffer, n, midiState.getSampleRate());
             if (! clockBuffer.isEmpty())
             {
-                clockFollower.enabled = midiState.clockSwitch != 0;
-                if (midiState.clockSwitch != 0)
-                    midiState.ports->sendAtTime (clockBuffer, midiState.sampleRate, midiState.getCurrentLatency());
+                clockFollower.enabled = midiState.getSettings().isClockOn();
+                if (clockFollower.enabled)
+                    ports->sendAtTime (clockBuffer, midiState.getSampleRate(), midiState.getCurrentLatency());
                 clockBuffer.clear();
             }
         }
@@ -128,19 +131,21 @@ void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int
         handleHostMidi (metadata.getMessage());
     hostMidi.clear();
 
-    const juce::ScopedLock ml (midiState.lock);
-    if (midiState.hostBoundQueue.isEmpty())
-        return;
-
-    const double first = midiState.hostBoundQueue.getFirstEventTime();
-    const double last = midiState.hostBoundQueue.getLastEventTime();
-    for (const auto metadata : midiState.hostBoundQueue)
+    midiState.withHostBoundQueue ([&hostMidi, numSamples] (juce::MidiBuffer& queue)
     {
-        const double position = ((double) metadata.samplePosition - first) * numSamples / (last - first + 1.0);
-        const int sample = juce::jlimit (0, juce::jmax (0, numSamples - 1), (int) std::nearbyint (position));
-        hostMidi.addEvent (metadata.data, metadata.numBytes, sample);
-    }
-    midiState.hostBoundQueue.clear();
+        if (queue.isEmpty())
+            return;
+
+        const double first = queue.getFirstEventTime();
+        const double last = queue.getLastEventTime();
+        for (const auto metadata : queue)
+        {
+            const double position = ((double) metadata.samplePosition - first) * numSamples / (last - first + 1.0);
+            const int sample = juce::jlimit (0, juce::jmax (0, numSamples - 1), (int) std::nearbyint (position));
+            hostMidi.addEvent (metadata.data, metadata.numBytes, sample);
+        }
+        queue.clear();
+    });
 }
 
 void QuendaAudioProcessor::handleHostMidi (const juce::MidiMessage& m)
@@ -162,7 +167,7 @@ void QuendaAudioProcessor::handleHostMidi (const juce::MidiMessage& m)
                 midiState.postMidiStatus (0x80, ch0, note, 0);
     }
     else if (m.isPitchWheel())
-        midiState.postStatus ((0xE0u << 24) + ((juce::uint32) ch0 << 16) + (juce::uint32) m.getPitchWheelValue());
+        midiState.postStatus (eventword::status (0xE0, ch0, m.getPitchWheelValue() >> 8, m.getPitchWheelValue() & 0xff));
     else if (m.isProgramChange())
         midiState.postMidiStatus (0xC0, ch0 + 1, 0, m.getProgramChangeNumber());
 }
@@ -172,31 +177,31 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
 {
     if (! juce::isPositiveAndBelow (index, quenda::kNumPrograms))
         return;
-    midiState.currentHostProgram = index;
+    midiState.setCurrentHostProgram (index);
     juce::MemoryBlock record;
-    midiState.plugBank.getProgramData (index, record);
-    midiState.plugBank.applyProgramRecord (record, midiState.parameterMap.getValues());
+    midiState.getPlugBank().getProgramData (index, record);
+    midiState.getPlugBank().applyProgramRecord (record, midiState.getParameterMap().getValues());
     resendChannelPrograms();
 }
 
 const juce::String QuendaAudioProcessor::getProgramName (int index)
 {
-    return midiState.plugBank.getProgramName (index);
+    return midiState.getPlugBank().getProgramName (index);
 }
 
 void QuendaAudioProcessor::changeProgramName (int index, const juce::String& name)
 {
     if (! juce::isPositiveAndBelow (index, quenda::kNumPrograms))
         return;
-    midiState.plugBank.setProgramName (index, name);
-    midiState.currentHostProgram = index;
+    midiState.getPlugBank().setProgramName (index, name);
+    midiState.setCurrentHostProgram (index);
 }
 
 void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
     dest.append (bankChunkName, kBankChunkNameLength);
     dest.append (chunkVersion, kChunkVersionLength);
-    const auto& bank = midiState.plugBank.getBankData();
+    const auto& bank = midiState.getPlugBank().getBankData();
     dest.append (bank.getData(), juce::jmin (bank.getSize(), (size_t) (PlugBank::kRecordSize * PlugBank::kNumRecords)));
 }
 
@@ -206,7 +211,7 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
         return;
     // Bank files of other origins carry another name in the header: it is not compared.
     const auto bodySize = (size_t) (size - kBankHeaderSize);
-    auto& bank = midiState.plugBank.getBankData();
+    auto& bank = midiState.getPlugBank().getBankData();
     if (bank.getSize() < bodySize)
         bank.setSize (bodySize, true);
     bank.copyFrom (static_cast<const char*> (data) + kBankHeaderSize, 0, bodySize);
@@ -216,10 +221,10 @@ void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 {
     dest.append (programChunkName, kProgramChunkNameLength);
     dest.append (chunkVersion, kChunkVersionLength);
-    const int index = midiState.currentHostProgram;
+    const int index = midiState.getCurrentHostProgram();
     juce::MemoryBlock record;
-    midiState.plugBank.makeProgramRecord (record, midiState.parameterMap.getValues(),
-                                          midiState.plugBank.getProgramName (index), index);
+    midiState.getPlugBank().makeProgramRecord (record, midiState.getParameterMap().getValues(),
+                                          midiState.getPlugBank().getProgramName (index), index);
     dest.append (record.getData(), record.getSize());
 }
 
@@ -229,7 +234,7 @@ void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, 
         || std::memcmp (data, programChunkName, (size_t) kProgramChunkNameLength) != 0)
         return;
     juce::MemoryBlock record (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize);
-    midiState.plugBank.applyProgramRecord (record, midiState.parameterMap.getValues());
+    midiState.getPlugBank().applyProgramRecord (record, midiState.getParameterMap().getValues());
     resendChannelPrograms();
 }
 
@@ -242,7 +247,7 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
         return false;
     setStateInformation (block.getData(), (int) block.getSize());
     // A state file too short to hold the whole bank keeps the defaults in the slots it lacks.
-    midiState.plugBank.completeWithDefaults();
+    midiState.getPlugBank().completeWithDefaults();
     return true;
 }
 
@@ -263,19 +268,19 @@ void QuendaAudioProcessor::writeProgramStateFile (const juce::File& file)
 //==============================================================================
 float QuendaAudioProcessor::normalise (int i, int value) const
 {
-    const auto& map = midiState.parameterMap;
+    const auto& map = midiState.getParameterMap();
     const float range = (float) (map.getMaximum (i) - map.getMinimum (i));
     return range != 0.0f ? (float) (value - map.getMinimum (i)) / range : 0.0f;
 }
 
 float QuendaAudioProcessor::normalisedValue (int i) const
 {
-    return normalise (i, midiState.parameterMap.getValue (i));
+    return normalise (i, midiState.getParameterMap().getValue (i));
 }
 
 int QuendaAudioProcessor::valueFromNormalised (int i, float x) const
 {
-    const auto& map = midiState.parameterMap;
+    const auto& map = midiState.getParameterMap();
     return map.getMinimum (i) + (int) std::nearbyint ((double) ((float) (map.getMaximum (i) - map.getMinimum (i)) * x));
 }
 
@@ -299,7 +304,7 @@ const juce::String QuendaAudioProcessor::getParameterText (int index)
 {
     if (! isHostIndex (index))
         return {};
-    const auto& map = midiState.parameterMap;
+    const auto& map = midiState.getParameterMap();
     int v = map.getValue (index);
     if (map.getValueTextCode (index) == 2102)
         v += 128 * map.getValue (index - 1);
@@ -310,20 +315,20 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
 {
     // What each transmit kind sends to the instrument arrives with the transmission layer;
     // here the value is stored.
-    if (isHostIndex (index) && midiState.parameterMap.getValue (index) != value)
-        midiState.parameterMap.setValue (index, value);
+    if (isHostIndex (index) && midiState.getParameterMap().getValue (index) != value)
+        midiState.getParameterMap().setValue (index, value);
 }
 
 void QuendaAudioProcessor::applyParameterChange (int index, int value)
 {
-    if (midiState.parameterMap.getTransmitKind (index) == tkMulti)
+    if (midiState.getParameterMap().getTransmitKind (index) == tkMulti)
     {
-        midiState.parameterMap.setValue (index, value);
+        midiState.getParameterMap().setValue (index, value);
         pushParameterToHost (index, value);
         return;
     }
     pushParameterToHost (index, value);
-    midiState.parameterMap.setValue (index, value);
+    midiState.getParameterMap().setValue (index, value);
 }
 
 void QuendaAudioProcessor::beginParameterGesture (int index)
@@ -343,7 +348,7 @@ void QuendaAudioProcessor::beginParameterGesture (int index)
 
 void QuendaAudioProcessor::setPlayingMode (int mode)
 {
-    midiState.playingMode = mode;
+    midiState.setPlayingMode (mode);
     beginParameterGesture (paramindex::kPlayingMode);
     applyParameterChange (paramindex::kPlayingMode, (mode == 1 || mode == 2) ? mode : 0);
 }
@@ -360,14 +365,14 @@ void QuendaAudioProcessor::pushParameterToHost (int index, int value)
 
 void QuendaAudioProcessor::resendChannelPrograms()
 {
-    auto& map = midiState.parameterMap;
+    auto& map = midiState.getParameterMap();
     if (map.getValue (paramindex::kPlayingMode) == 0)
         map.setValue (paramindex::kPlayingMode, 1);
 
     const int mode = map.getValue (paramindex::kPlayingMode);
     if (mode == 1 || mode == 2)
     {
-        midiState.playingMode = mode;
+        midiState.setPlayingMode (mode);
         beginParameterGesture (paramindex::kPlayingMode);
         applyParameterChange (paramindex::kPlayingMode, mode);
     }
@@ -376,7 +381,7 @@ void QuendaAudioProcessor::resendChannelPrograms()
 
 void QuendaAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != midiState.handlerComp.get())
+    if (source != &midiState.getHandlerComp())
         return;
     juce::Array<int> indexes, values;
     midiState.takeHostUpdates (indexes, values);

@@ -32,9 +32,9 @@ TEST_F (ProcessorTest, FixedAnswers)
     EXPECT_EQ (p.getOutputChannelName (1), "2");
     EXPECT_EQ (p.getTotalNumInputChannels(), 2);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
-    EXPECT_EQ (p.getNumParameters(), 4394);
+    EXPECT_EQ (p.getNumParameters(), quenda::kNumHostParameters);
     EXPECT_EQ (p.getParameterName (27), "Program Ch.2");
-    EXPECT_EQ (p.getParameterName (4394), "");
+    EXPECT_EQ (p.getParameterName (quenda::kNumHostParameters), "");
 }
 
 TEST_F (ProcessorTest, FirstStartHasTheDefaultArrangements)
@@ -93,13 +93,13 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     auto* bytes = static_cast<juce::uint8*> (program.getData());
     bytes[29 + 24] = 0x01; bytes[29 + 25] = 0x00; // channel 1 program 256
     p.setCurrentProgramStateInformation (program.getData(), 328);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 0);
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 0);
     bytes[0] = 'x';
     p.setCurrentProgramStateInformation (program.getData(), 329);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 0);
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 0);
     bytes[0] = 'T';
     p.setCurrentProgramStateInformation (program.getData(), 329);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 256);
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 256);
 }
 
 TEST_F (ProcessorTest, RenamingMakesTheProgramCurrentWithoutApplyingIt)
@@ -108,7 +108,7 @@ TEST_F (ProcessorTest, RenamingMakesTheProgramCurrentWithoutApplyingIt)
     p.changeProgramName (7, juce::String ("Tab\there ") + juce::String::charToString (233) + "and a name too long to keep");
     EXPECT_EQ (p.getCurrentProgram(), 7);
     EXPECT_EQ (p.getProgramName (7), "Tab here  and a name too");
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (16 + 11), 0);
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (16 + 11), 0);
     p.changeProgramName (70, "nothing");
     EXPECT_EQ (p.getCurrentProgram(), 7);
 }
@@ -152,8 +152,8 @@ TEST_F (ProcessorTest, SampleRateCodes)
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);
-    EXPECT_EQ (p.getMidiState().sampleRateCode, 3);
-    EXPECT_EQ (p.getMidiState().blockSize, 256);
+    EXPECT_EQ (p.getMidiState().getSampleRateCode(), 3);
+    EXPECT_EQ (p.getMidiState().getBlockSize(), 256);
 }
 
 TEST_F (ProcessorTest, SurplusOutputsAreClearedAndInputsKept)
@@ -212,35 +212,37 @@ TEST_F (ProcessorTest, HostBoundMidiIsSpreadOverTheBlock)
 {
     QuendaAudioProcessor p;
     auto& state = p.getMidiState();
+    state.withHostBoundQueue ([] (juce::MidiBuffer& queue)
     {
-        const juce::ScopedLock sl (state.lock);
-        state.hostBoundQueue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000);
-        state.hostBoundQueue.addEvent (juce::MidiMessage::noteOff (1, 60), 1003);
-    }
+        queue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000);
+        queue.addEvent (juce::MidiMessage::noteOff (1, 60), 1003);
+    });
     juce::MidiBuffer midi;
     p.exchangeMidiWithHost (midi, 512);
     std::vector<int> positions;
     for (const auto m : midi)
         positions.push_back (m.samplePosition);
     EXPECT_EQ (positions, (std::vector<int> { 0, 384 }));
-    EXPECT_TRUE (state.hostBoundQueue.isEmpty());
+    state.withHostBoundQueue ([] (juce::MidiBuffer& queue) { EXPECT_TRUE (queue.isEmpty()); });
 }
 
 TEST_F (ProcessorTest, HostUpdatesArePushedInQueueOrder)
 {
     QuendaAudioProcessor p;
     auto& state = p.getMidiState();
+    // Index 9 comes twice: only the order of the queue leaves it at 32.
     state.queueHostParameterUpdate (30, 1);
+    state.queueHostParameterUpdate (9, 10);
     state.queueHostParameterUpdate (9, 32);
     state.queueHostParameterUpdate (2305, 2);
-    runMessageLoop (50);
-    EXPECT_EQ (state.parameterMap.getValue (30), 1);
-    EXPECT_EQ (state.parameterMap.getValue (9), 32);
+    runMessageLoopUntil ([&] { return state.getParameterMap().getValue (2305) == 2; });
+    EXPECT_EQ (state.getParameterMap().getValue (30), 1);
+    EXPECT_EQ (state.getParameterMap().getValue (9), 32);
     EXPECT_FLOAT_EQ (p.getParameter (9), 0.75f);
-    EXPECT_EQ (state.parameterMap.getValue (2305), 2);
+    EXPECT_EQ (state.getParameterMap().getValue (2305), 2);
 
     p.setParameter (9, 0.25f);
-    EXPECT_EQ (state.parameterMap.getValue (9), -32);
+    EXPECT_EQ (state.getParameterMap().getValue (9), -32);
     p.setParameter (9999, 0.5f); // out of range: ignored
     EXPECT_EQ (p.getParameter (9999), 0.0f);
 }
@@ -268,9 +270,30 @@ TEST_F (ProcessorTest, EditorOpensAtTheRememberedSizeWithinItsLimits)
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         EXPECT_EQ (image.getWidth(), 800);
-        EXPECT_EQ (p.getMidiState().pluginSettings[6], "800");
+        EXPECT_EQ (p.getMidiState().getSettings().entries()[6], "800");
     }
     std::unique_ptr<juce::AudioProcessorEditor> reopened (p.createEditor());
     EXPECT_EQ (reopened->getWidth(), 800);
     EXPECT_EQ (reopened->getHeight(), 600);
+}
+
+TEST_F (ProcessorTest, OversizedStateKeepsTheBankAndGivesBackExactlyOne)
+{
+    QuendaAudioProcessor p;
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+
+    // A host hands back the state with a megabyte of trailing bytes behind the bank.
+    juce::MemoryBlock oversized (blob);
+    oversized[27] = 'Z';
+    juce::MemoryBlock tail ((size_t) 1 << 20);
+    tail.fillWith (0x55);
+    oversized.append (tail.getData(), tail.getSize());
+    p.setStateInformation (oversized.getData(), (int) oversized.getSize());
+
+    juce::MemoryBlock again;
+    p.getStateInformation (again);
+    ASSERT_EQ (again.getSize(), blob.getSize());
+    EXPECT_EQ (std::memcmp (again.getData(), oversized.getData(), again.getSize()), 0);
+    EXPECT_TRUE (p.getProgramName (0).startsWith ("Z"));
 }
