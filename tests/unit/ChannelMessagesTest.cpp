@@ -12,9 +12,11 @@ protected:
     std::vector<std::pair<int, std::vector<int>>> hostQueue()
     {
         std::vector<std::pair<int, std::vector<int>>> events;
-        const juce::ScopedLock sl (state->lock);
-        for (const auto m : state->hostBoundQueue)
-            events.push_back ({ m.samplePosition, std::vector<int> (m.data, m.data + m.numBytes) });
+        state->withHostBoundQueue ([&events] (juce::MidiBuffer& queue)
+        {
+            for (const auto m : queue)
+                events.push_back ({ m.samplePosition, std::vector<int> (m.data, m.data + m.numBytes) });
+        });
         return events;
     }
 };
@@ -37,7 +39,7 @@ TEST_F (ChannelMessagesTest, SendersFollowTheirChannelNoteAndValueRules)
         { "bend without", [] (auto& s) { s.sendPitchBend (16, 8192, false); }, { { 0xef, 0, 64 } }, {} },
         { "channel select in program mode", [] (auto& s) { s.sendChannelSelect (5); },
           { { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x40, 5, 0xf7 } }, {} },
-        { "channel select in multi mode", [] (auto& s) { s.playingMode = 2; s.sendChannelSelect (5); s.playingMode = 1; }, {}, {} },
+        { "channel select in multi mode", [] (auto& s) { s.setPlayingMode (2); s.sendChannelSelect (5); s.setPlayingMode (1); }, {}, {} },
     };
 
     for (const auto& c : cases)
@@ -65,12 +67,12 @@ TEST_F (ChannelMessagesTest, ClockBlocksFollowTheClockSwitchAndLatency)
     clock.addEvent (juce::MidiMessage::midiClock(), 0);
     clock.addEvent (juce::MidiMessage::midiClock(), 480);
 
-    state->clockSwitch = 0;
+    state->getSettings().setClockOn (false);
     state->sendClockBlock (clock, 48000.0);
     EXPECT_TRUE (out->messages().empty());
 
-    state->clockSwitch = 1;
-    state->latencyTable.set (state->sampleRateCode, 7);
+    state->getSettings().setClockOn (true);
+    state->getSettings().setLatency (state->getSampleRateCode(), 7);
     ASSERT_EQ (state->getCurrentLatency(), 7);
     const double now = sim->clock().now();
     state->sendClockBlock (clock, 48000.0);

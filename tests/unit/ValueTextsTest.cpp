@@ -348,7 +348,7 @@ TEST_F (HostParameterTextTest, NamesAcrossEveryGroup)
 
     const int cutoff = paramindex::controller (2, 74);
     EXPECT_EQ (state.getHostParameterName (cutoff), "MIDI 74 Ch.3");
-    state.parameterMap.setNameCode (cutoff, "Filter Cutoff");
+    state.getParameterMap().setNameCode (cutoff, "Filter Cutoff");
     EXPECT_EQ (state.getHostParameterName (cutoff), "Filter Cutoff Ch.3");
     EXPECT_EQ (state.getParameterDisplayName (cutoff), "Filter Cutoff");
 }
@@ -377,7 +377,7 @@ TEST_F (HostParameterTextTest, SweepOfEveryCodeAndRange)
             ASSERT_TRUE (c >= 32 && c < 127) << code << " " << value;
     };
 
-    const auto& map = state.parameterMap;
+    const auto& map = state.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         for (auto v = (juce::int64) map.getMinimum (i) - 1; v <= (juce::int64) map.getMaximum (i) + 1; ++v)
             expectPlain (state.getParameterValueText (i, (int) v), map.getValueTextCode (i), (int) v);
@@ -446,7 +446,7 @@ TEST (ValueMenu, EmptyAndExtremeRanges)
 
     FreshDataFolder data;
     MidiCntrState state;
-    const auto& map = state.parameterMap;
+    const auto& map = state.getParameterMap();
     const int pitchBend = paramindex::pitchBend (0);
     EXPECT_EQ (buildValueMenuItems (map.getValueTextCode (pitchBend), map.getMinimum (pitchBend),
                                     map.getMaximum (pitchBend), nullptr).size(), 16384u);
