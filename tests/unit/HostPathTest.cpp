@@ -42,6 +42,13 @@ std::ostream& operator<< (std::ostream& os, const HostRecorder::Event& e) { retu
 
 using Events = std::vector<HostRecorder::Event>;
 
+// The host updates the processor takes on the message thread, delivered now rather than
+// after some wait.
+void deliverHostUpdates (QuendaAudioProcessor& processor)
+{
+    processor.getMidiState().getHandlerComp().dispatchPendingMessages();
+}
+
 class HostPathTest : public ::testing::Test
 {
 protected:
@@ -88,7 +95,7 @@ TEST_F (HostPathTest, AProgramChangeShowsTheHostEveryValueTheArrangementChanged)
 {
     auto& map = processor->getMidiState().getParameterMap();
     processor->setCurrentProgram (1); // "Meat"
-    runMessageLoop (50);
+    deliverHostUpdates (*processor);
 
     const int meat[16] = { 30, 739, 1951, 175, 397, 610, 515, 1077, 128, 706, 4, 277, 101, 777, 988, 115 };
     for (int c = 0; c < 16; ++c)
@@ -105,7 +112,7 @@ TEST_F (HostPathTest, AProgramChangeShowsTheHostEveryValueTheArrangementChanged)
     // The same program again changes nothing the host has not seen.
     host.events.clear();
     processor->setCurrentProgram (1);
-    runMessageLoop (50);
+    deliverHostUpdates (*processor);
     for (int c = 0; c < 16; ++c)
         EXPECT_TRUE (host.eventsOf (16 * c + 11).empty()) << c;
 }
@@ -118,7 +125,7 @@ TEST_F (HostPathTest, AProgramChunkShowsTheHostItsValues)
     b[29 + 24 + 2 * 4] = 0x02; b[29 + 24 + 2 * 4 + 1] = 0x10; // channel 5 plays 528
     b[29 + 59] = 0x08; b[29 + 60] = 0x00;                       // "AUX 1 Override" 2048
     processor->setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
-    runMessageLoop (50);
+    deliverHostUpdates (*processor);
 
     EXPECT_EQ (processor->getMidiState().getParameterMap().getValue (16 * 4 + 11), 528);
     EXPECT_EQ (host.eventsOf (16 * 4 + 11).size(), 3u);
@@ -194,7 +201,7 @@ TEST_F (HostPathWithInstrumentTest, AnEditorProgramChoiceLoadsThePartAndReachesH
     EXPECT_EQ (processor->getMidiState().getPartProgramNumber (1), 133);
     EXPECT_TRUE (takeSent().empty()); // nothing until the host has been told
 
-    runMessageLoop (50);
+    deliverHostUpdates (*processor);
     const auto& map = processor->getMidiState().getParameterMap();
     EXPECT_EQ (map.getValue (30), 1);
     EXPECT_EQ (map.getValue (31), 5);
