@@ -62,7 +62,7 @@ Environment& environment()
 // its two halves for the low half.
 juce::String hostText (const MidiCntrState& state, int i)
 {
-    const auto& map = state.parameterMap;
+    const auto& map = state.getParameterMap();
     int v = map.getValue (i);
     if (map.getValueTextCode (i) == 2102)
         v += 128 * map.getValue (i - 1);
@@ -95,7 +95,7 @@ BENCHMARK (BM_HostParameterNameSweep);
 void BM_HostParameterRangeSweep (benchmark::State& s)
 {
     auto& state = *environment().state;
-    const auto& map = state.parameterMap;
+    const auto& map = state.getParameterMap();
     long long texts = 0;
     const auto before = allocations.load();
     for (auto _ : s)

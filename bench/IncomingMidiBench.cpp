@@ -13,7 +13,7 @@ void drain (MidiCntrState& midi)
     juce::Array<juce::uint64> parameters;
     midi.takeEvents (words, parameters);
     midi.resetHostMidi();
-    midi.rn7.fifo->takeReplies();
+    midi.getRN7().fifo->takeReplies();
 }
 
 // A 2048-byte data reply for the transfer state, as an interface delivers it in 256-byte
@@ -21,7 +21,7 @@ void drain (MidiCntrState& midi)
 void reassembleAndRouteReply (benchmark::State& state)
 {
     MidiCntrState midi;
-    midi.transferRouting = 1;
+    midi.setTransferRouting (1);
 
     std::vector<juce::uint8> reply = { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x5a, 0x01, 0x00, 0x0a, 0x01, 0x05, 0x00 };
     while (reply.size() < 2047)

@@ -51,7 +51,7 @@ static void ProcessBlock512ClockRunning (benchmark::State& state)
 
     QuendaAudioProcessor p;
     p.getMidiState().selectMidiOutputPort (sim->getOutputs().size());
-    p.getMidiState().clockSwitch = 1;
+    p.getMidiState().getSettings().setClockOn (true);
     FakePlayHead head;
     head.playing = true;
     p.setPlayHead (&head);

@@ -11,18 +11,21 @@ constexpr int channelIndex (int channel) noexcept
 
 void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 {
+    auto* const ports = getPorts();
     if (ports != nullptr && channelIndex (channel) >= 0 && juce::isPositiveAndBelow (note, 128))
         ports->sendNoteOn (channel, note, juce::jlimit (0, 127, velocity));
 }
 
 void MidiCntrState::sendNoteOff (int channel, int note)
 {
+    auto* const ports = getPorts();
     if (ports != nullptr && channelIndex (channel) >= 0 && juce::isPositiveAndBelow (note, 128))
         ports->sendNoteOff (channel, note);
 }
 
 void MidiCntrState::sendModWheel (int channel, int value)
 {
+    auto* const ports = getPorts();
     const int ch = channelIndex (channel);
     if (ch < 0)
         return;
@@ -47,18 +50,21 @@ void MidiCntrState::sendModWheel (int channel, int value)
 
 void MidiCntrState::sendPolyPressure (int channel, int note, int value)
 {
+    auto* const ports = getPorts();
     if (ports != nullptr && channelIndex (channel) >= 0)
         ports->sendPolyPressure (channel, note, value);
 }
 
 void MidiCntrState::sendChannelPressure (int channel, int value)
 {
+    auto* const ports = getPorts();
     if (ports != nullptr && channelIndex (channel) >= 0)
         ports->sendChannelPressure (channel, value);
 }
 
 void MidiCntrState::sendPitchBend (int channel, int value, bool queueHost)
 {
+    auto* const ports = getPorts();
     const int ch = channelIndex (channel);
     if (ch < 0)
         return;
@@ -77,7 +83,8 @@ void MidiCntrState::sendPitchBend (int channel, int value, bool queueHost)
 
 void MidiCntrState::sendChannelSelect (int channel)
 {
-    if (ports == nullptr || playingMode != 1)
+    auto* const ports = getPorts();
+    if (ports == nullptr || getPlayingMode() != 1)
         return;
     const juce::uint8 body[] = { 0x40, (juce::uint8) (channel & 0x7f) };
     ports->sendFramedSysex (body, sizeof (body));
@@ -85,14 +92,15 @@ void MidiCntrState::sendChannelSelect (int channel)
 
 void MidiCntrState::sendClockBlock (const juce::MidiBuffer& buffer, double rate)
 {
-    if (clockSwitch != 0 && ports != nullptr)
+    auto* const ports = getPorts();
+    if (settingsStore.isClockOn() && ports != nullptr)
         ports->sendAtTime (buffer, rate, getCurrentLatency());
 }
 
 //==============================================================================
 void MidiCntrState::setHostQueueClock (std::function<juce::uint32()> clock)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (hostBoundLock);
     hostQueueClock = clock != nullptr ? std::move (clock) : [] { return juce::Time::getMillisecondCounter(); };
 }
 
@@ -106,7 +114,7 @@ void MidiCntrState::queueHostMessage (const juce::uint8* bytes, int size)
     if (bytes == nullptr || size <= 0)
         return;
 
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (hostBoundLock);
     const juce::uint32 now = hostQueueClock();
     // Stamps count from the moment the queue last became non-empty, so they stay small
     // positive numbers however long the machine has been running; only their distances count.
@@ -173,6 +181,6 @@ void MidiCntrState::queuePitchBendForHost (int channel, int value)
 
 void MidiCntrState::resetHostMidi()
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (hostBoundLock);
     hostBoundQueue.clear();
 }

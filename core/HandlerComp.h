@@ -8,7 +8,8 @@ public:
     HandlerComp() = default;
 };
 
-// MidiCntrState's listener interface: called on the posting thread, so it must only schedule work.
+// MidiCntrState's listener interface: called on a thread that posted (for the audio thread,
+// once at the end of its block), so it must only schedule work.
 class stateListener
 {
 public:

@@ -134,7 +134,7 @@ void MidiCntrState::handleProgramChange (const juce::MidiMessage& m)
     lastCombinedProgram.set (ch, (juce::uint16) program);
 
     const int index = paramindex::channelParam (ch, paramindex::kProgram);
-    if (automationSwitch != 0)
+    if (settingsStore.isAutomationOn())
         setParameterAndSend (index, program, true, false);
     else
         selectChannelProgram (ch, program);
@@ -189,6 +189,7 @@ void MidiCntrState::syncPartProgramsFromMaster()
 
 void MidiCntrState::sendIdentityRequest()
 {
+    auto* const ports = getPorts();
     supportedModel = 0;
     // The window shows off-line before the request can be answered.
     postStatus (kOfflineStatus);
@@ -252,12 +253,12 @@ void MidiCntrState::handleIdentityReply (const juce::MemoryBlock& reply)
 
 juce::String MidiCntrState::getConnectedDeviceName() const
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (deviceNameLock);
     return connectedDeviceName;
 }
 
 void MidiCntrState::setConnectedDeviceName (const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (deviceNameLock);
     connectedDeviceName = name;
 }

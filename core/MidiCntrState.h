@@ -1,15 +1,16 @@
 #pragma once
-#include "core/BoundedWordQueue.h"
 #include "core/ChannelListBuffers.h"
-#include "core/HandlerComp.h"
-#include "model/InstrumentMessage.h"
+#include "core/EventHub.h"
 #include "core/MidiPortsControl.h"
 #include "core/ParameterMap.h"
 #include "core/PlugBank.h"
+#include "core/PortSelection.h"
 #include "core/RemoteControlBlock.h"
+#include "core/SettingsStore.h"
 #include "core/SysexAssembler.h"
-#include "model/SendSpools.h"
+#include "model/InstrumentMessage.h"
 #include "model/RN7Class.h"
+#include "model/SendSpools.h"
 #include "widgets/LookResources.h"
 #include <array>
 #include <atomic>
@@ -17,7 +18,9 @@
 
 // The central MIDI and instrument state: parameter values, settings, ports, the object
 // container, the arrangement bank, the event queues for the user interface and the
-// per-part state of the 16 MIDI channels.
+// per-part state of the 16 MIDI channels. Its collaborators (settings, port selection
+// with the port-names file, event hub) live in their own files; this class holds them
+// together behind its operations. What several threads touch is atomic or behind a lock.
 class MidiCntrState : public juce::MidiInputCallback, public MIDI_OUTListener
 {
 public:
@@ -28,27 +31,32 @@ public:
     void shutdown();
 
     // Settings (mode 0 load, 1 save).
-    void loadOrSaveSettings (int mode);
-    void writeDefaultSettings();
-    void applySettingsSwitches();
-    void loadSyncSettings();
-    int getLatency (int sampleRateCode) const;
-    int getCurrentLatency() const { return getLatency (sampleRateCode); }
+    void loadOrSaveSettings (int mode)     { settingsStore.loadOrSave (mode); }
+    void writeDefaultSettings()            { settingsStore.writeDefaults(); }
+    void applySettingsSwitches()           { settingsStore.applySwitches(); }
+    void loadSyncSettings()                { settingsStore.loadSyncSettings(); }
+    int getLatency (int code) const        { return settingsStore.getLatency (code); }
+    int getCurrentLatency() const          { return getLatency (getSampleRateCode()); }
+    SettingsStore& getSettings() noexcept             { return settingsStore; }
+    const SettingsStore& getSettings() const noexcept { return settingsStore; }
 
     // Ports and the port-names file (mode 0 load, 1 save).
     void openPortsFromSettings();
-    void openNamedPorts();
-    void openPort (bool isInput, int deviceIndex) override;
+    void openNamedPorts()                  { portSelection.openNamedPorts(); }
+    void openPort (bool isInput, int deviceIndex) override { portSelection.openPort (isInput, deviceIndex); }
     void portNameChanged (juce::String) override {}
-    void loadPortNames (int mode);
-    int findInputDevice (const juce::String& name) const;
-    int findOutputDevice (const juce::String& name) const;
+    void loadPortNames (int mode)          { portSelection.getNamesFile().loadOrSave (mode); }
+    int findInputDevice (const juce::String& name) const  { return portSelection.findInputDevice (name); }
+    int findOutputDevice (const juce::String& name) const { return portSelection.findOutputDevice (name); }
     // Choice 0 is "NONE", 1..n the n-th device of the system's current list.
-    void selectMidiInputPort (int choice);
-    void selectMidiOutputPort (int choice);
-    void openInputByIndex (int choice);
-    void openOutputByIndex (int choice);
-    void closeInput();
+    void selectMidiInputPort (int choice)  { portSelection.selectInput (choice); }
+    void selectMidiOutputPort (int choice) { portSelection.selectOutput (choice); }
+    void openInputByIndex (int choice)     { portSelection.openInputByIndex (choice); }
+    void openOutputByIndex (int choice)    { portSelection.openOutputByIndex (choice); }
+    void closeInput()                      { portSelection.closeInput(); }
+    // The port layer; nullptr before the ports are opened and after shut-down.
+    MIDI_PORTS_Control* getPorts() const noexcept { return portSelection.getPorts(); }
+    const juce::StringArray& getPortNames() const noexcept { return portSelection.getNamesFile().getNames(); }
 
     // Sends a prepared instrument message body: four placeholder bytes, the command and its
     // bytes, F7.
@@ -89,17 +97,35 @@ public:
     // The table header of the part on this channel (0-based), from its edit copy.
     void sendObjectData (int channel);
 
+    // The routing flag: set by the transfer panels on the message thread, read on the input thread.
+    void setTransferRouting (juce::uint8 flag) noexcept { transferRouting.store (flag); }
+    juce::uint8 getTransferRouting() const noexcept     { return transferRouting.load(); }
+    // 1 once an identity reply named the model this plug-in is made for.
+    juce::uint8 getSupportedModel() const noexcept      { return supportedModel.load(); }
+    void setSupportedModel (juce::uint8 flag) noexcept  { supportedModel.store (flag); }
+    // Input thread: the bank LSB last received on a channel (0-based), and the incoming
+    // system-exclusive messages dropped for outgrowing the cap.
+    int getInstrumentBankLsb (int channel) const { return instrumentBankLsb[channel]; }
+    int getDroppedSysexCount() const noexcept   { return (int) reassembly.droppedCount(); }
+
     // Event queues and listeners: posting from any thread, draining on the message thread.
-    void postStatus (juce::uint32 word);
-    void postParameterChange (int index, int value);
+    static constexpr int kEventQueueCapacity = EventHub::kEventQueueCapacity;
+    void postStatus (juce::uint32 word)                { events.postStatus (word); }
+    void postParameterChange (int index, int value)    { events.postParameterChange (index, value); }
     void postProgramChangeStatus (int channel, int program);
     void postControllerStatus (int channel, int controller, int value);
     void postMidiStatus (int status, int channel, int data1, int data2);
-    void takeEvents (juce::Array<juce::uint32>& statusWords, juce::Array<juce::uint64>& parameterWords);
-    void addStateListener (stateListener* listener);
-    void removeStateListener (stateListener* listener);
-    void queueHostParameterUpdate (int index, int value);
-    void takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values);
+    void takeEvents (juce::Array<juce::uint32>& statusWords, juce::Array<juce::uint64>& parameterWords)
+    {
+        events.takeEvents (statusWords, parameterWords);
+    }
+    void addStateListener (stateListener* listener)    { events.addStateListener (listener); }
+    void removeStateListener (stateListener* listener) { events.removeStateListener (listener); }
+    void queueHostParameterUpdate (int index, int value) { events.queueHostParameterUpdate (index, value); }
+    void takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values) { events.takeHostUpdates (indexes, values); }
+    EventHub& getEvents() noexcept { return events; }
+    // Sends the processor its change message when host updates are pending.
+    HandlerComp& getHandlerComp() noexcept { return events.getHandlerComp(); }
 
     // Names and value texts of the host parameters.
     juce::String getHostParameterName (int index) const;
@@ -107,6 +133,43 @@ public:
     juce::String getParameterValueText (int index, int value) const;
     int showParameterValueMenu (int index);  // the chosen value, or -1000 when dismissed
     void setParameterValue (int index, int value) { parameterMap.setValue (index, value); }
+    ParameterMap& getParameterMap() noexcept             { return parameterMap; }
+    const ParameterMap& getParameterMap() const noexcept { return parameterMap; }
+
+    // The object container, the arrangement bank and the look's drawing resources.
+    RN7Class& getRN7() noexcept             { return rn7; }
+    const RN7Class& getRN7() const noexcept { return rn7; }
+    PlugBank& getPlugBank() noexcept        { return plugBank; }
+    TavResor& getTavResor() noexcept        { return tavResor; }
+
+    // Shared with the audio thread: set by the processor, read anywhere.
+    void setSampleRate (double rate) noexcept   { sampleRate.store (rate, std::memory_order_relaxed); }
+    double getSampleRate() const noexcept       { return sampleRate.load (std::memory_order_relaxed); }
+    void setSampleRateCode (int code) noexcept  { sampleRateCode.store (code, std::memory_order_relaxed); }
+    int getSampleRateCode() const noexcept      { return sampleRateCode.load (std::memory_order_relaxed); }
+    void setBlockSize (int samples) noexcept    { blockSize.store (samples, std::memory_order_relaxed); }
+    int getBlockSize() const noexcept           { return blockSize.load (std::memory_order_relaxed); }
+    void setCurrentHostProgram (int index) noexcept { currentHostProgram.store (index, std::memory_order_relaxed); }
+    int getCurrentHostProgram() const noexcept  { return currentHostProgram.load (std::memory_order_relaxed); }
+    void setPlayingMode (int mode) noexcept     { playingMode.store (mode, std::memory_order_relaxed); }
+    int getPlayingMode() const noexcept         { return playingMode.load (std::memory_order_relaxed); }
+
+    // The keyboards' channel (1..16), octave and velocity.
+    void setCurrentChannel (int channel) noexcept { currentChannel.store (channel, std::memory_order_relaxed); }
+    int getCurrentChannel() const noexcept        { return currentChannel.load (std::memory_order_relaxed); }
+    void setKeyboardOctave (int octave) noexcept  { keyboardOctave.store (octave, std::memory_order_relaxed); }
+    int getKeyboardOctave() const noexcept        { return keyboardOctave.load (std::memory_order_relaxed); }
+    void setKeyboardVelocity (int velocity) noexcept { keyboardVelocity.store (velocity, std::memory_order_relaxed); }
+    int getKeyboardVelocity() const noexcept      { return keyboardVelocity.load (std::memory_order_relaxed); }
+
+    // MIDI for the host, collected from the instrument and handed out by the audio thread:
+    // fn (juce::MidiBuffer&) runs under the queue's lock, which is never held for long.
+    template <typename Fn>
+    void withHostBoundQueue (Fn&& fn)
+    {
+        const juce::ScopedLock sl (hostBoundLock);
+        fn (hostBoundQueue);
+    }
 
     //==============================================================================
     // What the plug-in sends to the instrument (ParameterTransmission.cpp, ChannelMessages.cpp).
@@ -174,55 +237,11 @@ public:
     // The millisecond clock of the host-bound queue; tests drive their own.
     void setHostQueueClock (std::function<juce::uint32()> clock);
 
+    // The controller lists of the parts; read them under the part's guard.
+    const ChannelListBuffers& getChannelLists() const noexcept { return channelLists; }
+
     // The user bank files, written at shut-down.
     void saveUserBanks();
-
-    // Members read and written directly by the processor and the pages.
-    juce::Array<int> pendingHostValues, pendingHostIndexes;
-    std::unique_ptr<HandlerComp> handlerComp;
-    TavResor tavResor;
-    std::unique_ptr<Spool_Mem> spool1, spool2;
-    ParameterMap parameterMap;
-    std::unique_ptr<MIDI_PORTS_Control> ports;
-    juce::StringArray portNames;
-    // Bounded: while no editor drains them they keep the newest words in flat memory.
-    static constexpr int kEventQueueCapacity = 8192;
-    BoundedWordQueue<juce::uint32> statusQueue { kEventQueueCapacity };
-    BoundedWordQueue<juce::uint64> parameterChangeQueue { kEventQueueCapacity };
-    double sampleRate = 44100.0;
-    int blockSize = 0;
-    // Written on the input thread: read it through getConnectedDeviceName.
-    juce::String connectedDeviceName;
-    int syncModeValue = 0;
-    juce::Array<int> latencyTable;
-    int sampleRateCode = 0;
-    juce::uint8 mainWindowFlag = 0;
-    int syncSwitch = 0;
-    juce::uint8 clockSwitch = 0;
-    int currentChannel = 1;
-    juce::uint8 mainWindowMode = 0;
-    juce::uint8 automationSwitch = 0;
-    // Set by the transfer panels on the message thread, read on the MIDI input thread.
-    std::atomic<juce::uint8> transferRouting { 0 };
-    juce::uint8 transferCompanion1 = 0, transferCompanion2 = 0;
-    int currentHostProgram = 0;
-    int keyboardOctave = 3;
-    int keyboardVelocity = 100;
-    juce::StringArray pluginSettings;
-    juce::Array<juce::uint8> instrumentBankLsb;
-    juce::Array<juce::uint8> instrumentProgramChange;
-    juce::Array<juce::uint16> lastCombinedProgram;
-    ChannelListBuffers channelLists;
-    juce::Array<int> currentProgramOfPart;
-    RN7Class rn7;
-    int playingMode = 1;
-    PlugBank plugBank;
-    FeelAndLook feelAndLook;
-    std::atomic<juce::uint8> supportedModel { 0 };
-    // Input thread only.
-    SysexAssembler reassembly { (size_t) instrument::kMaxIncomingSysexBytes };
-    juce::MidiBuffer hostBoundQueue;
-    juce::CriticalSection lock;
 
 private:
     // What a user bank file was when its bank was read from it: saving skips a file that
@@ -237,14 +256,42 @@ private:
     std::array<BankFileStamp, 3> bankFileStamps;
     bool stillHoldsLoadedBank (const ObjectBankStore& store, const juce::File& file) const;
 
-    void notifyListeners();
-    void ensurePortNames();
-    // Port name slot 0 (input) or 1 (output) after a menu choice: "NONE" for 0.
-    void rememberPortChoice (int slot, const juce::StringArray& names, int choice);
+    SettingsStore settingsStore;
+    EventHub events;
+    PortSelection portSelection { *this };
 
-    juce::Array<stateListener*> listeners;
-    // Held while listeners are called, so that removal waits out a call in progress.
-    juce::CriticalSection listenerCallLock;
+    TavResor tavResor;
+    std::unique_ptr<Spool_Mem> spool1, spool2;
+    ParameterMap parameterMap;
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> blockSize { 0 };
+    std::atomic<int> sampleRateCode { 0 };
+    std::atomic<int> currentChannel { 1 };
+    std::atomic<int> currentHostProgram { 0 };
+    std::atomic<int> playingMode { 1 };
+    std::atomic<int> keyboardOctave { 3 };
+    std::atomic<int> keyboardVelocity { 100 };
+    // Written on the input thread: read it through getConnectedDeviceName.
+    juce::String connectedDeviceName;
+    juce::CriticalSection deviceNameLock;
+    juce::uint8 mainWindowFlag = 0;
+    juce::uint8 mainWindowMode = 0;
+    // Set by the transfer panels on the message thread, read on the MIDI input thread.
+    std::atomic<juce::uint8> transferRouting { 0 };
+    juce::uint8 transferCompanion1 = 0, transferCompanion2 = 0;
+    juce::Array<juce::uint8> instrumentBankLsb;
+    juce::Array<juce::uint8> instrumentProgramChange;
+    juce::Array<juce::uint16> lastCombinedProgram;
+    ChannelListBuffers channelLists;
+    juce::Array<int> currentProgramOfPart;
+    RN7Class rn7;
+    PlugBank plugBank;
+    FeelAndLook feelAndLook;
+    std::atomic<juce::uint8> supportedModel { 0 };
+    // Input thread only.
+    SysexAssembler reassembly { (size_t) instrument::kMaxIncomingSysexBytes };
+    juce::MidiBuffer hostBoundQueue;
+    juce::CriticalSection hostBoundLock;
 
     // Transmission and part state.
     int partValueOrOne (int index) const;

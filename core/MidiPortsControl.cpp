@@ -335,7 +335,7 @@ void MIDI_PORTS_Control::queueThrottled (int slot, int high, int low)
             holdBackDeadline = backend->nowMs() + kHoldBackMs;
             const bool wasRunning = holdBackRunning;
             holdBackRunning = true;
-            startTimer (kHoldBackMs);
+            startHoldBackTimer();
             if (wasRunning)
                 return;
         }
@@ -344,6 +344,22 @@ void MIDI_PORTS_Control::queueThrottled (int slot, int high, int low)
 
     const juce::uint8 body[] = { 0x20, (juce::uint8) slot, (juce::uint8) (high & 0x7f), (juce::uint8) (low & 0x7f) };
     sendFramedBytes (body, sizeof (body));
+}
+
+void MIDI_PORTS_Control::startHoldBackTimer()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        startTimer (kHoldBackMs);
+    else
+        triggerAsyncUpdate();
+}
+
+void MIDI_PORTS_Control::handleAsyncUpdate()
+{
+    // The tick checks the deadline itself, so starting late only shortens the wait.
+    const juce::ScopedLock sl (holdBackLock);
+    if (holdBackRunning)
+        startTimer (kHoldBackMs);
 }
 
 void MIDI_PORTS_Control::timerCallback()

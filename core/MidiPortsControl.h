@@ -21,7 +21,7 @@ public:
 // output, the device id byte of every instrument message, and the 100 ms hold-back of
 // repeated program selects. Sends come from any thread; opening and closing happen on the
 // message thread and are guarded against sends in progress.
-class MIDI_PORTS_Control : public juce::Timer
+class MIDI_PORTS_Control : public juce::Timer, private juce::AsyncUpdater
 {
 public:
     static constexpr int kHoldBackMs = 100;
@@ -80,6 +80,11 @@ public:
 
     // The hold-back timer: sends the latest select of every pending slot once its 100 ms are over.
     void timerCallback() override;
+
+private:
+    // The timer is started on the message thread only; other threads ask for it here.
+    void handleAsyncUpdate() override;
+    void startHoldBackTimer();
 
 private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;

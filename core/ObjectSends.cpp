@@ -75,6 +75,7 @@ void MidiCntrState::requestObjectDump (int kind, int number)
 
 void MidiCntrState::sendNameBlock (int command, int number, int valueByte, const juce::String& name)
 {
+    auto* const ports = getPorts();
     if (number > 0 && number <= kHighestNumber && ports != nullptr)
         ports->sendSysex (objectsends::makeNameMessage (command, number, valueByte, name, ports->getDeviceId()));
 }

@@ -42,8 +42,6 @@ constexpr GlobalRow globalRows[10] = {
 
 ParameterMap::ParameterMap()
 {
-    values.ensureStorageAllocated (quenda::kNumHostParameters);
-
     for (int ch = 0; ch < 16; ++ch)
         for (int k = 0; k < 16; ++k)
         {
@@ -79,7 +77,7 @@ void ParameterMap::add (const Entry& e, int initialValue, const juce::String& na
 {
     entries[(size_t) numEntries] = e;
     nameCodes[(size_t) numEntries] = nameCode;
-    values.add (initialValue);
+    values.set (numEntries, initialValue);
     ++numEntries;
 }
 
@@ -89,10 +87,21 @@ void ParameterMap::setNameCode (int i, const juce::String& code)
         nameCodes[(size_t) i] = code;
 }
 
-void ParameterMap::setValue (int i, int v)
+void ParameterValues::set (int i, int v) noexcept
 {
-    if (juce::isPositiveAndBelow (i, values.size()))
-        values.setUnchecked (i, v);
-    else if (i >= 0)
-        values.add (v);
+    if (i < 0)
+        return;
+    if (i < size())
+    {
+        values[(size_t) i].store (v, std::memory_order_relaxed);
+        return;
+    }
+    // Appending is rare (no index of the map lies beyond it): one appender at a time, and
+    // the count moves on only once the value is in place.
+    const juce::SpinLock::ScopedLockType sl (appendLock);
+    const int n = count.load (std::memory_order_relaxed);
+    if (n >= (int) values.size())
+        return;
+    values[(size_t) n].store (v, std::memory_order_relaxed);
+    count.store (n + 1, std::memory_order_release);
 }

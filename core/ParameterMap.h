@@ -2,6 +2,7 @@
 #include "core/BuildConfig.h"
 #include "core/JuceIncludes.h"
 #include <array>
+#include <atomic>
 
 // What a change of a parameter sends to the instrument.
 enum TransmitKind : int
@@ -32,6 +33,25 @@ constexpr int polyPressure (int channel, int note)   { return 2346 + 128 * chann
 constexpr int kProgram = 11, kProgramHigh = 14, kProgramLow = 15;
 constexpr int kMulti = 2304, kPlayingMode = 2305, kMultiHigh = 2312, kMultiLow = 2313;
 } // namespace paramindex
+
+// The current values of the host parameters in fixed storage that never moves, so the host's
+// threads, the audio thread and the pages can read while another thread writes. Reading
+// beyond the values gives 0; setting beyond them appends at the end, up to the capacity.
+class ParameterValues
+{
+public:
+    int size() const noexcept { return count.load (std::memory_order_acquire); }
+    int operator[] (int i) const noexcept
+    {
+        return juce::isPositiveAndBelow (i, size()) ? values[(size_t) i].load (std::memory_order_relaxed) : 0;
+    }
+    void set (int i, int v) noexcept;
+
+private:
+    std::array<std::atomic<int>, quenda::kParameterMapCapacity> values {};
+    std::atomic<int> count { 0 };
+    juce::SpinLock appendLock;
+};
 
 // The table of everything the host can automate, with the current value of each entry.
 // Lookups are plain indexing so the host's per-index calls and the audio thread never search.
@@ -69,10 +89,10 @@ public:
     const juce::String& getNameCode (int i) const noexcept { return nameCodes[(size_t) juce::jlimit (0, kMaxIndex, i)]; }
     void setNameCode (int i, const juce::String& code);
 
-    // The current values: reading beyond the array gives 0; setting beyond it appends.
-    int getValue (int i) const noexcept { return juce::isPositiveAndBelow (i, values.size()) ? values.getUnchecked (i) : 0; }
-    void setValue (int i, int v);
-    juce::Array<int>& getValues() noexcept { return values; }
+    // The current values: reading beyond them gives 0; setting beyond them appends.
+    int getValue (int i) const noexcept { return values[i]; }
+    void setValue (int i, int v) noexcept { values.set (i, v); }
+    ParameterValues& getValues() noexcept { return values; }
     int getNumValues() const noexcept { return values.size(); }
 
 private:
@@ -82,5 +102,5 @@ private:
     int numEntries = 0;
     std::array<Entry, quenda::kParameterMapCapacity> entries {};
     std::array<juce::String, quenda::kParameterMapCapacity> nameCodes;
-    juce::Array<int> values;
+    ParameterValues values;
 };

@@ -69,6 +69,7 @@ ChannelMessageRun MidiCntrState::buildParameterRemoteBlock (int channel, int ind
 
 void MidiCntrState::sendRemoteControlBlock (int a, int channel, int b, int c, int d, int e, int value)
 {
+    auto* const ports = getPorts();
     ChannelMessageRun run;
     buildRemoteControlBlock (channel, a, b, c, d, e, value).appendTo (run);
     if (ports != nullptr)
@@ -82,6 +83,7 @@ void MidiCntrState::sendRemoteSelect (int channel, int e, int value)
 
 void MidiCntrState::sendParameter (int index, int value, int latencyMs, double rate)
 {
+    auto* const ports = getPorts();
     juce::ignoreUnused (rate); // every message of a parameter send sits at the start of its block
     if (ports == nullptr || ! juce::isPositiveAndBelow (index, parameterMap.size()))
         return;
@@ -138,7 +140,7 @@ void MidiCntrState::sendParameter (int index, int value, int latencyMs, double r
 
 void MidiCntrState::sendParameterDelayed (int index, int value)
 {
-    sendParameter (index, value, getCurrentLatency(), sampleRate);
+    sendParameter (index, value, getCurrentLatency(), getSampleRate());
 }
 
 //==============================================================================

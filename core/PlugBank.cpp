@@ -10,12 +10,10 @@ void writeWord (juce::uint8* r, int pos, int value)
     r[pos + 1] = (juce::uint8) (value & 0xff);
 }
 
-void setWithRule (juce::Array<int>& values, int index, int value)
+// Sets the value, or appends it when the index lies beyond the values.
+void setWithRule (ParameterValues& values, int index, int value)
 {
-    if (juce::isPositiveAndBelow (index, values.size()))
-        values.setUnchecked (index, value);
-    else
-        values.add (value);
+    values.set (index, value);
 }
 
 // Where the global values 2304..2311 sit in a record: a word or a byte.
@@ -115,7 +113,7 @@ void PlugBank::setProgramName (int index, const juce::String& name)
     encodeName (name, static_cast<juce::uint8*> (bankData.getData()) + (size_t) index * kRecordSize);
 }
 
-void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, juce::Array<int>& values)
+void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, ParameterValues& values)
 {
     currentRecord.setSize (kRecordSize, true);
     currentRecord.fillWith (0);
@@ -128,7 +126,7 @@ void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, juce::Array<
         setWithRule (values, 2304 + g, globalSlots[g].isWord ? readWord (r, globalSlots[g].position) : r[globalSlots[g].position]);
 }
 
-void PlugBank::makeProgramRecord (juce::MemoryBlock& out, const juce::Array<int>& values, const juce::String& name, int index)
+void PlugBank::makeProgramRecord (juce::MemoryBlock& out, const ParameterValues& values, const juce::String& name, int index)
 {
     if (currentRecord.getSize() != (size_t) kRecordSize)
         getProgramData (index, currentRecord);

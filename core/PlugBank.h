@@ -1,5 +1,6 @@
 #pragma once
 #include "core/JuceIncludes.h"
+#include "core/ParameterMap.h"
 
 // The 64 arrangement records behind the host's programs, and their conversion to and
 // from the host parameter values.
@@ -17,8 +18,8 @@ public:
     juce::String getProgramName (int index) const;
     void setProgramName (int index, const juce::String& name);
 
-    void applyProgramRecord (const juce::MemoryBlock& record, juce::Array<int>& values);
-    void makeProgramRecord (juce::MemoryBlock& out, const juce::Array<int>& values, const juce::String& name, int index);
+    void applyProgramRecord (const juce::MemoryBlock& record, ParameterValues& values);
+    void makeProgramRecord (juce::MemoryBlock& out, const ParameterValues& values, const juce::String& name, int index);
     void resetToDefaults();
     // Gives a bank shorter than 64 records the default records (or their tails) it lacks.
     void completeWithDefaults();

@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "core/DataFolder.h"
+#include "core/EventWords.h"
 #include "core/PluginEditor.h"
 
 namespace
@@ -22,7 +23,7 @@ QuendaAudioProcessor::QuendaAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     removeLeftoverTempFiles();
-    midiState.handlerComp->addChangeListener (this);
+    midiState.getHandlerComp().addChangeListener (this);
     clockBuffer.ensureSize (2048);
 
     positionInfo = {};
@@ -33,7 +34,7 @@ QuendaAudioProcessor::QuendaAudioProcessor()
     valuesBeforeArrangement.resize ((size_t) quenda::kNumHostParameters);
 
     if (! loadBankStateFile (defaultArrangementBankFile()))
-        midiState.plugBank.resetToDefaults();
+        midiState.getPlugBank().resetToDefaults();
 }
 
 QuendaAudioProcessor::~QuendaAudioProcessor()
@@ -46,7 +47,7 @@ QuendaAudioProcessor::~QuendaAudioProcessor()
 
     writeProgramStateFile (defaultArrangementFile());
     writeBankStateFile (defaultArrangementBankFile());
-    midiState.handlerComp->removeChangeListener (this);
+    midiState.getHandlerComp().removeChangeListener (this);
 }
 
 bool QuendaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -75,42 +76,44 @@ int QuendaAudioProcessor::sampleRateCodeFor (int rate) noexcept
 
 void QuendaAudioProcessor::setSampleRateCode (int rate)
 {
-    midiState.sampleRate = (double) rate;
-    midiState.sampleRateCode = sampleRateCodeFor (rate);
+    midiState.setSampleRate ((double) rate);
+    midiState.setSampleRateCode (sampleRateCodeFor (rate));
 }
 
 void QuendaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     setSampleRateCode ((int) sampleRate);
-    midiState.blockSize = samplesPerBlock;
+    midiState.setBlockSize (samplesPerBlock);
     setLatencySamples (0);
     releaseResources();
 }
 
 void QuendaAudioProcessor::releaseResources()
 {
-    clockFollower.enabled = midiState.clockSwitch != 0;
-    const juce::ScopedLock sl (midiState.lock);
-    midiState.hostBoundQueue.clear();
+    clockFollower.enabled = midiState.getSettings().isClockOn();
+    midiState.withHostBoundQueue ([] (juce::MidiBuffer& queue) { queue.clear(); });
 }
 
 void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
+    // Whatever this block posts for the pages wakes them once, at its end.
+    const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
 
-    if ((int) getSampleRate() != (int) midiState.sampleRate)
+    if ((int) getSampleRate() != (int) midiState.getSampleRate())
         setSampleRateCode ((int) getSampleRate());
-    midiState.blockSize = n;
+    midiState.setBlockSize (n);
 
     {
         const juce::ScopedLock sl (processorLock);
-        if (midiState.ports != nullptr && midiState.ports->isOutputOpen())
+        auto* ports = midiState.getPorts();
+        if (ports != nullptr && ports->isOutputOpen())
         {
-            clockFollower.process (positionInfo, &clockBuffer, n, midiState.sampleRate);
+            clockFollower.process (positionInfo, &clockBuffer, n, midiState.getSampleRate());
             if (! clockBuffer.isEmpty())
             {
-                clockFollower.enabled = midiState.clockSwitch != 0;
-                midiState.sendClockBlock (clockBuffer, midiState.sampleRate);
+                clockFollower.enabled = midiState.getSettings().isClockOn();
+                midiState.sendClockBlock (clockBuffer, midiState.getSampleRate());
                 clockBuffer.clear();
             }
         }
@@ -138,19 +141,21 @@ void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int
         handleHostMidi (metadata.getMessage());
     hostMidi.clear();
 
-    const juce::ScopedLock ml (midiState.lock);
-    if (midiState.hostBoundQueue.isEmpty())
-        return;
-
-    const double first = midiState.hostBoundQueue.getFirstEventTime();
-    const double last = midiState.hostBoundQueue.getLastEventTime();
-    for (const auto metadata : midiState.hostBoundQueue)
+    midiState.withHostBoundQueue ([&hostMidi, numSamples] (juce::MidiBuffer& queue)
     {
-        const double position = ((double) metadata.samplePosition - first) * numSamples / (last - first + 1.0);
-        const int sample = juce::jlimit (0, juce::jmax (0, numSamples - 1), (int) std::nearbyint (position));
-        hostMidi.addEvent (metadata.data, metadata.numBytes, sample);
-    }
-    midiState.hostBoundQueue.clear();
+        if (queue.isEmpty())
+            return;
+
+        const double first = queue.getFirstEventTime();
+        const double last = queue.getLastEventTime();
+        for (const auto metadata : queue)
+        {
+            const double position = ((double) metadata.samplePosition - first) * numSamples / (last - first + 1.0);
+            const int sample = juce::jlimit (0, juce::jmax (0, numSamples - 1), (int) std::nearbyint (position));
+            hostMidi.addEvent (metadata.data, metadata.numBytes, sample);
+        }
+        queue.clear();
+    });
 }
 
 void QuendaAudioProcessor::handleHostMidi (const juce::MidiMessage& m)
@@ -172,7 +177,7 @@ void QuendaAudioProcessor::handleHostMidi (const juce::MidiMessage& m)
                 midiState.postMidiStatus (0x80, ch0, note, 0);
     }
     else if (m.isPitchWheel())
-        midiState.postStatus ((0xE0u << 24) + ((juce::uint32) ch0 << 16) + (juce::uint32) m.getPitchWheelValue());
+        midiState.postStatus (eventword::status (0xE0, ch0, m.getPitchWheelValue() >> 8, m.getPitchWheelValue() & 0xff));
     else if (m.isProgramChange())
         midiState.postMidiStatus (0xC0, ch0 + 1, 0, m.getProgramChangeNumber());
 }
@@ -182,19 +187,19 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
 {
     if (! juce::isPositiveAndBelow (index, quenda::kNumPrograms))
         return;
-    midiState.currentHostProgram = index;
+    midiState.setCurrentHostProgram (index);
     juce::MemoryBlock record;
-    midiState.plugBank.getProgramData (index, record);
+    midiState.getPlugBank().getProgramData (index, record);
     applyArrangement (record);
 }
 
 void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
 {
-    auto& map = midiState.parameterMap;
+    auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         valuesBeforeArrangement[(size_t) i] = map.getValue (i);
 
-    midiState.plugBank.applyProgramRecord (record, map.getValues());
+    midiState.getPlugBank().applyProgramRecord (record, map.getValues());
     resendChannelPrograms();
 
     // Hosts that do not read every value back after a program change (VST3 hosts among them)
@@ -208,7 +213,7 @@ bool QuendaAudioProcessor::isAnnouncedByRealignment (int index) const
 {
     // The realignment queues the program halves of every channel, pushes a playing mode of 1
     // or 2, and in multi mode queues the multi.
-    const auto& map = midiState.parameterMap;
+    const auto& map = midiState.getParameterMap();
     const int kind = map.getTransmitKind (index);
     const int mode = map.getValue (paramindex::kPlayingMode);
     return kind == tkProgramHigh || kind == tkProgramLow
@@ -218,22 +223,22 @@ bool QuendaAudioProcessor::isAnnouncedByRealignment (int index) const
 
 const juce::String QuendaAudioProcessor::getProgramName (int index)
 {
-    return midiState.plugBank.getProgramName (index);
+    return midiState.getPlugBank().getProgramName (index);
 }
 
 void QuendaAudioProcessor::changeProgramName (int index, const juce::String& name)
 {
     if (! juce::isPositiveAndBelow (index, quenda::kNumPrograms))
         return;
-    midiState.plugBank.setProgramName (index, name);
-    midiState.currentHostProgram = index;
+    midiState.getPlugBank().setProgramName (index, name);
+    midiState.setCurrentHostProgram (index);
 }
 
 void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
     dest.append (bankChunkName, kBankChunkNameLength);
     dest.append (chunkVersion, kChunkVersionLength);
-    const auto& bank = midiState.plugBank.getBankData();
+    const auto& bank = midiState.getPlugBank().getBankData();
     dest.append (bank.getData(), juce::jmin (bank.getSize(), (size_t) (PlugBank::kRecordSize * PlugBank::kNumRecords)));
 }
 
@@ -245,7 +250,7 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
     // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
     // chunk) must not grow the bank beyond them.
     const auto bodySize = juce::jmin ((size_t) (size - kBankHeaderSize), (size_t) PlugBank::kRecordSize * PlugBank::kNumRecords);
-    auto& bank = midiState.plugBank.getBankData();
+    auto& bank = midiState.getPlugBank().getBankData();
     if (bank.getSize() < bodySize)
         bank.setSize (bodySize, true);
     bank.copyFrom (static_cast<const char*> (data) + kBankHeaderSize, 0, bodySize);
@@ -255,10 +260,10 @@ void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 {
     dest.append (programChunkName, kProgramChunkNameLength);
     dest.append (chunkVersion, kChunkVersionLength);
-    const int index = midiState.currentHostProgram;
+    const int index = midiState.getCurrentHostProgram();
     juce::MemoryBlock record;
-    midiState.plugBank.makeProgramRecord (record, midiState.parameterMap.getValues(),
-                                          midiState.plugBank.getProgramName (index), index);
+    midiState.getPlugBank().makeProgramRecord (record, midiState.getParameterMap().getValues(),
+                                               midiState.getPlugBank().getProgramName (index), index);
     dest.append (record.getData(), record.getSize());
 }
 
@@ -279,7 +284,7 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
         return false;
     setStateInformation (block.getData(), (int) block.getSize());
     // A state file too short to hold the whole bank keeps the defaults in the slots it lacks.
-    midiState.plugBank.completeWithDefaults();
+    midiState.getPlugBank().completeWithDefaults();
     return true;
 }
 
@@ -300,7 +305,7 @@ void QuendaAudioProcessor::writeProgramStateFile (const juce::File& file)
 //==============================================================================
 float QuendaAudioProcessor::normalise (int i, int value) const
 {
-    const auto& map = midiState.parameterMap;
+    const auto& map = midiState.getParameterMap();
     const float range = (float) (map.getMaximum (i) - map.getMinimum (i));
     return range != 0.0f ? (float) (value - map.getMinimum (i)) / range : 0.0f;
 }
@@ -315,12 +320,12 @@ float QuendaAudioProcessor::normalisedValue (int i) const
 {
     // Stored values may lie outside their range (a blank arrangement, a part without a
     // program): the host is only ever shown 0..1.
-    return clampNormalised (normalise (i, midiState.parameterMap.getValue (i)));
+    return clampNormalised (normalise (i, midiState.getParameterMap().getValue (i)));
 }
 
 int QuendaAudioProcessor::valueFromNormalised (int i, float x) const
 {
-    const auto& map = midiState.parameterMap;
+    const auto& map = midiState.getParameterMap();
     const float scaled = (float) (map.getMaximum (i) - map.getMinimum (i)) * clampNormalised (x);
     return map.getMinimum (i) + (int) std::nearbyint ((double) scaled);
 }
@@ -336,7 +341,7 @@ void QuendaAudioProcessor::setParameter (int index, float x)
         return;
     // A host that writes back what it read (VST3 hosts do on every state restore) must not
     // move a stored value that lies outside the range onto the range's end.
-    const int stored = midiState.parameterMap.getValue (index);
+    const int stored = midiState.getParameterMap().getValue (index);
     int value = valueFromNormalised (index, x);
     if (value == valueFromNormalised (index, normalisedValue (index)))
         value = stored;
@@ -352,7 +357,7 @@ const juce::String QuendaAudioProcessor::getParameterText (int index)
 {
     if (! isHostIndex (index))
         return {};
-    const auto& map = midiState.parameterMap;
+    const auto& map = midiState.getParameterMap();
     if (map.getValueTextCode (index) != 2102)
         return midiState.getParameterValueText (index, map.getValue (index));
     // The low half of a program number: any pair of stored values must combine without overflow.
@@ -368,19 +373,19 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
         return;
 
     auto& state = midiState;
-    auto& map = state.parameterMap;
+    auto& map = state.getParameterMap();
     const int kind = map.getTransmitKind (index);
     const int channel = map.getChannel (index);
 
     // The low half of a channel program sends the program select, even when unchanged.
     if (kind == tkProgramLow)
     {
-        if (state.automationSwitch == 0)
+        if (! state.getSettings().isAutomationOn())
             return;
         map.setValue (index, value);
         const int programIndex = paramindex::channelParam (channel, paramindex::kProgram);
         const int program = value + 128 * map.getValue (index - 1);
-        state.sendParameter (programIndex, program, state.getCurrentLatency(), state.sampleRate);
+        state.sendParameter (programIndex, program, state.getCurrentLatency(), state.getSampleRate());
         state.postParameterChange (programIndex, program);
         return;
     }
@@ -413,13 +418,13 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
             state.sendPitchBend (channel + 1, value, false);
             break;
         case tkChannelPressure:
-            if (state.ports != nullptr)
-                state.ports->sendChannelPressure (channel + 1, value);
+            if (auto* ports = state.getPorts())
+                ports->sendChannelPressure (channel + 1, value);
             map.setValue (index, value);
             break;
         case tkPolyPressure:
-            if (state.ports != nullptr)
-                state.ports->sendPolyPressure (channel + 1, map.getNumber (index), value);
+            if (auto* ports = state.getPorts())
+                ports->sendPolyPressure (channel + 1, map.getNumber (index), value);
             map.setValue (index, value);
             break;
         default:
@@ -434,7 +439,7 @@ void QuendaAudioProcessor::applyParameterChange (int index, int value)
 {
     if (! isHostIndex (index))
         return;
-    auto& map = midiState.parameterMap;
+    auto& map = midiState.getParameterMap();
     const int kind = map.getTransmitKind (index);
 
     if (kind == tkChannelProgram)
@@ -475,7 +480,7 @@ void QuendaAudioProcessor::beginParameterGesture (int index)
 
 void QuendaAudioProcessor::setPlayingMode (int mode)
 {
-    midiState.playingMode = mode;
+    midiState.setPlayingMode (mode);
     beginParameterGesture (paramindex::kPlayingMode);
     applyParameterChange (paramindex::kPlayingMode, (mode == 1 || mode == 2) ? mode : 0);
 }
@@ -509,14 +514,14 @@ void QuendaAudioProcessor::endParameterGesture (int index)
 
 void QuendaAudioProcessor::resendChannelPrograms()
 {
-    auto& map = midiState.parameterMap;
+    auto& map = midiState.getParameterMap();
     if (map.getValue (paramindex::kPlayingMode) == 0)
         map.setValue (paramindex::kPlayingMode, 1);
 
     const int mode = map.getValue (paramindex::kPlayingMode);
     if (mode == 1 || mode == 2)
     {
-        midiState.playingMode = mode;
+        midiState.setPlayingMode (mode);
         beginParameterGesture (paramindex::kPlayingMode);
         applyParameterChange (paramindex::kPlayingMode, mode);
         if (mode == 2)
@@ -535,7 +540,7 @@ void QuendaAudioProcessor::resendChannelPrograms()
 
 void QuendaAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != midiState.handlerComp.get())
+    if (source != &midiState.getHandlerComp())
         return;
     juce::Array<int> indexes, values;
     midiState.takeHostUpdates (indexes, values);

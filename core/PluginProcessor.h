@@ -33,7 +33,7 @@ public:
 
     //==============================================================================
     int getNumPrograms() override { return quenda::kNumPrograms; }
-    int getCurrentProgram() override { return midiState.currentHostProgram; }
+    int getCurrentProgram() override { return midiState.getCurrentHostProgram(); }
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& name) override;

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "core/DataFolder.h"
+#include <string_view>
 
 namespace settings
 {
@@ -31,19 +32,22 @@ juce::String joinSettingsTokens (const juce::StringArray& list)
 
 juce::StringArray splitSettingsTokens (const juce::String& text)
 {
+    // The markers are plain ASCII, which never occurs inside a UTF-8 sequence, so the
+    // search runs over the bytes: each step starts where the last one ended, and the whole
+    // split takes one pass over the text.
+    const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
     juce::StringArray entries;
-    int position = 0;
-    const int length = text.length();
+    size_t position = 0;
 
-    while (position < length)
+    while (position < bytes.size())
     {
-        const int a = text.indexOf (position, "^|");
-        const int b = text.indexOf (position, "|^");
-        if (a < 0 || b < 1)
+        const auto a = bytes.find ("^|", position);
+        const auto b = bytes.find ("|^", position);
+        if (a == std::string_view::npos || b == std::string_view::npos || b < 1)
             break;
         // A closing marker before the opening one gives an empty entry rather than a
         // reversed range.
-        entries.add (b > a + 2 ? text.substring (a + 2, b) : juce::String());
+        entries.add (b > a + 2 ? juce::String::fromUTF8 (bytes.data() + a + 2, (int) (b - a - 2)) : juce::String());
         position = b + 1;
     }
     return entries;
@@ -51,7 +55,8 @@ juce::StringArray splitSettingsTokens (const juce::String& text)
 
 juce::String readSettingsText (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    // A file far beyond any real one is not read: it counts as garbled.
+    if (! file.existsAsFile() || file.getSize() > kMaxFileBytes)
         return {};
     const auto text = file.loadFileAsString();
     return text.length() >= 6 ? text : juce::String();

@@ -16,6 +16,8 @@ enum Index : int
 };
 
 constexpr int kLatencyMarkerValue = 333;
+// No real settings file comes near this size (55 short entries).
+constexpr juce::int64 kMaxFileBytes = 256 * 1024;
 
 juce::StringArray defaults();
 juce::String joinSettingsTokens (const juce::StringArray& list);

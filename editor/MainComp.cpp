@@ -24,8 +24,8 @@ void MainComp::paint (juce::Graphics& g)
 
 void MainComp::resized()
 {
-    settings::setEntry (midiState.pluginSettings, settings::windowWidth, juce::String (getWidth()));
-    settings::setEntry (midiState.pluginSettings, settings::windowHeight, juce::String (getHeight()));
+    midiState.getSettings().setEntry (settings::windowWidth, juce::String (getWidth()));
+    midiState.getSettings().setEntry (settings::windowHeight, juce::String (getHeight()));
 }
 
 void MainComp::handleAsyncUpdate()

@@ -2,7 +2,8 @@
 # Builds and runs every test: the unit tests of both builds, the host test that loads the
 # two deliverables, the plug-in validators on both deliverables (when QUENDA_VALIDATORS
 # names the folder holding pluginval and vst3-validator), the unit tests again under
-# AddressSanitizer and UBSan, and a short fuzz run of every reader of outside bytes
+# AddressSanitizer and UBSan, (with QUENDA_TSAN_RUN=1) the unit tests under
+# ThreadSanitizer, and a short fuzz run of every reader of outside bytes
 # (QUENDA_FUZZ_SMOKE=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,16 @@ cmake --build build-asan --target quenda_tests quenda_vst2_tests quenda_model_te
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -E quenda_host_test)
+
+# ThreadSanitizer: the unit tests of one build (about two minutes under TSan; the build of
+# the shared code is what costs). Run with QUENDA_TSAN_RUN=1.
+if [[ "${QUENDA_TSAN_RUN:-0}" != 0 ]]; then
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_TSAN=ON
+    cmake --build build-tsan --target quenda_tests quenda_model_tests
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    build-tsan/tests/quenda_tests
+    build-tsan/tests/quenda_model_tests
+fi
 
 # ---- Fuzz smoke run ------------------------------------------------------------------------
 # Every reader of outside bytes under libFuzzer (clang, ASan, UBSan; its own build in

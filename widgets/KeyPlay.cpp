@@ -76,7 +76,7 @@ void KeyPlayClass::playNote (int offset)
         return;
 
     const int note = baseNote + offset;
-    const int channel = state->currentChannel;
+    const int channel = state->getCurrentChannel();
     // At the top octave the last keys lie above the MIDI range: they show but play nothing.
     if (juce::isPositiveAndBelow (note, 128))
     {
@@ -107,7 +107,7 @@ void KeyPlayClass::allNotesOff()
 {
     if (state == nullptr)
         return;
-    const int channel = state->currentChannel;
+    const int channel = state->getCurrentChannel();
     for (int note = 0; note < 128; ++note)
         state->sendNoteOff (channel, note);
     // A note switched on before the channel changed is ended where it sounds.

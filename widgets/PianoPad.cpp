@@ -28,7 +28,7 @@ void PianoKey::press (int y)
     if (down || state == nullptr)
         return;
 
-    int v = state->keyboardVelocity;
+    int v = state->getKeyboardVelocity();
     if (v < 6)
     {
         v = velocityFromHeight (y, black);
@@ -36,8 +36,8 @@ void PianoKey::press (int y)
             return;
     }
 
-    const int channel = state->currentChannel;
-    const int note = index + state->keyboardOctave * 12;
+    const int channel = state->getCurrentChannel();
+    const int note = index + state->getKeyboardOctave() * 12;
     if (! juce::isPositiveAndBelow (note, 128))
         return;
 
@@ -66,9 +66,9 @@ void PianoKey::paint (juce::Graphics& g)
     if (state != nullptr)
     {
         if (black)
-            state->tavResor.drawBlackKey (g, 1.0f, down);
+            state->getTavResor().drawBlackKey (g, 1.0f, down);
         else
-            state->tavResor.drawWhiteKey (g, 1.0f, down);
+            state->getTavResor().drawWhiteKey (g, 1.0f, down);
     }
     else
     {
@@ -257,7 +257,7 @@ void VelIndClass::setVelocity (int v)
         return;
     shownVelocity = v;
     if (state != nullptr)
-        state->keyboardVelocity = v;
+        state->setKeyboardVelocity (v);
     repaint ((juce::Rectangle<float> (0.0f, 16.0f, 60.0f, 102.0f) * scale).getSmallestIntegerContainer());
 }
 

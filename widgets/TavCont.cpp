@@ -32,7 +32,7 @@ void drawWithAlpha (juce::Graphics& g, const juce::Image& img, int x, int y, int
 } // namespace
 
 TavCont::TavCont (QuendaAudioProcessor* owner)
-    : look (owner != nullptr ? &owner->getMidiState().tavResor : nullptr)
+    : look (owner != nullptr ? &owner->getMidiState().getTavResor() : nullptr)
 {
 }
 

@@ -134,8 +134,8 @@ void VekCont::setValue (int newValue)
 
 void VekCont::loadFromMulti (int index)
 {
-    if (state.rn7.editedMulti != nullptr)
-        setValue (state.rn7.editedMulti->getParameter (type, index, controlId));
+    if (state.getRN7().editedMulti != nullptr)
+        setValue (state.getRN7().editedMulti->getParameter (type, index, controlId));
 }
 
 void VekCont::changeValue (int newValue)
@@ -167,12 +167,12 @@ void VekCont::sendValue()
 
 juce::String VekCont::getValueText() const
 {
-    return state.rn7.getValueText (valueTextCode, value);
+    return state.getRN7().getValueText (valueTextCode, value);
 }
 
 int VekCont::chooseFromValueMenu()
 {
-    return state.rn7.showValueMenu (valueTextCode, minimum, maximum);
+    return state.getRN7().showValueMenu (valueTextCode, minimum, maximum);
 }
 
 void VekCont::stepToNextValue()
@@ -399,7 +399,7 @@ void VekCont::paint (juce::Graphics& g)
             break;
         case knob:
             drawLabel (g, { 0, 0, w, 14 });
-            state.tavResor.drawKnob (g, (w - 54) / 2, 30, knobFrame, 1.0f);
+            state.getTavResor().drawKnob (g, (w - 54) / 2, 30, knobFrame, 1.0f);
             drawValueText (g, { 0, 65, w, (int) valueFontHeight });
             break;
         case verticalSlider:
@@ -415,7 +415,7 @@ void VekCont::paint (juce::Graphics& g)
             g.fillRoundedRectangle (track, 3.0f);
             g.setColour (juce::Colour (0xFF434242));
             g.drawRoundedRectangle (track, 3.0f, 1.0f);
-            state.tavResor.drawSliderCap (g, left + (dragging ? 1 : 0), sliderPosition + 18, dragging, 1.0f, 0);
+            state.getTavResor().drawSliderCap (g, left + (dragging ? 1 : 0), sliderPosition + 18, dragging, 1.0f, 0);
             drawLabel (g, { 0, 0, w, 14 });
             drawValueText (g, { 0, 170, w, (int) valueFontHeight });
             break;

@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto* state = &fuzz::midiState();
     fuzz::writeFile (portNamesFile(), data, size);
     state->loadPortNames (0);
-    FUZZ_CHECK (state->portNames.size() >= 3);
+    FUZZ_CHECK (state->getPortNames().size() >= 3);
     // The names are looked up among the devices, as at start-up.
-    (void) state->findInputDevice (state->portNames[0]);
-    (void) state->findOutputDevice (state->portNames[1]);
+    (void) state->findInputDevice (state->getPortNames()[0]);
+    (void) state->findOutputDevice (state->getPortNames()[1]);
     return 0;
 }
 

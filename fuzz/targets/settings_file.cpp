@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto* state = &fuzz::midiState();
     fuzz::writeFile (settingsFile(), data, size);
     state->loadOrSaveSettings (0);
-    FUZZ_CHECK (state->pluginSettings.size() == settings::kNumEntries);
+    FUZZ_CHECK (state->getSettings().entries().size() == settings::kNumEntries);
 
     for (int i = 0; i < settings::kNumEntries; ++i)
-        (void) settings::entryAsInt (state->pluginSettings, i);
+        (void) settings::entryAsInt (state->getSettings().entries(), i);
     state->applySettingsSwitches();
     for (int code = -1; code <= 7; ++code)
         (void) state->getLatency (code);

@@ -14,7 +14,7 @@ protected:
     FreshDataFolder data;
     QuendaAudioProcessor p;
 
-    ParameterMap& map() { return p.getMidiState().parameterMap; }
+    ParameterMap& map() { return p.getMidiState().getParameterMap(); }
 
     // The first host index of every transmit kind this build exposes.
     std::map<int, int> oneIndexPerKind()

@@ -55,9 +55,9 @@ public:
         : shared (std::move (midi)), pad (shared->state.get()), indicator (shared->state.get())
     {
         auto& state = *shared->state;
-        state.keyboardVelocity = velocity;
+        state.setKeyboardVelocity (velocity);
         indicator.setDefaultBounds();
-        indicator.setVelocity (state.keyboardVelocity);
+        indicator.setVelocity (state.getKeyboardVelocity());
         indicator.setScale (scale);
         pad.setKeyGeometry (0, 20, width - 180, 156);
         pad.setScale (scale);

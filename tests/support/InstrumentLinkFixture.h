@@ -39,12 +39,12 @@ protected:
     Observed observe()
     {
         Observed o;
+        state->withHostBoundQueue ([&o] (juce::MidiBuffer& queue)
         {
-            const juce::ScopedLock sl (state->lock);
-            for (const auto metadata : state->hostBoundQueue)
+            for (const auto metadata : queue)
                 o.toHost.emplace_back (metadata.data, metadata.data + metadata.numBytes);
-            state->hostBoundQueue.clear();
-        }
+            queue.clear();
+        });
         o.hostUpdates = takeHostUpdates();
         juce::Array<juce::uint32> words;
         juce::Array<juce::uint64> parameters;

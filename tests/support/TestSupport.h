@@ -1,6 +1,7 @@
 #pragma once
 #include "core/DataFolder.h"
 #include "core/JuceIncludes.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 // Points the application-data folder at a fresh temporary folder for one test.
@@ -27,4 +28,14 @@ public:
 inline void runMessageLoop (int milliseconds = 20)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Delivers messages until the condition holds, for at most about ten seconds; returns the
+// condition. Tests wait for an outcome this way, never for a fixed time.
+inline bool runMessageLoopUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
+        runMessageLoop (2);
+    return condition();
 }

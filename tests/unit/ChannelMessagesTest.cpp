@@ -12,12 +12,20 @@ protected:
     std::vector<std::pair<int, std::vector<int>>> hostQueue()
     {
         std::vector<std::pair<int, std::vector<int>>> events;
-        const juce::ScopedLock sl (state->lock);
-        for (const auto m : state->hostBoundQueue)
-            events.push_back ({ m.samplePosition, std::vector<int> (m.data, m.data + m.numBytes) });
+        state->withHostBoundQueue ([&events] (juce::MidiBuffer& queue)
+        {
+            for (const auto m : queue)
+                events.push_back ({ m.samplePosition, std::vector<int> (m.data, m.data + m.numBytes) });
+        });
         return events;
     }
 };
+} // namespace
+
+namespace
+{
+// The VST2 build hands wheel moves to the host as MIDI, not as parameter updates.
+Updates wheelUpdates (Updates updates) { return quenda::kIsVst2Build ? Updates {} : updates; }
 } // namespace
 
 TEST_F (ChannelMessagesTest, SendersFollowTheirChannelNoteAndValueRules)
@@ -29,15 +37,15 @@ TEST_F (ChannelMessagesTest, SendersFollowTheirChannelNoteAndValueRules)
         { "note on 0", [] (auto& s) { s.sendNoteOn (0, 60, 100); }, { { 0x90, 60, 100 } }, {} },
         { "note on 128", [] (auto& s) { s.sendNoteOn (1, 128, 100); }, {}, {} },
         { "note off", [] (auto& s) { s.sendNoteOff (2, 61); }, { { 0x81, 61, 0 } }, {} },
-        { "mod wheel 3", [] (auto& s) { s.sendModWheel (3, 64); }, { { 0xb2, 1, 64 } }, { { 513, 64 } } },
+        { "mod wheel 3", [] (auto& s) { s.sendModWheel (3, 64); }, { { 0xb2, 1, 64 } }, wheelUpdates ({ { 513, 64 } }) },
         { "mod wheel 17", [] (auto& s) { s.sendModWheel (17, 64); }, {}, {} },
         { "poly pressure", [] (auto& s) { s.sendPolyPressure (4, 200, 300); }, { { 0xa3, 200 & 0x7f, 300 & 0x7f } }, {} },
         { "channel pressure", [] (auto& s) { s.sendChannelPressure (16, 129); }, { { 0xdf, 1 } }, {} },
-        { "bend with host update", [] (auto& s) { s.sendPitchBend (1, 16383, true); }, { { 0xe0, 0x7f, 0x7f } }, { { 2314, 16383 } } },
+        { "bend with host update", [] (auto& s) { s.sendPitchBend (1, 16383, true); }, { { 0xe0, 0x7f, 0x7f } }, wheelUpdates ({ { 2314, 16383 } }) },
         { "bend without", [] (auto& s) { s.sendPitchBend (16, 8192, false); }, { { 0xef, 0, 64 } }, {} },
         { "channel select in program mode", [] (auto& s) { s.sendChannelSelect (5); },
           { { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x40, 5, 0xf7 } }, {} },
-        { "channel select in multi mode", [] (auto& s) { s.playingMode = 2; s.sendChannelSelect (5); s.playingMode = 1; }, {}, {} },
+        { "channel select in multi mode", [] (auto& s) { s.setPlayingMode (2); s.sendChannelSelect (5); s.setPlayingMode (1); }, {}, {} },
     };
 
     for (const auto& c : cases)
@@ -56,7 +64,7 @@ TEST_F (ChannelMessagesTest, WheelMovesReachTheHostWithTheOutputClosed)
     state->sendPitchBend (2, 100, true);
     state->sendNoteOn (1, 60, 100);
     EXPECT_TRUE (takeSent().empty());
-    EXPECT_EQ (takeHostUpdates(), (Updates { { 513, 64 }, { 2315, 100 } }));
+    EXPECT_EQ (takeHostUpdates(), wheelUpdates ({ { 513, 64 }, { 2315, 100 } }));
 }
 
 TEST_F (ChannelMessagesTest, ClockBlocksFollowTheClockSwitchAndLatency)
@@ -65,12 +73,12 @@ TEST_F (ChannelMessagesTest, ClockBlocksFollowTheClockSwitchAndLatency)
     clock.addEvent (juce::MidiMessage::midiClock(), 0);
     clock.addEvent (juce::MidiMessage::midiClock(), 480);
 
-    state->clockSwitch = 0;
+    state->getSettings().setClockOn (false);
     state->sendClockBlock (clock, 48000.0);
     EXPECT_TRUE (out->messages().empty());
 
-    state->clockSwitch = 1;
-    state->latencyTable.set (state->sampleRateCode, 7);
+    state->getSettings().setClockOn (true);
+    state->getSettings().setLatency (state->getSampleRateCode(), 7);
     ASSERT_EQ (state->getCurrentLatency(), 7);
     const double now = sim->clock().now();
     state->sendClockBlock (clock, 48000.0);

@@ -83,12 +83,12 @@ TEST_F (EventQueueTest, HostUpdatesReachTheProcessorInQueueOrderInOneCallback)
 {
     HostUpdateListener listener;
     listener.state = &state;
-    state.handlerComp->addChangeListener (&listener);
+    state.getHandlerComp().addChangeListener (&listener);
     state.queueHostParameterUpdate (30, 1);
     state.queueHostParameterUpdate (31, 5);
     state.queueHostParameterUpdate (2312, 0);
-    runMessageLoop (50);
-    state.handlerComp->removeChangeListener (&listener);
+    runMessageLoopUntil ([&] { return listener.callbacks > 0; });
+    state.getHandlerComp().removeChangeListener (&listener);
 
     EXPECT_EQ (listener.callbacks, 1);
     EXPECT_EQ (listener.updates, (std::vector<std::pair<int, int>> { { 30, 1 }, { 31, 5 }, { 2312, 0 } }));

@@ -42,6 +42,13 @@ std::ostream& operator<< (std::ostream& os, const HostRecorder::Event& e) { retu
 
 using Events = std::vector<HostRecorder::Event>;
 
+// The host updates the processor takes on the message thread, delivered now rather than
+// after some wait.
+void deliverHostUpdates (QuendaAudioProcessor& processor)
+{
+    processor.getMidiState().getHandlerComp().dispatchPendingMessages();
+}
+
 class HostPathTest : public ::testing::Test
 {
 protected:
@@ -60,7 +67,7 @@ TEST_F (HostPathTest, AChangePushedToTheHostIsOneCompleteGesture)
     processor->pushParameterToHost (9, -32);
     EXPECT_EQ (host.events, (Events { { 'b', 9 }, { 'v', 9 }, { 'e', 9 }, { 'b', 9 }, { 'v', 9 }, { 'e', 9 } }));
     EXPECT_FLOAT_EQ (host.lastValue[9], 0.25f);
-    EXPECT_EQ (processor->getMidiState().parameterMap.getValue (9), -32);
+    EXPECT_EQ (processor->getMidiState().getParameterMap().getValue (9), -32);
 }
 
 TEST_F (HostPathTest, AGestureBegunAheadIsBegunOnceAndEndedByThePush)
@@ -69,7 +76,7 @@ TEST_F (HostPathTest, AGestureBegunAheadIsBegunOnceAndEndedByThePush)
     processor->beginParameterGesture (2305);
     processor->setPlayingMode (2);
     EXPECT_EQ (host.eventsOf (2305), (Events { { 'b', 2305 }, { 'v', 2305 }, { 'e', 2305 } }));
-    EXPECT_EQ (processor->getMidiState().parameterMap.getValue (2305), 2);
+    EXPECT_EQ (processor->getMidiState().getParameterMap().getValue (2305), 2);
 
     processor->beginParameterGesture (-1);   // ignored
     processor->beginParameterGesture (4394); // beyond the host's parameters: no notification
@@ -86,9 +93,9 @@ TEST_F (HostPathTest, GesturesStillOpenEndAtDestruction)
 
 TEST_F (HostPathTest, AProgramChangeShowsTheHostEveryValueTheArrangementChanged)
 {
-    auto& map = processor->getMidiState().parameterMap;
+    auto& map = processor->getMidiState().getParameterMap();
     processor->setCurrentProgram (1); // "Meat"
-    runMessageLoop (50);
+    deliverHostUpdates (*processor);
 
     const int meat[16] = { 30, 739, 1951, 175, 397, 610, 515, 1077, 128, 706, 4, 277, 101, 777, 988, 115 };
     for (int c = 0; c < 16; ++c)
@@ -105,7 +112,7 @@ TEST_F (HostPathTest, AProgramChangeShowsTheHostEveryValueTheArrangementChanged)
     // The same program again changes nothing the host has not seen.
     host.events.clear();
     processor->setCurrentProgram (1);
-    runMessageLoop (50);
+    deliverHostUpdates (*processor);
     for (int c = 0; c < 16; ++c)
         EXPECT_TRUE (host.eventsOf (16 * c + 11).empty()) << c;
 }
@@ -118,9 +125,9 @@ TEST_F (HostPathTest, AProgramChunkShowsTheHostItsValues)
     b[29 + 24 + 2 * 4] = 0x02; b[29 + 24 + 2 * 4 + 1] = 0x10; // channel 5 plays 528
     b[29 + 59] = 0x08; b[29 + 60] = 0x00;                       // "AUX 1 Override" 2048
     processor->setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
-    runMessageLoop (50);
+    deliverHostUpdates (*processor);
 
-    EXPECT_EQ (processor->getMidiState().parameterMap.getValue (16 * 4 + 11), 528);
+    EXPECT_EQ (processor->getMidiState().getParameterMap().getValue (16 * 4 + 11), 528);
     EXPECT_EQ (host.eventsOf (16 * 4 + 11).size(), 3u);
     EXPECT_FLOAT_EQ (host.lastValue[2306], 1.0f);
 }
@@ -166,9 +173,9 @@ TEST_F (HostPathWithInstrumentTest, TheLowProgramHalfSelectsTheProgramEvenWhenUn
                            Case { false, {}, 0 } })
     {
         auto& state = processor->getMidiState();
-        state.automationSwitch = c.automation ? 1 : 0;
-        state.parameterMap.setValue (30, 1);
-        state.parameterMap.setValue (31, 0);
+        state.getSettings().setAutomationOn (c.automation);
+        state.getParameterMap().setValue (30, 1);
+        state.getParameterMap().setValue (31, 0);
         juce::Array<juce::uint32> words;
         juce::Array<juce::uint64> changes;
         state.takeEvents (words, changes);
@@ -176,7 +183,7 @@ TEST_F (HostPathWithInstrumentTest, TheLowProgramHalfSelectsTheProgramEvenWhenUn
         processor->setParameter (31, 5.0f / 127.0f);
         processor->setParameter (31, 5.0f / 127.0f);
         EXPECT_EQ (takeSent(), c.sent) << c.automation;
-        EXPECT_EQ (state.parameterMap.getValue (31), c.storedLowHalf);
+        EXPECT_EQ (state.getParameterMap().getValue (31), c.storedLowHalf);
 
         state.takeEvents (words, changes);
         const auto change = ((juce::uint64) (27 + 65536) << 32) + 133u;
@@ -194,8 +201,8 @@ TEST_F (HostPathWithInstrumentTest, AnEditorProgramChoiceLoadsThePartAndReachesH
     EXPECT_EQ (processor->getMidiState().getPartProgramNumber (1), 133);
     EXPECT_TRUE (takeSent().empty()); // nothing until the host has been told
 
-    runMessageLoop (50);
-    const auto& map = processor->getMidiState().parameterMap;
+    deliverHostUpdates (*processor);
+    const auto& map = processor->getMidiState().getParameterMap();
     EXPECT_EQ (map.getValue (30), 1);
     EXPECT_EQ (map.getValue (31), 5);
     EXPECT_EQ (host.eventsOf (30), (Events { { 'b', 30 }, { 'v', 30 }, { 'e', 30 } }));
@@ -206,7 +213,7 @@ TEST_F (HostPathWithInstrumentTest, AnEditorProgramChoiceLoadsThePartAndReachesH
 TEST_F (HostPathWithInstrumentTest, HostValuesAreScaledToTheRangeAndBackAndTransmitted)
 {
     processor->setParameter (9, 0.75f); // pan of channel 1, -64..64
-    EXPECT_EQ (processor->getMidiState().parameterMap.getValue (9), 32);
+    EXPECT_EQ (processor->getMidiState().getParameterMap().getValue (9), 32);
     EXPECT_FLOAT_EQ (processor->getParameter (9), 0.75f);
     const auto sent = takeSent();
     ASSERT_FALSE (sent.empty());

@@ -99,8 +99,8 @@ TEST_F (IncomingMidiTest, ChannelMessagesReachTheHostTheWindowAndTheValues)
         EXPECT_EQ (o.status, c.status);
         EXPECT_EQ (o.parameterWords, c.parameterWords);
     }
-    EXPECT_EQ (state->parameterMap.getValue (391), 100);
-    EXPECT_EQ (state->instrumentBankLsb[2], 2);
+    EXPECT_EQ (state->getParameterMap().getValue (391), 100);
+    EXPECT_EQ (state->getInstrumentBankLsb (2), 2);
     EXPECT_TRUE (takeSent().empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F (IncomingMidiTest, BankLsbThenProgramChangeLoadsThePartOnceWithAutomation
     for (int automation : { 1, 0 })
     {
         SCOPED_TRACE (automation);
-        state->automationSwitch = (juce::uint8) automation;
+        state->getSettings().setAutomationOn (automation != 0);
         const int channel = automation == 1 ? 3 : 4;   // MIDI channels 4 and 5
         const int index = 16 * channel + 11;
         observe();
@@ -118,7 +118,7 @@ TEST_F (IncomingMidiTest, BankLsbThenProgramChangeLoadsThePartOnceWithAutomation
         fromInstrument (bytesOf ({ 0xc0 + channel, 5 }));
         auto o = observe();
         EXPECT_EQ (state->getPartProgramNumber (channel), 133);
-        EXPECT_EQ (state->parameterMap.getValue (index), 133);
+        EXPECT_EQ (state->getParameterMap().getValue (index), 133);
         EXPECT_EQ (o.toHost, (Messages { { 0xb0 + channel, 32, 1 }, { 0xc0 + channel, 5 } }));
         const int bankUpdate = 256 + 128 * channel + 32;
         EXPECT_EQ (o.hostUpdates, (Updates { { bankUpdate, 1 }, { index + 3, 1 }, { index + 4, 5 } }));
@@ -175,12 +175,12 @@ TEST_F (IncomingMidiTest, IdentityRequestGoesOffLineAndTheReplyComesBackOnLine)
 {
     const Messages answer = { { 0xbf, 0x6e, 0x01 }, { 0xbf, 0x6f, 0x00 }, { 0xbf, 0x70, 0x01 }, { 0xbf, 0x71, 0x00 },
                               { 0xbf, 0x72, 0x14 }, { 0xbf, 0x76, 0x3f }, { 0xbf, 0x77, 0x7f } };
-    state->supportedModel = 1;
+    state->setSupportedModel (1);
     observe();
     state->sendIdentityRequest();
     ASSERT_TRUE (instrument->waitUntilAnswersDelivered());
 
-    EXPECT_EQ (state->supportedModel.load(), 1);   // the instrument's reply set it again
+    EXPECT_EQ (state->getSupportedModel(), 1);   // the instrument's reply set it again
     EXPECT_EQ (state->getConnectedDeviceName(), "MORVANE T7310/61");
     Messages expected = { toInts (SimInstrument::identityRequest()) };
     expected.insert (expected.end(), answer.begin(), answer.end());
@@ -196,15 +196,15 @@ TEST_F (IncomingMidiTest, IdentityRequestGoesOffLineAndTheReplyComesBackOnLine)
     // Without an output the request still posts off-line and clears the flag.
     state->openOutputByIndex (0);
     state->sendIdentityRequest();
-    EXPECT_EQ (state->supportedModel.load(), 0);
+    EXPECT_EQ (state->getSupportedModel(), 0);
     EXPECT_EQ (observe().status, (Words { 0x04000000 }));
 }
 
 TEST_F (IncomingMidiTest, RepliesAreJoinedCheckedAndRouted)
 {
     TransferListener listener;
-    state->rn7.fifo->addChangeListener (&listener);
-    state->transferRouting = 1;
+    state->getRN7().fifo->addChangeListener (&listener);
+    state->setTransferRouting (1);
     const auto reply = instrumentReply ({ 0x02, 0x00, 0x00, 0x05, 0x04, 0x00, 0x01 }, 300);
 
     // Three callbacks, one reply.
@@ -228,23 +228,23 @@ TEST_F (IncomingMidiTest, RepliesAreJoinedCheckedAndRouted)
         EXPECT_EQ (toInts (r), toInts (withoutF0 (reply)));
     EXPECT_EQ (listener.states.back(), FIFO_Class::replyWaitingState);
     EXPECT_EQ (toInts (listener.newest), toInts (withoutF0 (reply)));
-    state->rn7.fifo->removeChangeListener (&listener);
+    state->getRN7().fifo->removeChangeListener (&listener);
 }
 
 TEST_F (IncomingMidiTest, AnUnendedMessagePastTheCapIsDroppedAndTheNextF0Recovers)
 {
-    state->transferRouting = 1;
+    state->setTransferRouting (1);
     juce::MemoryBlock runaway (instrument::kMaxIncomingSysexBytes + 1000, true);
     static_cast<juce::uint8*> (runaway.getData())[0] = 0xf0;
     instrument->setPieceSize (4096);
     fromInstrument (runaway);
     fromInstrument (bytesOf ({ 0x01, 0x02, 0xf7 }));   // would end the runaway message
-    EXPECT_FALSE (state->rn7.fifo->hasReply());
-    EXPECT_EQ (state->reassembly.droppedCount(), 1);
+    EXPECT_FALSE (state->getRN7().fifo->hasReply());
+    EXPECT_EQ (state->getDroppedSysexCount(), 1);
 
     const auto reply = instrumentReply ({ 0x02, 0x00, 0x00, 0x05, 0x04, 0x00, 0x01 }, 20);
     fromInstrument (reply);
-    const auto stored = state->rn7.fifo->takeReplies();
+    const auto stored = state->getRN7().fifo->takeReplies();
     ASSERT_EQ (stored.size(), 1u);
     EXPECT_EQ (toInts (stored[0]), toInts (withoutF0 (reply)));
 }
@@ -260,12 +260,12 @@ TEST_F (IncomingMidiTest, WithoutTheRoutingFlagRepliesUpdateTheModelAndTheChanne
     reply.setSize (reply.getSize() - 1);
     reply.append (packSysexData (programs).getData(), packSysexData (programs).getSize());
     for (int k = 0; k < 16; ++k)
-        state->parameterMap.setValue (16 * k + 11, k == 2 ? 1 : 0);
+        state->getParameterMap().setValue (16 * k + 11, k == 2 ? 1 : 0);
     observe();
 
     fromInstrument (reply);
-    EXPECT_FALSE (state->rn7.fifo->hasReply());
-    EXPECT_EQ (state->rn7.master->getChannelProgram (2), 300);
+    EXPECT_FALSE (state->getRN7().fifo->hasReply());
+    EXPECT_EQ (state->getRN7().master->getChannelProgram (2), 300);
     EXPECT_EQ (state->getPartProgramNumber (2), 300);
     // Channels whose program reads 0 stand at 1 (a value below 1 counts as 1): they change to 0.
     const auto o = observe();

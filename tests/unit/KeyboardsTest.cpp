@@ -131,8 +131,8 @@ TEST_F (PianoPadTest, PressSendsOnTheChannelWithTheKeyboardOrHeightVelocity)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.velocity) + " at " + juce::String (c.x) + ", " + juce::String (c.y));
-        state->keyboardVelocity = c.velocity;
-        state->currentChannel = c.channel;
+        state->setKeyboardVelocity (c.velocity);
+        state->setCurrentChannel (c.channel);
         press (overlay(), c.x, c.y);
         EXPECT_EQ (sent(), c.on);
         release (overlay(), c.x, c.y);
@@ -145,7 +145,7 @@ TEST_F (PianoPadTest, KeysAboveTheMidiRangeStaySilentAndUp)
     for (auto [octave, key, note] : { std::tuple { 3, 91, 127 }, { 3, 92, -1 }, { 3, 126, -1 }, { 0, 0, 0 }, { -1, 11, -1 } })
     {
         SCOPED_TRACE (juce::String (octave) + ", key " + juce::String (key));
-        state->keyboardOctave = octave;
+        state->setKeyboardOctave (octave);
         pad.getKey (key).press (10);
         EXPECT_EQ (pad.getKey (key).isDown(), note >= 0);
         EXPECT_EQ (sent(), note >= 0 ? Messages { noteOn (1, note, 100) } : Messages {});
@@ -191,11 +191,11 @@ TEST_F (PianoPadTest, HeldKeyEndsTheNoteItStartedWhateverChangedSince)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        state->keyboardOctave = 3;
-        state->currentChannel = 1;
+        state->setKeyboardOctave (3);
+        state->setCurrentChannel (1);
         press (overlay(), 355, 120);
-        state->keyboardOctave = c.octave;
-        state->currentChannel = c.channel;
+        state->setKeyboardOctave (c.octave);
+        state->setCurrentChannel (c.channel);
         release (overlay(), 355, 120);
         EXPECT_EQ (sent(), (Messages { noteOn (1, 60, 100), noteOff (1, 60) }));
         EXPECT_FALSE (pad.getKey (24).isDown());
@@ -250,7 +250,7 @@ TEST_F (VelocityIndicatorTest, DraggingTheBarSetsTheKeyboardVelocity)
         SCOPED_TRACE (s.what);
         s.act();
         EXPECT_EQ (indicator.getVelocity(), s.velocity);
-        EXPECT_EQ (state->keyboardVelocity, s.velocity);
+        EXPECT_EQ (state->getKeyboardVelocity(), s.velocity);
     }
 }
 
@@ -356,7 +356,7 @@ TEST_F (KeyPlayTest, NoteKeyPlaysOneNoteUntilItGoesUp)
     player.timerCallback();
     EXPECT_EQ (player.getStatusText(), "");
 
-    state->currentChannel = 4;
+    state->setCurrentChannel (4);
     shifted ('M');
     EXPECT_EQ (player.getStatusText(), "Play Chn: 4 Key: B3 Vel: 100");
     up ('Z');
@@ -443,7 +443,7 @@ TEST_F (KeyPlayTest, HeldKeyEndsItsOwnNoteAfterTheOctaveOrChannelChanged)
     shifted ('Z');
     shifted ('P');
     shifted ('Z');   // still held and repeating
-    state->currentChannel = 2;
+    state->setCurrentChannel (2);
     shifted ('C');
     up ('Z');
     up ('C');
@@ -451,7 +451,7 @@ TEST_F (KeyPlayTest, HeldKeyEndsItsOwnNoteAfterTheOctaveOrChannelChanged)
 
     // Silencing everything also reaches a note left on the channel before.
     shifted ('Z');
-    state->currentChannel = 3;
+    state->setCurrentChannel (3);
     shifted (' ');
     const auto messages = sent();
     ASSERT_EQ (messages.size(), 130u);

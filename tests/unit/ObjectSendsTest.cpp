@@ -28,7 +28,7 @@ std::vector<int> headOf (const std::vector<int>& message)
 
 TEST_F (ObjectSendsTest, DumpRequestArmsTheTransferStateAndGoesOut)
 {
-    auto& transfer = state->rn7.fifo->transfer;
+    auto& transfer = state->getRN7().fifo->transfer;
     transfer.perKindValue = 9;
     state->requestObjectDump (2, 300);
     EXPECT_EQ (takeSent(), (Messages { { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x5a, 0x20, 0x00, 0x0a, 0x01, 0x2c, 0x02, 0xf7 } }));
@@ -80,7 +80,7 @@ TEST_F (ObjectSendsTest, NameBlocksAreThirtyOneBytes)
 
 TEST_F (ObjectSendsTest, AProgramGoesOutAsThreeDataMessages)
 {
-    const auto& bank = *state->rn7.programBank;
+    const auto& bank = *state->getRN7().programBank;
     ASSERT_TRUE (bank.hasProgram (1));
     state->sendProgramFromBank (1, 5, "unused");
     const auto sent = takeSent();
@@ -113,7 +113,7 @@ TEST_F (ObjectSendsTest, AProgramGoesOutAsThreeDataMessages)
 TEST_F (ObjectSendsTest, ObjectDataSendsTheTableHeaderOfTheChannelsEditCopy)
 {
     const int channel = 2;
-    auto& edit = state->rn7.getProgramEdit (channel);
+    auto& edit = state->getRN7().getProgramEdit (channel);
     ASSERT_GT (edit.getDataSize(), 20u);
     if (edit.getVptHeaderSize() >= 20 && edit.getVptEntryCount() > 0)
         edit.setVptEntryDescription (0, "Edited");
@@ -146,8 +146,8 @@ TEST_F (ObjectSendsTest, TheInstrumentAnswersADumpRequestAndTheProgramArrivesInT
         explicit Sequencer (MidiCntrState& s) : state (s) {}
         void changeListenerCallback (juce::ChangeBroadcaster*) override
         {
-            auto& transfer = state.rn7.fifo->transfer;
-            for (const auto& reply : state.rn7.fifo->takeReplies())
+            auto& transfer = state.getRN7().fifo->transfer;
+            for (const auto& reply : state.getRN7().fifo->takeReplies())
             {
                 const auto r = toInts (reply);
                 const auto digits = [&r] (size_t at, int count) { int v = 0; for (int i = count; --i >= 0;) v = v * 128 + r[at + (size_t) i]; return v; };
@@ -165,8 +165,8 @@ TEST_F (ObjectSendsTest, TheInstrumentAnswersADumpRequestAndTheProgramArrivesInT
                     transfer.dataBlock.append (data.getData(), (size_t) juce::jmin ((int) data.getSize(), digits (14, 3)));
                     if ((int) transfer.dataBlock.getSize() == transfer.expectedSize)
                     {
-                        state.rn7.programBank->store.setRecord (transfer.currentNumber, transfer.dataBlock);
-                        state.rn7.fifo->reset();
+                        state.getRN7().programBank->store.setRecord (transfer.currentNumber, transfer.dataBlock);
+                        state.getRN7().fifo->reset();
                         complete = true;
                     }
                 }
@@ -176,26 +176,26 @@ TEST_F (ObjectSendsTest, TheInstrumentAnswersADumpRequestAndTheProgramArrivesInT
         bool complete = false;
     } sequencer (*state);
 
-    auto& store = state->rn7.programBank->store;
+    auto& store = state->getRN7().programBank->store;
     ASSERT_TRUE (store.hasRecordSlot (number));
     ASSERT_NE (toInts (store.getRecord (number)), toInts (program));
-    state->rn7.fifo->addChangeListener (&sequencer);
-    state->transferRouting = 1;
+    state->getRN7().fifo->addChangeListener (&sequencer);
+    state->setTransferRouting (1);
     state->requestObjectDump (2, number);
     for (int i = 0; i < 400 && ! sequencer.complete; ++i)
         runMessageLoop (5);
-    state->rn7.fifo->removeChangeListener (&sequencer);
+    state->getRN7().fifo->removeChangeListener (&sequencer);
 
     EXPECT_TRUE (sequencer.complete);
     EXPECT_EQ (instrument->dumpRequestsAnswered(), 1);
     EXPECT_EQ (toInts (store.getRecord (number)), toInts (program));
-    EXPECT_EQ (state->rn7.fifo->getReceiveState(), FIFO_Class::idleState);
-    EXPECT_EQ (state->rn7.fifo->transfer.runActive, 0);
+    EXPECT_EQ (state->getRN7().fifo->getReceiveState(), FIFO_Class::idleState);
+    EXPECT_EQ (state->getRN7().fifo->transfer.runActive, 0);
 
     // A program the instrument lacks: one negative acknowledge, code 4.
     state->requestObjectDump (2, 4101);
     ASSERT_TRUE (instrument->waitUntilAnswersDelivered());
-    const auto replies = state->rn7.fifo->takeReplies();
+    const auto replies = state->getRN7().fifo->takeReplies();
     ASSERT_EQ (replies.size(), 1u);
     EXPECT_EQ (toInts (replies[0]), toInts (copyBytesFrom (1, SimInstrument::negativeAcknowledge (138, 4101, 4))));
 }

@@ -1,5 +1,7 @@
 #include "core/MidiCntrState.h"
 #include "support/TestSupport.h"
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -37,10 +39,12 @@ TEST_F (ParameterMapTest, RowsHaveTheirNamesRangesAndValues)
 
     // Values as the map starts; the parts' program loads at start-up change them afterwards.
     const ParameterMap map;
-    EXPECT_EQ (map.size(), 4394);
-    EXPECT_EQ (map.getNumValues(), 4394);
+    EXPECT_EQ (map.size(), quenda::kNumHostParameters);
+    EXPECT_EQ (map.getNumValues(), quenda::kNumHostParameters);
     for (const auto& row : rows)
     {
+        if (row.index >= quenda::kNumHostParameters)
+            continue; // the VST2 build has no pitch-bend and pressure entries
         SCOPED_TRACE (row.index);
         EXPECT_EQ (state.getHostParameterName (row.index), row.hostName);
         EXPECT_EQ (map.getMinimum (row.index), row.minimum);
@@ -50,16 +54,48 @@ TEST_F (ParameterMapTest, RowsHaveTheirNamesRangesAndValues)
     }
     EXPECT_EQ (map.getChannel (2183), 15);
     EXPECT_EQ (map.getInstrumentParameter (2183), 7);
-    EXPECT_EQ (map.getNumber (4393), 127);
+    if (quenda::kNumHostParameters > 4393)
+    {
+        EXPECT_EQ (map.getNumber (4393), 127);
+    }
     EXPECT_EQ (state.getParameterDisplayName (1), "Insert Out");
 }
 
 TEST_F (ParameterMapTest, ValuesFollowTheArraySetRule)
 {
-    auto& map = state.parameterMap;
+    auto& map = state.getParameterMap();
     EXPECT_EQ (map.getValue (5000), 0);
     map.setValue (9, -40);
     EXPECT_EQ (map.getValue (9), -40);
     map.setValue (map.getNumValues() + 10, 7); // beyond the array: appended at the end
     EXPECT_EQ (map.getValue (map.getNumValues() - 1), 7);
+}
+
+TEST (ParameterValues, AppendUpToTheCapacityAndStayInPlaceForReaders)
+{
+    auto values = std::make_unique<ParameterValues>();
+    const int capacity = quenda::kParameterMapCapacity;
+    std::atomic<bool> stop { false };
+    std::atomic<long long> seen { 0 };
+    // A reader on another thread while the values grow and change (clean under ThreadSanitizer).
+    std::thread reader ([&]
+    {
+        while (! stop)
+            for (int i = 0; i < values->size(); i += 97)
+                seen += (*values)[i];
+    });
+    for (int i = 0; i < capacity + 10; ++i)
+        values->set (i, i);
+    for (int round = 0; round < 20; ++round)
+        for (int i = 0; i < capacity; ++i)
+            values->set (i, round);
+    stop = true;
+    reader.join();
+
+    EXPECT_EQ (values->size(), capacity);
+    EXPECT_EQ ((*values)[capacity - 1], 19);
+    EXPECT_EQ ((*values)[capacity], 0);
+    EXPECT_EQ ((*values)[-1], 0);
+    values->set (-1, 5);
+    EXPECT_EQ (values->size(), capacity);
 }

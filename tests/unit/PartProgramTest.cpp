@@ -22,8 +22,8 @@ Program partValuesProgram()
 class PartProgramTest : public SimStateFixture
 {
 protected:
-    int value (int part, int k) const { return state->parameterMap.getValue (paramindex::channelParam (part, k)); }
-    void storeProgram (int number, const Program& p) { state->rn7.programBank->store.setRecord (number, p.block()); }
+    int value (int part, int k) const { return state->getParameterMap().getValue (paramindex::channelParam (part, k)); }
+    void storeProgram (int number, const Program& p) { state->getRN7().programBank->store.setRecord (number, p.block()); }
 
     std::vector<std::pair<int, int>> takePosts()
     {
@@ -58,7 +58,7 @@ TEST_F (PartProgramTest, ALoadSetsThePartsValuesAndSendsNothing)
     EXPECT_TRUE (takePosts().empty());
 
     // The same program again, and program 0, change nothing: not even edited bytes.
-    auto& edit = state->rn7.getProgramEdit (2);
+    auto& edit = state->getRN7().getProgramEdit (2);
     EXPECT_EQ (edit.getData(), partValuesProgram().block());
     edit.setProgramByte (83, 50);
     state->loadProgramIntoPart (3000, 2);
@@ -68,7 +68,7 @@ TEST_F (PartProgramTest, ALoadSetsThePartsValuesAndSendsNothing)
     EXPECT_EQ (state->getPartProgramNumber (2), 3000);
 
     // A program the store lacks keeps the bytes but is the part's program from now on.
-    ASSERT_FALSE (state->rn7.programBank->store.isRecordPresent (5000));
+    ASSERT_FALSE (state->getRN7().programBank->store.isRecordPresent (5000));
     state->loadProgramIntoPart (5000, 2);
     EXPECT_EQ (edit.getProgramByte (83), 50);
     EXPECT_EQ (value (2, 11), 5000);
@@ -85,7 +85,7 @@ TEST_F (PartProgramTest, ControllerListsSkipBankSelectsRepeatsAndOtherKinds)
     storeProgram (3002, Program (1));
 
     state->loadProgramIntoPart (3001, 2);
-    const auto& lists = state->channelLists;
+    const auto& lists = state->getChannelLists();
     EXPECT_EQ (lists.getCount (1, 2), 1);
     EXPECT_EQ (lists.getCount (4, 2), 0);
     EXPECT_EQ (lists.getCount (2, 2), 0);
@@ -93,8 +93,8 @@ TEST_F (PartProgramTest, ControllerListsSkipBankSelectsRepeatsAndOtherKinds)
     EXPECT_EQ (lists.get (1, 2, 0), 71);
     EXPECT_EQ (lists.get (3, 2, 0), 74);
     EXPECT_EQ (state->getHostParameterName (paramindex::controller (2, 71)), "Cutoff Ch.3");
-    EXPECT_EQ (state->parameterMap.getValue (paramindex::controller (2, 71)), 5);
-    EXPECT_EQ (state->parameterMap.getValue (paramindex::controller (2, 74)), 8);
+    EXPECT_EQ (state->getParameterMap().getValue (paramindex::controller (2, 71)), 5);
+    EXPECT_EQ (state->getParameterMap().getValue (paramindex::controller (2, 74)), 8);
 
     // The next program's empty table empties the lists.
     state->loadProgramIntoPart (3002, 2);
@@ -157,9 +157,9 @@ TEST_F (PartProgramTest, AReaderHoldingThePartsGuardNeverSeesAHalfLoadedPart)
         while (! done)
         {
             const juce::ScopedLock sl (state->getPartLock (0));
-            const int program = state->currentProgramOfPart[0];
+            const int program = state->getPartProgramNumber (0);
             const int pan = value (0, 9);
-            const int count = state->channelLists.getCount (1, 0);
+            const int count = state->getChannelLists().getCount (1, 0);
             if (program == 3001 && (pan != 10 || count != 3 || value (0, 11) != 3001))
                 ++inconsistent;
             if (program == 3002 && (pan != 20 || count != 1 || value (0, 11) != 3002))

@@ -9,6 +9,21 @@ juce::String nameBytes (const juce::MemoryBlock& record)
 {
     return juce::String (static_cast<const char*> (record.getData()), 24);
 }
+
+// n zero values, as the parameter map starts them.
+void appendZeros (ParameterValues& values, int n)
+{
+    for (int i = 0; i < n; ++i)
+        values.set (values.size(), 0);
+}
+
+std::vector<int> toVector (const ParameterValues& values)
+{
+    std::vector<int> v;
+    for (int i = 0; i < values.size(); ++i)
+        v.push_back (values[i]);
+    return v;
+}
 } // namespace
 
 TEST (PlugBank, NameEncoding)
@@ -39,8 +54,8 @@ TEST (PlugBank, RecordWordsAndBytesRoundTrip)
 {
     PlugBank bank;
     bank.resetToDefaults();
-    juce::Array<int> values;
-    values.insertMultiple (0, 0, 4394);
+    ParameterValues values;
+    appendZeros (values, 4394);
     struct Case { int index, value, position; std::vector<int> stored; int readBack; };
     const Case cases[] = {
         { 2306, 2048, 59, { 8, 0 }, 2048 },
@@ -59,8 +74,8 @@ TEST (PlugBank, RecordWordsAndBytesRoundTrip)
         for (size_t k = 0; k < c.stored.size(); ++k)
             EXPECT_EQ (bytes (record)[c.position + (int) k], c.stored[k]) << c.index;
 
-        juce::Array<int> back;
-        back.insertMultiple (0, 0, 4394);
+        ParameterValues back;
+        appendZeros (back, 4394);
         bank.applyProgramRecord (record, back);
         EXPECT_EQ (back[c.index], c.readBack) << c.index;
     }
@@ -72,11 +87,11 @@ TEST (PlugBank, ApplyingToAnEmptyArrayYieldsTheTwentyFourValuesInOrder)
     bank.resetToDefaults();
     juce::MemoryBlock record;
     bank.getProgramData (1, record); // "Meat"
-    juce::Array<int> values;
+    ParameterValues values;
     bank.applyProgramRecord (record, values);
     const std::vector<int> expected { 30, 739, 1951, 175, 397, 610, 515, 1077, 128, 706, 4, 277, 101, 777, 988, 115,
                                       1, 1, 0, 0, 0, 0, 0, 0 };
-    EXPECT_EQ (std::vector<int> (values.begin(), values.end()), expected);
+    EXPECT_EQ (toVector (values), expected);
     EXPECT_EQ (bank.getCurrentRecord(), record);
 }
 
@@ -86,8 +101,8 @@ TEST (PlugBank, BuildingKeepsTheReservedBytesAndNamesWithSpaces)
     bank.resetToDefaults();
     juce::MemoryBlock meat;
     bank.getProgramData (1, meat);
-    juce::Array<int> values;
-    values.insertMultiple (0, 0, 4394);
+    ParameterValues values;
+    appendZeros (values, 4394);
     bank.applyProgramRecord (meat, values);
 
     juce::MemoryBlock built;
@@ -129,7 +144,7 @@ TEST (PlugBank, IndexesOutsideTheBankAndShortBanksStayInside)
     }
     EXPECT_EQ (bank.getBankData().getSize(), 700u);
 
-    juce::Array<int> values;
+    ParameterValues values;
     bank.makeProgramRecord (record, values, "Beyond", 64); // no record 64: starts from zeros
     EXPECT_EQ (record.getSize(), 300u);
     bank.setProgramData (64, record);

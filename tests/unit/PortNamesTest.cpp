@@ -58,7 +58,7 @@ TEST_F (PortNamesTest, ReadsTheNamesFileOrWritesAFreshOne)
             writeNamesFile (c.content);
         auto& s = start();
         std::vector<std::string> names;
-        for (const auto& name : s.portNames)
+        for (const auto& name : s.getPortNames())
             names.push_back (name.toStdString());
         EXPECT_EQ (names, c.names) << c.what;
         EXPECT_EQ (namesFileText(), c.fileAfter) << c.what;
@@ -78,8 +78,8 @@ TEST_F (PortNamesTest, StartUpOpensTheNamedPortsWhereverTheyNowAre)
     auto& s = start();
     EXPECT_TRUE (in->isStarted());
     EXPECT_TRUE (out->isOpen());
-    EXPECT_EQ (s.ports->getOpenInputIndex(), 1);
-    EXPECT_EQ (s.ports->getOpenOutputIndex(), 1);
+    EXPECT_EQ (s.getPorts()->getOpenInputIndex(), 1);
+    EXPECT_EQ (s.getPorts()->getOpenOutputIndex(), 1);
     EXPECT_TRUE (out->messages().empty()); // nothing is sent while starting
     EXPECT_EQ (s.findOutputDevice ("AB"), 0);
     EXPECT_EQ (s.findOutputDevice ("synth out"), 0);
@@ -93,9 +93,9 @@ TEST_F (PortNamesTest, StartUpOpensTheNamedPortsWhereverTheyNowAre)
     sim->moveInput ("Synth In", 0);
     auto& again = start();
     EXPECT_TRUE (in->isStarted());
-    EXPECT_EQ (again.ports->getOpenInputIndex(), 0);
-    EXPECT_FALSE (again.ports->isOutputOpen());
-    EXPECT_EQ (again.portNames[1], "Synth Out");
+    EXPECT_EQ (again.getPorts()->getOpenInputIndex(), 0);
+    EXPECT_FALSE (again.getPorts()->isOutputOpen());
+    EXPECT_EQ (again.getPortNames()[1], "Synth Out");
     EXPECT_EQ (namesFileText(), std::string ("Synth In\x0f" "Synth Out\x10" "NONE\x11"));
 }
 
@@ -106,35 +106,35 @@ TEST_F (PortNamesTest, ChoosingPortsByMenuPosition)
     auto& s = start();
 
     s.selectMidiInputPort (2);
-    EXPECT_EQ (s.portNames[0], "In 2");
+    EXPECT_EQ (s.getPortNames()[0], "In 2");
     EXPECT_TRUE (inputs[1]->isStarted());
 
     s.selectMidiInputPort (5); // beyond the list: input closed, name kept
-    EXPECT_EQ (s.portNames[0], "In 2");
+    EXPECT_EQ (s.getPortNames()[0], "In 2");
     EXPECT_FALSE (inputs[1]->isStarted());
-    EXPECT_FALSE (s.ports->isInputOpen());
+    EXPECT_FALSE (s.getPorts()->isInputOpen());
 
     s.selectMidiOutputPort (2);
-    EXPECT_EQ (s.portNames[1], "Out 2");
-    ASSERT_TRUE (s.ports->isOutputOpen());
+    EXPECT_EQ (s.getPortNames()[1], "Out 2");
+    ASSERT_TRUE (s.getPorts()->isOutputOpen());
 
     s.selectMidiOutputPort (1); // another output: the previous one is closed
     EXPECT_TRUE (outputs[0]->isOpen());
     EXPECT_FALSE (outputs[1]->isOpen());
 
     s.selectMidiOutputPort (0); // "NONE": the output is closed and nothing more goes to it
-    EXPECT_EQ (s.portNames[1], "NONE");
+    EXPECT_EQ (s.getPortNames()[1], "NONE");
     EXPECT_FALSE (outputs[0]->isOpen());
-    EXPECT_FALSE (s.ports->isOutputOpen());
-    s.ports->sendNoteOn (1, 60, 100);
+    EXPECT_FALSE (s.getPorts()->isOutputOpen());
+    s.getPorts()->sendNoteOn (1, 60, 100);
     EXPECT_TRUE (outputs[0]->messages().empty());
 
     s.selectMidiInputPort (3);
     s.selectMidiOutputPort (2);
     s.loadPortNames (1);
     EXPECT_EQ (namesFileText(), std::string ("In 3\x0f" "Out 2\x10" "NONE\x11"));
-    EXPECT_EQ (s.ports->getInputNames(), (juce::StringArray { "In 1", "In 2", "In 3" }));
-    EXPECT_EQ (s.ports->getOutputNames(), (juce::StringArray { "Out 1", "Out 2" }));
+    EXPECT_EQ (s.getPorts()->getInputNames(), (juce::StringArray { "In 1", "In 2", "In 3" }));
+    EXPECT_EQ (s.getPorts()->getOutputNames(), (juce::StringArray { "Out 1", "Out 2" }));
 }
 
 TEST_F (PortNamesTest, InstrumentMessagesLeaveThroughTheOpenOutput)

@@ -33,7 +33,7 @@ protected:
 
     void prepare (bool clockOn)
     {
-        processor->getMidiState().clockSwitch = clockOn ? 1 : 0;
+        processor->getMidiState().getSettings().setClockOn (clockOn);
         processor->setRateAndBufferSizeDetails (48000.0, 512); // as the host's wrapper does
         processor->prepareToPlay (48000.0, 512);
     }
@@ -80,9 +80,9 @@ TEST_F (ProcessorTest, FixedAnswers)
     EXPECT_EQ (p.getOutputChannelName (1), "2");
     EXPECT_EQ (p.getTotalNumInputChannels(), 2);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
-    EXPECT_EQ (p.getNumParameters(), 4394);
+    EXPECT_EQ (p.getNumParameters(), quenda::kNumHostParameters);
     EXPECT_EQ (p.getParameterName (27), "Program Ch.2");
-    EXPECT_EQ (p.getParameterName (4394), "");
+    EXPECT_EQ (p.getParameterName (quenda::kNumHostParameters), "");
 }
 
 TEST_F (ProcessorTest, FirstStartHasTheDefaultArrangements)
@@ -142,13 +142,13 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     bytes[29 + 24] = 0x01; bytes[29 + 25] = 0x00; // channel 1 program 256
     // Program 1 is the part's since start-up.
     p.setCurrentProgramStateInformation (program.getData(), 328);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 1);
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 1);
     bytes[0] = 'x';
     p.setCurrentProgramStateInformation (program.getData(), 329);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 1);
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 1);
     bytes[0] = 'T';
     p.setCurrentProgramStateInformation (program.getData(), 329);
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (11), 256);
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 256);
 }
 
 // Found by fuzzing: a bank blob longer than the bank grew the bank data with it.
@@ -159,7 +159,7 @@ TEST_F (ProcessorTest, ALongerBankBlobReplacesTheRecordsAndNothingMore)
     p.getStateInformation (blob);
     blob.setSize (blob.getSize() + 1000000, true);
     p.setStateInformation (blob.getData(), (int) blob.getSize());
-    EXPECT_EQ (p.getMidiState().plugBank.getBankData().getSize(), (size_t) (300 * 64));
+    EXPECT_EQ (p.getMidiState().getPlugBank().getBankData().getSize(), (size_t) (300 * 64));
     juce::MemoryBlock after;
     p.getStateInformation (after);
     EXPECT_EQ (after.getSize(), (size_t) 19227);
@@ -172,7 +172,7 @@ TEST_F (ProcessorTest, RenamingMakesTheProgramCurrentWithoutApplyingIt)
     p.changeProgramName (7, juce::String ("Tab\there ") + juce::String::charToString (233) + "and a name too long to keep");
     EXPECT_EQ (p.getCurrentProgram(), 7);
     EXPECT_EQ (p.getProgramName (7), "Tab here  and a name too");
-    EXPECT_EQ (p.getMidiState().parameterMap.getValue (16 + 11), 1); // still the start-up program
+    EXPECT_EQ (p.getMidiState().getParameterMap().getValue (16 + 11), 1); // still the start-up program
     p.changeProgramName (70, "nothing");
     EXPECT_EQ (p.getCurrentProgram(), 7);
 }
@@ -216,8 +216,8 @@ TEST_F (ProcessorTest, SampleRateCodes)
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);
-    EXPECT_EQ (p.getMidiState().sampleRateCode, 3);
-    EXPECT_EQ (p.getMidiState().blockSize, 256);
+    EXPECT_EQ (p.getMidiState().getSampleRateCode(), 3);
+    EXPECT_EQ (p.getMidiState().getBlockSize(), 256);
 }
 
 TEST_F (ProcessorTest, SurplusOutputsAreClearedAndInputsKept)
@@ -276,35 +276,37 @@ TEST_F (ProcessorTest, HostBoundMidiIsSpreadOverTheBlock)
 {
     QuendaAudioProcessor p;
     auto& state = p.getMidiState();
+    state.withHostBoundQueue ([] (juce::MidiBuffer& queue)
     {
-        const juce::ScopedLock sl (state.lock);
-        state.hostBoundQueue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000);
-        state.hostBoundQueue.addEvent (juce::MidiMessage::noteOff (1, 60), 1003);
-    }
+        queue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000);
+        queue.addEvent (juce::MidiMessage::noteOff (1, 60), 1003);
+    });
     juce::MidiBuffer midi;
     p.exchangeMidiWithHost (midi, 512);
     std::vector<int> positions;
     for (const auto m : midi)
         positions.push_back (m.samplePosition);
     EXPECT_EQ (positions, (std::vector<int> { 0, 384 }));
-    EXPECT_TRUE (state.hostBoundQueue.isEmpty());
+    state.withHostBoundQueue ([] (juce::MidiBuffer& queue) { EXPECT_TRUE (queue.isEmpty()); });
 }
 
 TEST_F (ProcessorTest, HostUpdatesArePushedInQueueOrder)
 {
     QuendaAudioProcessor p;
     auto& state = p.getMidiState();
+    // Index 9 comes twice: only the order of the queue leaves it at 32.
     state.queueHostParameterUpdate (30, 1);
+    state.queueHostParameterUpdate (9, 10);
     state.queueHostParameterUpdate (9, 32);
     state.queueHostParameterUpdate (2305, 2);
-    runMessageLoop (50);
-    EXPECT_EQ (state.parameterMap.getValue (30), 1);
-    EXPECT_EQ (state.parameterMap.getValue (9), 32);
+    runMessageLoopUntil ([&] { return state.getParameterMap().getValue (2305) == 2; });
+    EXPECT_EQ (state.getParameterMap().getValue (30), 1);
+    EXPECT_EQ (state.getParameterMap().getValue (9), 32);
     EXPECT_FLOAT_EQ (p.getParameter (9), 0.75f);
-    EXPECT_EQ (state.parameterMap.getValue (2305), 2);
+    EXPECT_EQ (state.getParameterMap().getValue (2305), 2);
 
     p.setParameter (9, 0.25f);
-    EXPECT_EQ (state.parameterMap.getValue (9), -32);
+    EXPECT_EQ (state.getParameterMap().getValue (9), -32);
     p.setParameter (9999, 0.5f); // out of range: ignored
     EXPECT_EQ (p.getParameter (9999), 0.0f);
 }
@@ -332,7 +334,7 @@ TEST_F (ProcessorTest, EditorOpensAtTheRememberedSizeWithinItsLimits)
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         EXPECT_EQ (image.getWidth(), 800);
-        EXPECT_EQ (p.getMidiState().pluginSettings[6], "800");
+        EXPECT_EQ (p.getMidiState().getSettings().entries()[6], "800");
     }
     std::unique_ptr<juce::AudioProcessorEditor> reopened (p.createEditor());
     EXPECT_EQ (reopened->getWidth(), 800);
@@ -384,7 +386,7 @@ TEST_F (ClockedProcessorTest, ProcessBlockWithClockRunningAndMidiBothWaysDoesNot
 {
     prepare (true);
     auto& state = processor->getMidiState();
-    state.hostBoundQueue.ensureSize (4096);
+    state.withHostBoundQueue ([] (juce::MidiBuffer& queue) { queue.ensureSize (4096); });
     midi.ensureSize (4096);
     head.playing = true;
     head.bpm = 240.0; // a clock every 500 samples
@@ -398,11 +400,11 @@ TEST_F (ClockedProcessorTest, ProcessBlockWithClockRunningAndMidiBothWaysDoesNot
         AllocationCounter counter;
         for (int k = 0; k < 20; ++k)
         {
+            state.withHostBoundQueue ([k] (juce::MidiBuffer& queue) // the instrument's MIDI for the host
             {
-                const juce::ScopedLock sl (state.lock); // the instrument's MIDI for the host
-                state.hostBoundQueue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000.0 + k);
-                state.hostBoundQueue.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 1002.0 + k);
-            }
+                queue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000.0 + k);
+                queue.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 1002.0 + k);
+            });
             midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 5);
             midi.addEvent (juce::MidiMessage::pitchWheel (3, 9000), 90);
             run (1);
@@ -414,4 +416,25 @@ TEST_F (ClockedProcessorTest, ProcessBlockWithClockRunningAndMidiBothWaysDoesNot
     EXPECT_GE (out->messagesSeen - clocksBefore, 19);
     state.takeEvents (words, params);
     EXPECT_EQ (words.size(), 40);
+}
+
+TEST_F (ProcessorTest, OversizedStateKeepsTheBankAndGivesBackExactlyOne)
+{
+    QuendaAudioProcessor p;
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+
+    // A host hands back the state with a megabyte of trailing bytes behind the bank.
+    juce::MemoryBlock oversized (blob);
+    oversized[27] = 'Z';
+    juce::MemoryBlock tail ((size_t) 1 << 20);
+    tail.fillWith (0x55);
+    oversized.append (tail.getData(), tail.getSize());
+    p.setStateInformation (oversized.getData(), (int) oversized.getSize());
+
+    juce::MemoryBlock again;
+    p.getStateInformation (again);
+    ASSERT_EQ (again.getSize(), blob.getSize());
+    EXPECT_EQ (std::memcmp (again.getData(), oversized.getData(), again.getSize()), 0);
+    EXPECT_TRUE (p.getProgramName (0).startsWith ("Z"));
 }

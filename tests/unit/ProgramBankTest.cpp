@@ -118,7 +118,7 @@ TEST_F (ProgramBankTest, ReceivedBlockOnlyForProgramsInTheBank)
     EXPECT_EQ (bank.lastReceivedKind, 33);
     EXPECT_EQ (bank.lastReceivedNumber, 1);
     EXPECT_EQ (bank.lastReceivedBlock.toString(), "abc");
-    runMessageLoop();
+    runMessageLoopUntil ([&] { return listener.calls > 0; });
     EXPECT_EQ (listener.calls, 1);
     bank.removeChangeListener (&listener);
 }

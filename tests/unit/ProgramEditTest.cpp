@@ -111,8 +111,7 @@ TEST (ProgramEdit, UpdatesAppendChangeCodesAndNotify)
     EXPECT_EQ (edit.takeSecondBlock().toString(), "abc");
     EXPECT_EQ (edit.getSecondBlock().getSize(), 0u);
 
-    runMessageLoop();
-    EXPECT_GE (listener.calls, 1);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return listener.calls >= 1; }));
     edit.removeChangeListener (&listener);
 
     // setData is silent.

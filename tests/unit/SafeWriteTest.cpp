@@ -114,7 +114,7 @@ TEST (SafeWrite, AnInstanceLeavesItsBanksInTheFilesWhateverHappenedToThem)
             }
             if (change == bankEdited)
             {
-                auto& store = instance.getMidiState().rn7.programBank->store;
+                auto& store = instance.getMidiState().getRN7().programBank->store;
                 auto record = store.getRecord (1);
                 ASSERT_GT (record.getSize(), 40u);
                 static_cast<char*> (record.getData())[30] ^= 0x01;

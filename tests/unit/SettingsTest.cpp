@@ -48,17 +48,17 @@ TEST (SettingsFile, MissingFileGivesDefaultsAndWritesThem)
 {
     FreshDataFolder data;
     MidiCntrState state;
-    ASSERT_EQ (state.pluginSettings.size(), 55);
-    EXPECT_EQ (state.pluginSettings[0], "1.0.6 - 0 0 0");
-    EXPECT_EQ (state.pluginSettings[8], "1");
-    EXPECT_EQ (state.pluginSettings[42], "1");
-    EXPECT_EQ (state.pluginSettings[47], "1");
-    EXPECT_EQ (state.pluginSettings[10], "333");
-    EXPECT_EQ (state.pluginSettings[17], "402");
-    EXPECT_EQ (state.latencyTable, juce::Array<int> ({ 0, 0, 0, 0, 0, 0, 0 }));
-    EXPECT_EQ (state.clockSwitch, 0);
-    EXPECT_EQ (state.automationSwitch, 1);
-    EXPECT_EQ (state.currentChannel, 1);
+    ASSERT_EQ (state.getSettings().entries().size(), 55);
+    EXPECT_EQ (state.getSettings().entries()[0], "1.0.6 - 0 0 0");
+    EXPECT_EQ (state.getSettings().entries()[8], "1");
+    EXPECT_EQ (state.getSettings().entries()[42], "1");
+    EXPECT_EQ (state.getSettings().entries()[47], "1");
+    EXPECT_EQ (state.getSettings().entries()[10], "333");
+    EXPECT_EQ (state.getSettings().entries()[17], "402");
+    EXPECT_EQ (state.getSettings().getLatencyTable(), juce::Array<int> ({ 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ ((int) state.getSettings().isClockOn(), 0);
+    EXPECT_EQ ((int) state.getSettings().isAutomationOn(), 1);
+    EXPECT_EQ (state.getCurrentChannel(), 1);
     EXPECT_TRUE (settingsFile().loadFileAsString().startsWith ("^|1.0.6 - 0 0 0|^^|-1|^"));
     EXPECT_EQ (settings::splitSettingsTokens (settingsFile().loadFileAsString()).size(), 55);
 }
@@ -84,20 +84,20 @@ TEST (SettingsFile, LoadRepairsAndRoundTrips)
         FreshDataFolder data;
         writeSettings (c.bytes);
         MidiCntrState state;
-        EXPECT_EQ (state.pluginSettings.size(), c.expectedSize);
-        EXPECT_EQ (state.pluginSettings[0], c.first);
-        EXPECT_EQ (state.pluginSettings[54], c.entry54);
+        EXPECT_EQ (state.getSettings().entries().size(), c.expectedSize);
+        EXPECT_EQ (state.getSettings().entries()[0], c.first);
+        EXPECT_EQ (state.getSettings().entries()[54], c.entry54);
     }
 
     FreshDataFolder data;
     {
         MidiCntrState state;
-        state.pluginSettings.set (43, "1");
-        state.pluginSettings.set (3, "keep me");
+        state.getSettings().entries().set (43, "1");
+        state.getSettings().entries().set (3, "keep me");
     } // saved at shut-down
     MidiCntrState again;
-    EXPECT_EQ (again.pluginSettings[3], "keep me");
-    EXPECT_EQ (again.clockSwitch, 1);
+    EXPECT_EQ (again.getSettings().entries()[3], "keep me");
+    EXPECT_EQ ((int) again.getSettings().isClockOn(), 1);
 }
 
 TEST (SettingsFile, StartUpRepairsChannelAndLatency)
@@ -112,20 +112,20 @@ TEST (SettingsFile, StartUpRepairsChannelAndLatency)
     writeSettings (settings::joinSettingsTokens (list));
 
     MidiCntrState state;
-    EXPECT_EQ (state.pluginSettings[42], "12");
-    EXPECT_EQ (state.currentChannel, 1);
+    EXPECT_EQ (state.getSettings().entries()[42], "12");
+    EXPECT_EQ (state.getCurrentChannel(), 1);
     EXPECT_EQ (state.getLatency (3), 7);
     EXPECT_EQ (state.getLatency (0), 3);
     EXPECT_EQ (state.getLatency (9), 0);
-    EXPECT_EQ (state.automationSwitch, 0);
+    EXPECT_EQ ((int) state.getSettings().isAutomationOn(), 0);
 
     list.set (42, "x");
     list.set (10, "12");
     writeSettings (settings::joinSettingsTokens (list));
     MidiCntrState reset;
-    EXPECT_EQ (reset.pluginSettings[42], "1");
+    EXPECT_EQ (reset.getSettings().entries()[42], "1");
     EXPECT_EQ (reset.getLatency (3), 0);
-    EXPECT_EQ (reset.pluginSettings[17], "402");
+    EXPECT_EQ (reset.getSettings().entries()[17], "402");
 }
 
 TEST (SettingsFile, UnusableDataFolderStillStarts)
@@ -134,8 +134,8 @@ TEST (SettingsFile, UnusableDataFolderStillStarts)
     // The data folder's name is taken by a file: nothing can be written, nothing may fail.
     data.pluginFolder().replaceWithText ("in the way");
     MidiCntrState state;
-    EXPECT_EQ (state.pluginSettings.size(), 55);
-    EXPECT_EQ (state.automationSwitch, 1);
+    EXPECT_EQ (state.getSettings().entries().size(), 55);
+    EXPECT_EQ ((int) state.getSettings().isAutomationOn(), 1);
 }
 
 TEST (SafeWrite, FailedWriteKeepsTheOldFile)

@@ -38,7 +38,7 @@ TEST (UserBankFiles, WithoutUserFilesTheFactoryBanksLoadAndShutDownWritesThem)
 
     {
         MidiCntrState state;
-        auto& rn7 = state.rn7;
+        auto& rn7 = state.getRN7();
         EXPECT_TRUE (sameBytes (rn7.programBank->store.getBankBytes(), factoryBytes (138)));
         EXPECT_TRUE (sameBytes (rn7.setupBank->store.getBankBytes(), factoryBytes (155)));
         EXPECT_TRUE (sameBytes (rn7.fxChainBank->store.getBankBytes(), factoryBytes (156)));
@@ -49,7 +49,7 @@ TEST (UserBankFiles, WithoutUserFilesTheFactoryBanksLoadAndShutDownWritesThem)
         EXPECT_GT (rn7.editedMulti->getData().getSize(), 1000u);
         for (int part = 0; part < 16; ++part)
         {
-            EXPECT_EQ (state.currentProgramOfPart[part], 1);
+            EXPECT_EQ (state.getPartProgramNumber (part), 1);
             EXPECT_TRUE (sameBytes (rn7.getProgramEdit (part).getData(), rn7.programBank->store.getRecord (1)));
         }
     }
@@ -91,7 +91,7 @@ TEST (UserBankFiles, AProgramFileTakesThePlaceOfTheFactoryBankOnlyWhenItHoldsByt
 
         {
             MidiCntrState state;
-            const auto& store = state.rn7.programBank->store;
+            const auto& store = state.getRN7().programBank->store;
             if (c.expect == Expect::factory)
             {
                 EXPECT_TRUE (sameBytes (store.getBankBytes(), factoryBytes (138)));
@@ -107,7 +107,7 @@ TEST (UserBankFiles, AProgramFileTakesThePlaceOfTheFactoryBankOnlyWhenItHoldsByt
             {
                 EXPECT_EQ (store.listRecordNumbers (4, 0).size(), 9);
                 EXPECT_EQ (store.getRecordName (9), "Tagged 9            ");
-                EXPECT_TRUE (sameBytes (state.rn7.getProgramEdit (0).getData(), store.getRecord (1)));
+                EXPECT_TRUE (sameBytes (state.getRN7().getProgramEdit (0).getData(), store.getRecord (1)));
             }
             if (juce::String (c.what) == "garbage")
             {
@@ -130,7 +130,7 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
 
     {
         MidiCntrState state;
-        auto& store = state.rn7.programBank->store;
+        auto& store = state.getRN7().programBank->store;
         before = store.getBankBytes();
 
         // Into an empty slot and out again: the bank is what it was.
@@ -146,7 +146,7 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
     }
 
     MidiCntrState again;
-    const auto& store = again.rn7.programBank->store;
+    const auto& store = again.getRN7().programBank->store;
     EXPECT_TRUE (sameBytes (store.getRecord (4100), record));
     EXPECT_EQ (store.getRecordName (3), "Replaced Three      ");
     EXPECT_FALSE (store.isRecordPresent (7));
@@ -172,7 +172,7 @@ TEST (UserBankFiles, AFailedWriteKeepsThePreviousFile)
 
     {
         MidiCntrState state;
-        state.rn7.programBank->store.setRecord (2, blockOf (programRecord ("Changed")));
+        state.getRN7().programBank->store.setRecord (2, blockOf (programRecord ("Changed")));
         // The file system refuses to put the new program file in place; the others go through.
         setFileReplacerOverride ([] (const juce::File& from, const juce::File& to)
                                  { return to != programBankFile() && from.moveFileTo (to); });

@@ -340,7 +340,12 @@ TEST_F (HostParameterTextTest, NamesAcrossEveryGroup)
         { 2345, "Channel 16 Pressure" }, { 2346, "AfterTch.1 Nt 1" }, { 4393, "AfterTch.16 Nt 128" },
     };
     for (const auto& [index, name] : names)
-        EXPECT_EQ (state.getHostParameterName (index), name) << index;
+    {
+        if (index < quenda::kNumHostParameters) // the VST2 build ends before the pitch wheels
+        {
+            EXPECT_EQ (state.getHostParameterName (index), name) << index;
+        }
+    }
 
     EXPECT_EQ (state.getParameterDisplayName (1), "Insert Out");
     EXPECT_EQ (state.getParameterDisplayName (2183), "MIDI 7");
@@ -348,7 +353,7 @@ TEST_F (HostParameterTextTest, NamesAcrossEveryGroup)
 
     const int cutoff = paramindex::controller (2, 74);
     EXPECT_EQ (state.getHostParameterName (cutoff), "MIDI 74 Ch.3");
-    state.parameterMap.setNameCode (cutoff, "Filter Cutoff");
+    state.getParameterMap().setNameCode (cutoff, "Filter Cutoff");
     EXPECT_EQ (state.getHostParameterName (cutoff), "Filter Cutoff Ch.3");
     EXPECT_EQ (state.getParameterDisplayName (cutoff), "Filter Cutoff");
 }
@@ -362,7 +367,12 @@ TEST_F (HostParameterTextTest, ValueTextsFollowTheMapsCodes)
         { 2308, 255, "255" }, { 2312, 31, "Bank 32" }, { 2314, 8192, "8192" }, { 4393, 127, "127" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (state.getParameterValueText (c.code, c.value), c.text) << "index " << c.code << " value " << c.value;
+    {
+        if (c.code < quenda::kNumHostParameters)
+        {
+            EXPECT_EQ (state.getParameterValueText (c.code, c.value), c.text) << "index " << c.code << " value " << c.value;
+        }
+    }
 }
 
 // Every host parameter over its whole range and one beyond each end, and every code near
@@ -377,7 +387,7 @@ TEST_F (HostParameterTextTest, SweepOfEveryCodeAndRange)
             ASSERT_TRUE (c >= 32 && c < 127) << code << " " << value;
     };
 
-    const auto& map = state.parameterMap;
+    const auto& map = state.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         for (auto v = (juce::int64) map.getMinimum (i) - 1; v <= (juce::int64) map.getMaximum (i) + 1; ++v)
             expectPlain (state.getParameterValueText (i, (int) v), map.getValueTextCode (i), (int) v);
@@ -444,9 +454,11 @@ TEST (ValueMenu, EmptyAndExtremeRanges)
     ASSERT_EQ ((int) wide.size(), kMaxValueMenuItems);
     EXPECT_EQ (wide.front().text, "-2147483648");
 
+    if (quenda::kIsVst2Build)
+        return; // no pitch-wheel parameters in the VST2 build
     FreshDataFolder data;
     MidiCntrState state;
-    const auto& map = state.parameterMap;
+    const auto& map = state.getParameterMap();
     const int pitchBend = paramindex::pitchBend (0);
     EXPECT_EQ (buildValueMenuItems (map.getValueTextCode (pitchBend), map.getMinimum (pitchBend),
                                     map.getMaximum (pitchBend), nullptr).size(), 16384u);

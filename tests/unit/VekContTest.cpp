@@ -270,7 +270,7 @@ TEST_F (VekContTest, SetValueAndLoadFromMultiShowWithoutSending)
 
     auto zone = buildZone ({});
     putWord (zone.bytes, (size_t) zone.programArea, 1234);
-    state->rn7.editedMulti->setData (buildMulti ({ buildZone ({}), zone }));
+    state->getRN7().editedMulti->setData (buildMulti ({ buildZone ({}), zone }));
     auto program = std::make_unique<MenuVekCont> (*state);
     program->setParameter (93, "Program", 0, 8191, 2100);
     program->setStyle (0, 0, 180, 40, VekCont::pictureBox);

@@ -13,11 +13,11 @@ TEST_F (Vst2WheelTest, WheelAndBendGoToTheHostAsMidi)
     state->sendModWheel (4, 128); // too large for the host's message, still sent masked
 
     std::vector<std::vector<int>> queued;
+    state->withHostBoundQueue ([&queued] (juce::MidiBuffer& queue)
     {
-        const juce::ScopedLock sl (state->lock);
-        for (const auto m : state->hostBoundQueue)
+        for (const auto m : queue)
             queued.emplace_back (m.data, m.data + m.numBytes);
-    }
+    });
     EXPECT_EQ (queued, (std::vector<std::vector<int>> { { 0xb2, 1, 64 }, { 0xe0, 0x7f, 0x7f } }));
     EXPECT_TRUE (takeHostUpdates().empty());
     EXPECT_EQ (takeSent(), (std::vector<std::vector<int>> { { 0xb2, 1, 64 }, { 0xe0, 0x7f, 0x7f }, { 0xe1, 0, 0 }, { 0xb3, 1, 0 } }));

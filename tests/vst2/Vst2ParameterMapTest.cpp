@@ -6,8 +6,8 @@ TEST (Vst2Build, ExposesOnlyTheFirst2314Parameters)
     FreshDataFolder data;
     MidiCntrState state;
     EXPECT_EQ (quenda::kNumHostParameters, 2314);
-    EXPECT_EQ (state.parameterMap.size(), 2314);
-    EXPECT_EQ (state.parameterMap.getNumValues(), 2314);
+    EXPECT_EQ (state.getParameterMap().size(), 2314);
+    EXPECT_EQ (state.getParameterMap().getNumValues(), 2314);
     EXPECT_EQ (state.getHostParameterName (2313), "Multi Prog No");
-    EXPECT_EQ (state.parameterMap.getValue (2314), 0);
+    EXPECT_EQ (state.getParameterMap().getValue (2314), 0);
 }

@@ -904,13 +904,31 @@ bool writeFile (const std::string& path, const Bytes& bytes)
         return false;
     return std::rename (temp.c_str(), path.c_str()) == 0;
 }
+
+// The same bytes as a C array, for compilers whose assembler cannot include a binary file:
+// <symbol> and <symbol>_size.
+bool writeArraySource (const std::string& path, const std::string& symbol, const Bytes& bytes)
+{
+    std::string text = "#include <stddef.h>\nconst unsigned char " + symbol + "[] = {\n";
+    text.reserve (text.size() + bytes.size() * 4 + 256);
+    char number[8];
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        std::snprintf (number, sizeof (number), "%u,", (unsigned) bytes[i]);
+        text += number;
+        if (i % 32 == 31)
+            text += '\n';
+    }
+    text += "0};\nconst size_t " + symbol + "_size = " + std::to_string (bytes.size()) + ";\n";
+    return writeFile (path, Bytes (text.begin(), text.end()));
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf (stderr, "usage: bankgen <output folder>\n");
+        std::fprintf (stderr, "usage: bankgen <output folder> [--c-arrays]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -922,9 +940,15 @@ int main (int argc, char** argv)
     const auto programs = makeProgramBank (rng, fx);
     const auto multis = makeMultiBank (rng, programs, 591, 2048);
 
-    const bool ok = writeFile (folder + "/program_bank.bin", buildBank (otProgram, programs.records, kNumTags))
-                 && writeFile (folder + "/multi_bank.bin", buildBank (otMulti, multis, kNumTags))
-                 && writeFile (folder + "/fxchain_bank.bin", buildBank (otFxChain, fx.records, kNumTags));
+    const bool asArrays = argc > 2 && std::string (argv[2]) == "--c-arrays";
+    const auto write = [&] (const char* name, const Bytes& bank)
+    {
+        return writeFile (folder + "/" + name + ".bin", bank)
+            && (! asArrays || writeArraySource (folder + "/" + name + ".c", std::string ("quenda_") + name, bank));
+    };
+    const bool ok = write ("program_bank", buildBank (otProgram, programs.records, kNumTags))
+                 && write ("multi_bank", buildBank (otMulti, multis, kNumTags))
+                 && write ("fxchain_bank", buildBank (otFxChain, fx.records, kNumTags));
     if (! ok)
     {
         std::fprintf (stderr, "bankgen: cannot write to %s\n", folder.c_str());

@@ -1,0 +1,43 @@
+#pragma once
+#include "core/Settings.h"
+#include <array>
+#include <atomic>
+
+// The settings list of the plug-in and the switches taken from it. The list is read and
+// written on the message thread; the switches and latencies that the audio thread reads
+// are atomics, so reading them never races with a reload.
+class SettingsStore
+{
+public:
+    static constexpr int kNumLatencies = 7;   // one per sample-rate code
+
+    // Mode 0 loads the settings file (writing the defaults when there is none), mode 1 saves it.
+    void loadOrSave (int mode);
+    void writeDefaults();
+    // Takes the clock and automation switches and the latency table from the list.
+    void applySwitches();
+    // Repairs the latency entries of a file from before they existed, then reads them.
+    void loadSyncSettings();
+
+    int getLatency (int sampleRateCode) const noexcept;
+    juce::Array<int> getLatencyTable() const;
+
+    bool isClockOn() const noexcept        { return clockSwitch.load (std::memory_order_relaxed) != 0; }
+    bool isAutomationOn() const noexcept   { return automationSwitch.load (std::memory_order_relaxed) != 0; }
+    // Set a switch or a latency without the list; the next applySwitches takes the list's again.
+    void setClockOn (bool on) noexcept      { clockSwitch.store (on ? 1 : 0, std::memory_order_relaxed); }
+    void setAutomationOn (bool on) noexcept { automationSwitch.store (on ? 1 : 0, std::memory_order_relaxed); }
+    void setLatency (int sampleRateCode, int ms) noexcept;
+
+    // The 55 entries (message thread).
+    juce::StringArray& entries() noexcept             { return list; }
+    const juce::StringArray& entries() const noexcept { return list; }
+    void setEntry (int index, const juce::String& value) { settings::setEntry (list, index, value); }
+    int entryAsInt (int index) const                     { return settings::entryAsInt (list, index); }
+
+private:
+    juce::StringArray list;
+    std::atomic<int> clockSwitch { 0 }, automationSwitch { 0 }, syncSwitch { 0 }, syncModeValue { 0 };
+    std::array<std::atomic<int>, kNumLatencies> latencies {};
+    std::atomic<int> numLatencies { 0 };
+};
