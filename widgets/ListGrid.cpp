@@ -533,7 +533,7 @@ void TavGrid_Mlt::fillFromModel (int mode, int argument)
 {
     fillMode = mode;
     fillArgument = argument;
-    const auto* setups = state.rn7.setupBank.get();
+    const auto* setups = state.getRN7().setupBank.get();
     fillWith (setups != nullptr ? setups->store.listRecordNumbers (mode, argument) : juce::Array<int>());
 }
 
@@ -547,7 +547,7 @@ void TavGrid_Mlt::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
 
-    const auto* setups = state.rn7.setupBank.get();
+    const auto* setups = state.getRN7().setupBank.get();
     const auto infoFont = lookFont ("Arial", 10.0f);
     paintVisibleRows (g, [this, &g, setups, &infoFont] (const VisibleRow& r)
     {
@@ -564,7 +564,7 @@ void TavGrid_Mlt::paint (juce::Graphics& g)
                                  setups->store.getCategoryText (r.value));
         g.setColour (juce::Colour (0xFFDDDDDD));
         g.setFont (infoFont);
-        g.drawText (state.rn7.multiInfo.getInfoText (r.value), juce::Rectangle<int> (6, r.y + 27, 280, 26),
+        g.drawText (state.getRN7().multiInfo.getInfoText (r.value), juce::Rectangle<int> (6, r.y + 27, 280, 26),
                     juce::Justification::left, true);
         g.drawImageAt (rowIcon, columnWidth (0) + 10, r.y + 5);
     });

@@ -1,6 +1,7 @@
 // Whatever arrives on the instrument's MIDI input: channel messages, real-time bytes and
 // system-exclusive messages whole or in pieces, routed as replies to the objects or, while a
 // transfer panel collects them, into the reply queue.
+#include "core/EventHub.h"
 #include "core/MidiCntrState.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto& state = fuzz::midiState();
     if (size == 0)
         return 0;
-    state.transferRouting = (juce::uint8) (data[0] & 1);
+    state.setTransferRouting ((juce::uint8) (data[0] & 1));
 
     // Each message: two bytes of length (used where the status does not fix it; the top bit
     // marks a piece of a long message), then its bytes.
@@ -55,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     juce::Array<juce::uint32> words;
     juce::Array<juce::uint64> parameters;
     state.takeEvents (words, parameters);
-    FUZZ_CHECK (words.size() <= MidiCntrState::kEventQueueCapacity);
-    FUZZ_CHECK (parameters.size() <= MidiCntrState::kEventQueueCapacity);
-    state.transferRouting = 0;
-    (void) state.rn7.fifo->takeReplies();
+    FUZZ_CHECK (words.size() <= EventHub::kEventQueueCapacity);
+    FUZZ_CHECK (parameters.size() <= EventHub::kEventQueueCapacity);
+    state.setTransferRouting (0);
+    (void) state.getRN7().fifo->takeReplies();
     return 0;
 }
 

@@ -53,7 +53,7 @@ public:
         BankBuilder info (otMultiInfo, 64);
         for (int n : { 9, 18, 19, 28, 33 })
             info.record (n, " Split at C3@bass left, pads right" + std::string (100, '\0'));
-        info.indexInto (state->rn7.multiInfo.store);
+        info.indexInto (state->getRN7().multiInfo.store);
         grid = std::make_unique<TavGrid_Mlt> (*state);
         grid->setColumnWidths ({ 40, 160, 0, 0 });
         grid->setDefaults();

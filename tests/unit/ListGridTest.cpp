@@ -328,10 +328,10 @@ protected:
     {
         BankBuilder setups (otMulti, 6);
         setups.record (1, namedRecord ("Split Bass Piano")).record (3, namedRecord ("Layer Pad"));
-        setups.indexInto (state->rn7.setupBank->store);
+        setups.indexInto (state->getRN7().setupBank->store);
         BankBuilder info (otMultiInfo, 6);
         info.record (1, std::string (" Left hand bass, right hand piano") + std::string (100, ' '));
-        info.indexInto (state->rn7.multiInfo.store);
+        info.indexInto (state->getRN7().multiInfo.store);
 
         grid = std::make_unique<TavGrid_Mlt> (*state);
         grid->setColumnWidths ({ 40, 160, 0, 0 });
