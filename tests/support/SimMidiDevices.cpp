@@ -8,6 +8,23 @@ std::vector<SimSentMessage> SimOutputPort::messages() const
     return sent;
 }
 
+std::vector<std::vector<int>> SimOutputPort::sentBytes() const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<std::vector<int>> result;
+    for (const auto& m : sent)
+        result.push_back (toInts (m.bytes));
+    return result;
+}
+
+std::vector<std::vector<int>> SimOutputPort::takeSentBytes()
+{
+    const juce::ScopedLock sl (lock);
+    auto result = sentBytes();
+    sent.clear();
+    return result;
+}
+
 void SimOutputPort::clear()
 {
     const juce::ScopedLock sl (lock);

@@ -35,6 +35,9 @@ public:
     const juce::MidiDeviceInfo info;
 
     std::vector<SimSentMessage> messages() const;
+    // The bytes of every message sent, in order; the taking form also clears them.
+    std::vector<std::vector<int>> sentBytes() const;
+    std::vector<std::vector<int>> takeSentBytes();
     void clear();
     int timesOpened() const noexcept { return opened.load(); }
     bool isOpen() const noexcept { return openDevices.load() > 0; }

@@ -18,11 +18,7 @@ protected:
     // Every message sent since the last call, as bytes.
     std::vector<std::vector<int>> takeSent()
     {
-        std::vector<std::vector<int>> result;
-        for (const auto& m : out->messages())
-            result.push_back (toInts (m.bytes));
-        out->clear();
-        return result;
+        return out->takeSentBytes();
     }
 
     std::vector<std::pair<int, int>> takeHostUpdates()

@@ -149,11 +149,7 @@ protected:
 
     std::vector<std::vector<int>> takeSent()
     {
-        std::vector<std::vector<int>> result;
-        for (const auto& m : out->messages())
-            result.push_back (toInts (m.bytes));
-        out->clear();
-        return result;
+        return out->takeSentBytes();
     }
 
     FreshDataFolder data;

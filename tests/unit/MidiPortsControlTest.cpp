@@ -18,10 +18,7 @@ protected:
 
     std::vector<std::vector<int>> sentBytes() const
     {
-        std::vector<std::vector<int>> result;
-        for (const auto& m : out->messages())
-            result.push_back (toInts (m.bytes));
-        return result;
+        return out->sentBytes();
     }
 
     static std::vector<int> select (int slot, int hi, int lo) { return { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x20, slot, hi, lo, 0xf7 }; }

@@ -50,10 +50,7 @@ protected:
 
     std::vector<std::vector<int>> sentBytes() const
     {
-        std::vector<std::vector<int>> result;
-        for (const auto& m : out->messages())
-            result.push_back (toInts (m.bytes));
-        return result;
+        return out->sentBytes();
     }
 
     FreshDataFolder data;
