@@ -41,6 +41,8 @@ function(quenda_add_plugin target format is_vst2)
     endif()
 
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    # Parsing JUCE's headers is most of what compiling one of our files costs.
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/core/JuceIncludes.h)
     target_compile_definitions(${target} PUBLIC
         QUENDA_VST2=$<BOOL:${is_vst2}>
         JUCE_WEB_BROWSER=0
