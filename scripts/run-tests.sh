@@ -21,11 +21,20 @@ else
     echo "Plug-in validators: not found (QUENDA_VALIDATORS='$validators'); pluginval and vst3-validator were NOT run."
 fi
 
+# Under the sanitizers the unit tests run against the VST3 build's shared code: the same test
+# files as the VST2 test program, and a second sanitized build of JUCE would cost a
+# two-core machine a quarter of an hour. QUENDA_SANITIZE_VST2=1 runs that one too.
+asan_targets=(quenda_tests quenda_model_tests quenda_widget_gallery)
+asan_skip='quenda_host_test|^vst2\.|quenda_vst2_tests'
+if [[ "${QUENDA_SANITIZE_VST2:-0}" != 0 ]]; then
+    asan_targets+=(quenda_vst2_tests)
+    asan_skip='quenda_host_test'
+fi
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_SANITIZE=ON
-cmake --build build-asan --target quenda_tests quenda_vst2_tests quenda_model_tests quenda_widget_gallery
+cmake --build build-asan --target "${asan_targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -E quenda_host_test)
+(cd build-asan && ctest --output-on-failure -E "$asan_skip")
 
 # ThreadSanitizer: the unit tests of one build (about two minutes under TSan; the build of
 # the shared code is what costs). Run with QUENDA_TSAN_RUN=1.
