@@ -3,6 +3,7 @@
 // control tables (with the walks of its three FX chains), through the program bank's
 // readers, and written through every packed setter.
 #include "fuzz/FuzzSupport.h"
+#include <algorithm>
 #include "model/FxChainBank.h"
 #include "model/ObjectClasses.h"
 #include "model/PartControlTables.h"
@@ -159,10 +160,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     writePart (part);
     readPart (part, false);
 
-    // The same record read where the bank keeps it.
+    // The same record read where the bank keeps it. A bank delimits its records by text tags,
+    // so a record whose own bytes spell the next number's start tag ends there: the format
+    // cannot tell the two apart.
     ObjProgramBankClass bank;
     bank.store.indexBank (138, fuzz::taggedBank (138, { record }), 1);
-    FUZZ_CHECK (fuzz::sameBytes (bank.store.getRecord (1), record) || ! bank.store.isRecordPresent (1));
+    const auto nextTag = TaggedBankFormat::forType (138)->startTag (2);
+    const auto* first = static_cast<const char*> (record.getData());
+    const auto* last = first + record.getSize();
+    const bool spellsNextTag = std::search (first, last, nextTag.toRawUTF8(), nextTag.toRawUTF8() + nextTag.getNumBytesAsUTF8()) != last;
+    FUZZ_CHECK (fuzz::sameBytes (bank.store.getRecord (1), record) || ! bank.store.isRecordPresent (1) || spellsNextTag);
     (void) bank.hasProgram (1);
     (void) bank.getProgramName (1);
     (void) bank.getProgramTypeText (1);
