@@ -1,5 +1,5 @@
 // Painting the look: what every page does on each repaint.
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <benchmark/benchmark.h>
 
 namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/UiCodes.h"
 #include <cstdint>
 
 // The words the MIDI state posts to the user interface, packed where they are posted and

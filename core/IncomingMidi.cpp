@@ -1,4 +1,5 @@
 #include "core/MidiCntrState.h"
+#include "core/EventWords.h"
 #include "model/InstrumentMessage.h"
 
 // Everything the instrument sends arrives here on the MIDI input thread: what goes on to the
@@ -19,8 +20,8 @@ constexpr int memberHigh = 9;
 constexpr int kOnlineAnswerParameter = 250;
 constexpr int kOnlineAnswerValue = -1;
 
-constexpr juce::uint32 kOnlineStatus = 0x03000000u;
-constexpr juce::uint32 kOfflineStatus = 0x04000000u;
+constexpr juce::uint32 kOnlineStatus = (juce::uint32) statuscode::online << 24;
+constexpr juce::uint32 kOfflineStatus = (juce::uint32) statuscode::offline << 24;
 
 constexpr int kMasterDataCommand = 0x04;
 constexpr int kChannelProgramsSelector = 3;
@@ -142,7 +143,7 @@ void MidiCntrState::handleProgramChange (const juce::MidiMessage& m)
 
 void MidiCntrState::postPitchBendStatus (const juce::MidiMessage& m)
 {
-    postStatus ((0xE0u << 24) + ((juce::uint32) (m.getChannel() - 1) << 16) + (juce::uint32) m.getPitchWheelValue());
+    postStatus (((juce::uint32) statuscode::pitchBend << 24) + ((juce::uint32) (m.getChannel() - 1) << 16) + (juce::uint32) m.getPitchWheelValue());
 }
 
 //==============================================================================

@@ -8,10 +8,11 @@
 #include "core/RemoteControlBlock.h"
 #include "core/SettingsStore.h"
 #include "core/SysexAssembler.h"
+#include "core/UiCodes.h"
 #include "model/InstrumentMessage.h"
 #include "model/RN7Class.h"
 #include "model/SendSpools.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <array>
 #include <atomic>
 #include <functional>
@@ -141,6 +142,7 @@ public:
     const RN7Class& getRN7() const noexcept { return rn7; }
     PlugBank& getPlugBank() noexcept        { return plugBank; }
     TavResor& getTavResor() noexcept        { return tavResor; }
+    FeelAndLook& getFeelAndLook() noexcept  { return feelAndLook; }
 
     // Shared with the audio thread: set by the processor, read anywhere.
     void setSampleRate (double rate) noexcept   { sampleRate.store (rate, std::memory_order_relaxed); }
@@ -162,6 +164,23 @@ public:
     void setKeyboardVelocity (int velocity) noexcept { keyboardVelocity.store (velocity, std::memory_order_relaxed); }
     int getKeyboardVelocity() const noexcept      { return keyboardVelocity.load (std::memory_order_relaxed); }
 
+    // What the main window keeps for the instance's life, so that a second editor opens as
+    // the first one was left: the page codes, the keyboard strip, the about panel shown once.
+    PanelPageCode getCurrentPageCode() const noexcept  { return currentPageCode.load (std::memory_order_relaxed); }
+    PanelPageCode getPreviousPageCode() const noexcept { return previousPageCode.load (std::memory_order_relaxed); }
+    void recordPageCode (PanelPageCode code) noexcept
+    {
+        previousPageCode.store (currentPageCode.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        currentPageCode.store (code, std::memory_order_relaxed);
+    }
+    bool isKeyboardStripShown() const noexcept    { return keyboardStripShown.load (std::memory_order_relaxed); }
+    void setKeyboardStripShown (bool shown) noexcept { keyboardStripShown.store (shown, std::memory_order_relaxed); }
+    bool wasAboutShown() const noexcept           { return aboutShownOnce.load (std::memory_order_relaxed); }
+    void setAboutShown() noexcept                 { aboutShownOnce.store (true, std::memory_order_relaxed); }
+    // Set by the connection scan; read by the main window's status handling.
+    bool isPortScanActive() const noexcept        { return portScanActive.load(); }
+    void setPortScanActive (bool on) noexcept     { portScanActive.store (on); }
+
     // MIDI for the host, collected from the instrument and handed out by the audio thread:
     // fn (juce::MidiBuffer&) runs under the queue's lock, which is never held for long.
     template <typename Fn>
@@ -180,8 +199,10 @@ public:
     // The seven messages of entry i's remote-control block (empty for entries that send none);
     // the channel is 0-based.
     ChannelMessageRun buildParameterRemoteBlock (int channel, int index, int value);
-    RemoteControlBlock buildRemoteControlBlock (int channel, int a, int b, int c, int d, int e, int value);
-    void sendRemoteControlBlock (int a, int channel, int b, int c, int d, int e, int value);
+    RemoteControlBlock buildRemoteControlBlock (int channel, int kind, int index, int sub1, int sub2, int parameterCode, int value);
+    // Controllers 110 = kind, 111 = index, 112/113 = the sub-values, 114 = parameter code, then
+    // the value + 8192 in two 7-bit halves on 118 and 119, on channel group + 1.
+    void sendRemoteControlBlock (int kind, int group, int index, int sub1, int sub2, int parameterCode, int value);
     void sendRemoteSelect (int channel, int e, int value);
     // Channel and controllers 110-114 of the last block built.
     std::array<int, 6> getLastRemoteBlock() const noexcept;
@@ -271,14 +292,13 @@ private:
     std::atomic<int> playingMode { 1 };
     std::atomic<int> keyboardOctave { 3 };
     std::atomic<int> keyboardVelocity { 100 };
+    std::atomic<PanelPageCode> currentPageCode { pageNone }, previousPageCode { pageNone };
+    std::atomic<bool> keyboardStripShown { false }, aboutShownOnce { false }, portScanActive { false };
     // Written on the input thread: read it through getConnectedDeviceName.
     juce::String connectedDeviceName;
     juce::CriticalSection deviceNameLock;
-    juce::uint8 mainWindowFlag = 0;
-    juce::uint8 mainWindowMode = 0;
     // Set by the transfer panels on the message thread, read on the MIDI input thread.
     std::atomic<juce::uint8> transferRouting { 0 };
-    juce::uint8 transferCompanion1 = 0, transferCompanion2 = 0;
     juce::Array<juce::uint8> instrumentBankLsb;
     juce::Array<juce::uint8> instrumentProgramChange;
     juce::Array<juce::uint16> lastCombinedProgram;

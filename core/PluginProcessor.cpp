@@ -1,7 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "core/DataFolder.h"
 #include "core/EventWords.h"
-#include "core/PluginEditor.h"
 
 namespace
 {
@@ -535,7 +534,7 @@ void QuendaAudioProcessor::resendChannelPrograms()
         const int index = paramindex::channelParam (channel, paramindex::kProgram);
         midiState.setParameterAndSend (index, map.getValue (index), true, true);
     }
-    midiState.postStatus (0x0B000000u);
+    midiState.postStatus ((juce::uint32) statuscode::programsResent << 24);
 }
 
 void QuendaAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -546,11 +545,6 @@ void QuendaAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
     midiState.takeHostUpdates (indexes, values);
     for (int p = 0; p < indexes.size(); ++p)
         pushParameterToHost (indexes.getUnchecked (p), values[p]);
-}
-
-juce::AudioProcessorEditor* QuendaAudioProcessor::createEditor()
-{
-    return new QuendaAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

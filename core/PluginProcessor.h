@@ -1,6 +1,7 @@
 #pragma once
 #include "core/MidiCntrState.h"
 #include "core/MidiClockFollower.h"
+#include "core/StateServices.h"
 
 // The object the host talks to. It produces no audio: its block work is MIDI.
 class QuendaAudioProcessor : public juce::AudioProcessor,
@@ -81,6 +82,8 @@ public:
     int valueFromNormalised (int index, float x) const;
 
     MidiCntrState& getMidiState() noexcept { return midiState; }
+    // The face the editor's pages use.
+    StateServices& getPageServices() noexcept { return pageServices; }
     const juce::AudioPlayHead::CurrentPositionInfo& getPositionInfo() const noexcept { return positionInfo; }
     const MidiClockFollower& getClockFollower() const noexcept { return clockFollower; }
 
@@ -96,6 +99,7 @@ private:
 
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     MidiCntrState midiState;
+    StateServices pageServices { midiState, this };
     juce::Array<int> gestureFlags;
     juce::Array<int> openGestures;
     std::vector<int> valuesBeforeArrangement;

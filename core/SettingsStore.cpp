@@ -49,7 +49,7 @@ void SettingsStore::applySwitches()
 
 void SettingsStore::loadSyncSettings()
 {
-    syncSwitch = 0;
+    latencyMode = 0;
     if (entryAsInt (settings::latencyMarker) != settings::kLatencyMarkerValue)
     {
         setEntry (settings::latencyMarker, juce::String (settings::kLatencyMarkerValue));
@@ -59,7 +59,7 @@ void SettingsStore::loadSyncSettings()
         setEntry (settings::latencyClass6, "0");
     }
 
-    syncModeValue = syncSwitch == 1 ? entryAsInt (settings::syncClass) : 0;
+    bufferClass = latencyMode == 1 ? entryAsInt (settings::syncClass) : 0;
 
     // Codes 0..5 from entries 11..16, code 6 from entry 18.
     int code = 0;
@@ -70,7 +70,7 @@ void SettingsStore::loadSyncSettings()
 
 int SettingsStore::getLatency (int code) const noexcept
 {
-    if (syncModeValue.load (std::memory_order_relaxed) < 100 && juce::isPositiveAndBelow (code, numLatencies.load()))
+    if (bufferClass.load (std::memory_order_relaxed) < 100 && juce::isPositiveAndBelow (code, numLatencies.load()))
         return latencies[(size_t) code].load (std::memory_order_relaxed);
     return 0;
 }

@@ -28,6 +28,16 @@ public:
     void setClockOn (bool on) noexcept      { clockSwitch.store (on ? 1 : 0, std::memory_order_relaxed); }
     void setAutomationOn (bool on) noexcept { automationSwitch.store (on ? 1 : 0, std::memory_order_relaxed); }
     void setLatency (int sampleRateCode, int ms) noexcept;
+    // The latency panel's values: its mode (0 at load) and the buffer class (entry 17 in mode 1).
+    int getLatencyMode() const noexcept    { return latencyMode.load (std::memory_order_relaxed); }
+    int getBufferClass() const noexcept    { return bufferClass.load (std::memory_order_relaxed); }
+
+    // The VST2 deliverable's THRU switches (entries 8 and 46): host MIDI to the output port
+    // (on by default) and the instrument's MIDI to the host (off by default).
+    bool isThruHostToOutOn() const noexcept { return thruHostToOut.load (std::memory_order_relaxed); }
+    bool isThruInToHostOn() const noexcept  { return thruInToHost.load (std::memory_order_relaxed); }
+    void setThruHostToOut (bool on) noexcept { thruHostToOut.store (on, std::memory_order_relaxed); }
+    void setThruInToHost (bool on) noexcept  { thruInToHost.store (on, std::memory_order_relaxed); }
 
     // The 55 entries (message thread).
     juce::StringArray& entries() noexcept             { return list; }
@@ -37,7 +47,8 @@ public:
 
 private:
     juce::StringArray list;
-    std::atomic<int> clockSwitch { 0 }, automationSwitch { 0 }, syncSwitch { 0 }, syncModeValue { 0 };
+    std::atomic<int> clockSwitch { 0 }, automationSwitch { 0 }, latencyMode { 0 }, bufferClass { 0 };
     std::array<std::atomic<int>, kNumLatencies> latencies {};
     std::atomic<int> numLatencies { 0 };
+    std::atomic<bool> thruHostToOut { true }, thruInToHost { false };
 };

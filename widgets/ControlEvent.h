@@ -73,31 +73,25 @@ public:
     virtual void winToolCommand (int command) = 0;
 };
 
-// A widget's listeners: added under a lock, duplicates ignored, never removed (a widget lives
-// no longer than the page that listens to it), called last registered first without the lock.
+// A widget's listeners: added and removed under the list's lock, duplicates ignored, called
+// last registered first. A listener removed during a call (a page closing) is not called.
 template <typename Listener>
 class WidgetListenerList
 {
 public:
-    void add (Listener* listener)
-    {
-        const juce::ScopedLock sl (lock);
-        listeners.addIfNotAlreadyThere (listener);
-    }
+    void add (Listener* listener)    { listeners.add (listener); }
+    void remove (Listener* listener) { listeners.remove (listener); }
 
     template <typename Callback>
-    void call (Callback&& callback) const
+    void call (Callback&& callback)
     {
-        const int count = listeners.size();
-        for (int i = count; --i >= 0;)
-            callback (*listeners.getUnchecked (i));
+        listeners.call ([&callback] (Listener& l) { callback (l); });
     }
 
     int size() const noexcept { return listeners.size(); }
 
 private:
-    juce::Array<Listener*> listeners;
-    juce::CriticalSection lock;
+    juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
 };
 
 // A widget that reports by appending event words to its own list and sending a change

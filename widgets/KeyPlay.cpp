@@ -1,6 +1,6 @@
 #include "widgets/KeyPlay.h"
 #include "core/MidiCntrState.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 
 KeyPlayClass::KeyPlayClass (MidiCntrState* s) : state (s)
 {

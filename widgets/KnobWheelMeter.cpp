@@ -1,5 +1,5 @@
 #include "widgets/KnobWheelMeter.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <cmath>
 
 BigKnob::BigKnob()

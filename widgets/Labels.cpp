@@ -1,5 +1,5 @@
 #include "widgets/Labels.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 
 void TavLabel::setup (const juce::String& newText, const juce::String& newFontName, float newFontHeight, juce::Colour newTextColour)
 {

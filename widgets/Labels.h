@@ -45,6 +45,7 @@ public:
     WinMovCan (bool threeButtons, bool secondFlag, bool quitOnClose);
 
     void addListener (winToolListener* listener) { listeners.add (listener); }
+    void removeListener (winToolListener* listener) { listeners.remove (listener); }
 
     // 120, 121 or 122 for a point of the full caption.
     static int zoneAt (int x) noexcept;

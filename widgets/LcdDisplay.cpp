@@ -1,6 +1,6 @@
 #include "widgets/LcdDisplay.h"
 #include "widgets/CategoryCells.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 
 namespace
 {

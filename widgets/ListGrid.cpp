@@ -2,7 +2,7 @@
 #include "core/MidiCntrState.h"
 #include "model/ObjectBankStore.h"
 #include "model/ObjectVocabulary.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 
 namespace
 {

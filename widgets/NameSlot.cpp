@@ -1,6 +1,6 @@
 #include "widgets/NameSlot.h"
 #include "widgets/CategoryCells.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 
 NameSlot::NameSlot (int kindToUse, int slot)
     : slotNumber (slot),

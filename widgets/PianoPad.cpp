@@ -1,6 +1,6 @@
 #include "widgets/PianoPad.h"
 #include "core/MidiCntrState.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <cmath>
 
 PianoKey::PianoKey (MidiCntrState* s, int keyIndex, bool isBlack)

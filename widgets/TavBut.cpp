@@ -1,5 +1,5 @@
 #include "widgets/TavBut.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 
 TavBut::TavBut (const juce::String& captionText, int id, int styleCode, bool noPressed, float height, int body_)
     : bodyHeight (body_), caption (captionText), fontHeight (height), noPressedLook (noPressed),

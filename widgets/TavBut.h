@@ -32,6 +32,7 @@ public:
     bool isPressed() const noexcept { return pressed; }
 
     void addListener (tavbutListener* listener) { listeners.add (listener); }
+    void removeListener (tavbutListener* listener) { listeners.remove (listener); }
     void notifyListeners() { notifyListeners (buttonId); }
 
     // The owner's drop shadow under the button, in the owner's coordinates; nothing while the

@@ -1,6 +1,6 @@
 #include "widgets/TavCont.h"
 #include "core/PluginProcessor.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <cmath>
 
 namespace

@@ -63,6 +63,7 @@ public:
     void takeBackground (const juce::Image& panel);
 
     void addListener (TavContListener* listener) { listeners.add (listener); }
+    void removeListener (TavContListener* listener) { listeners.remove (listener); }
     void postEvent (int kind, int value);
 
     int getValue() const noexcept { return value; }

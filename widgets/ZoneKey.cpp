@@ -1,5 +1,5 @@
 #include "widgets/ZoneKey.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 
 ZoneKeyClass::ZoneKeyClass() : strip (lookImage (LookPicture::zoneStrip))
 {

@@ -3,7 +3,7 @@
 #include "support/WidgetDriver.h"
 #include "widgets/KnobWheelMeter.h"
 #include "widgets/Labels.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include "widgets/TavBut.h"
 
 using namespace WidgetDriver;

@@ -1,6 +1,6 @@
 // Paints the widget gallery into a PNG: quenda_widget_gallery <file.png>
 #include "gallery/Gallery.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <algorithm>
 #include <iostream>
 

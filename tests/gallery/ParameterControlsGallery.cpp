@@ -3,7 +3,7 @@
 #include "core/MidiCntrState.h"
 #include "gallery/Gallery.h"
 #include "support/WidgetDriver.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include "widgets/TavCont.h"
 #include "widgets/VekCont.h"
 

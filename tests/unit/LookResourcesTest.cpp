@@ -1,5 +1,5 @@
 #include "support/RecordingGraphics.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <gtest/gtest.h>
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "core/PluginEditor.h"
+#include "editor/PluginEditor.h"
 #include "core/PluginProcessor.h"
 #include "editor/MainComp.h"
 #include "support/AllocationCounter.h"

@@ -1,6 +1,6 @@
 #include "support/AllocationCounter.h"
 #include "support/WidgetDriver.h"
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include "widgets/TavCont.h"
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "widgets/LookResources.h"
+#include "look/LookResources.h"
 #include <map>
 #include <cstring>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "core/PluginEditor.h"
+#include "editor/PluginEditor.h"
 #include "editor/MainComp.h"
 
 QuendaAudioProcessorEditor::QuendaAudioProcessorEditor (QuendaAudioProcessor& p)
@@ -36,4 +36,10 @@ void QuendaAudioProcessorEditor::resized()
         resizeCorner->setBounds (getWidth() - 16, getHeight() - 16, 16, 16);
     processor.editorWidth = getWidth();
     processor.editorHeight = getHeight();
+}
+
+// The processor's editor lives with the window it opens, so that the core never includes it.
+juce::AudioProcessorEditor* QuendaAudioProcessor::createEditor()
+{
+    return new QuendaAudioProcessorEditor (*this);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/JuceIncludes.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 #include "resources/LookPictures.h"
 
 // A picture of the look, decoded from its embedded PNG data through JUCE's image cache (keyed
