@@ -1,6 +1,7 @@
 // The on-screen keyboard: painting all its keys, and finding the key under the pointer as
 // every mouse event does.
 #include "core/MidiCntrState.h"
+#include "core/StateServices.h"
 #include "widgets/PianoPad.h"
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,8 @@ void layOutFullKeyboard (PianoPad& pad, float scale)
 void BM_PaintKeyboard127Keys (benchmark::State& state)
 {
     MidiCntrState midi;
-    PianoPad pad (&midi);
+    StateServices services (midi, nullptr);
+    PianoPad pad (&services);
     const float scale = (float) state.range (0) / 100.0f;
     layOutFullKeyboard (pad, scale);
     for (int key : { 24, 28, 31, 37 })
@@ -38,7 +40,8 @@ BENCHMARK (BM_PaintKeyboard127Keys)->Arg (100)->Arg (70)->Unit (benchmark::kMicr
 void BM_KeyUnderPointer (benchmark::State& state)
 {
     MidiCntrState midi;
-    PianoPad pad (&midi);
+    StateServices services (midi, nullptr);
+    PianoPad pad (&services);
     layOutFullKeyboard (pad, 1.0f);
     auto& overlay = pad.getOverlay();
     float x = 0.0f;

@@ -1,6 +1,7 @@
 // Painting the object lists, tiles and display: what a selector repaints while the user
 // scrolls. A page of a list must cost the same whatever the length of the list.
 #include "core/MidiCntrState.h"
+#include "core/StateServices.h"
 #include "resources/FactoryBanks.h"
 #include "widgets/LcdDisplay.h"
 #include "widgets/ListGrid.h"
@@ -66,7 +67,8 @@ BENCHMARK (BM_ProgramListPage)->Arg (64)->Arg (8192)->Unit (benchmark::kMicrosec
 void BM_MultiListPage (benchmark::State& state)
 {
     MidiCntrState midi;
-    TavGrid_Mlt grid (midi);
+    StateServices services (midi, nullptr);
+    TavGrid_Mlt grid (services);
     setUp (grid, { 40, 160, 0, 0 }, 58 * 6);
     grid.fillFromArray (numbers ((int) state.range (0)));
     paintPages (state, grid);

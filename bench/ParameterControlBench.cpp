@@ -1,5 +1,6 @@
 // Painting the parameter controls: what a page repaints while a knob or box moves.
 #include "core/MidiCntrState.h"
+#include "core/StateServices.h"
 #include "widgets/TavCont.h"
 #include "widgets/VekCont.h"
 #include <benchmark/benchmark.h>
@@ -24,7 +25,8 @@ BENCHMARK (BM_TavContKnobPaint)->Unit (benchmark::kMicrosecond);
 void BM_VekContValueBoxPaint (benchmark::State& state)
 {
     MidiCntrState midiState;
-    VekCont box (midiState);
+    StateServices services (midiState, nullptr);
+    VekCont box (services);
     box.setParameter (17, "Key Low", 0, 127, 777);
     box.setStyle (0, 0, 110, 40, VekCont::valueBox);
     box.hideLabel = false;

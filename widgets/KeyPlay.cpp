@@ -1,8 +1,10 @@
 #include "widgets/KeyPlay.h"
-#include "core/MidiCntrState.h"
+#include "core/PageServices.h"
+#include "model/RN7Class.h"
+#include "look/LookResources.h"
 #include "look/LookResources.h"
 
-KeyPlayClass::KeyPlayClass (MidiCntrState* s) : state (s)
+KeyPlayClass::KeyPlayClass (PageServices* s) : state (s)
 {
     setWantsKeyboardFocus (true);
     setSize (10, 10);

@@ -2,7 +2,7 @@
 #include "core/JuceIncludes.h"
 #include <array>
 
-class MidiCntrState;
+class PageServices;
 
 // Plays the instrument from the computer keyboard: with Shift held, Z S X D C V G B H N J M
 // play twelve notes up from the base note on the current channel; I and U raise and lower the
@@ -11,7 +11,7 @@ class MidiCntrState;
 class KeyPlayClass : public juce::Component, public juce::Timer
 {
 public:
-    explicit KeyPlayClass (MidiCntrState* state);
+    explicit KeyPlayClass (PageServices* state);
 
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
@@ -50,7 +50,7 @@ protected:
 private:
     void allNotesOff();
 
-    MidiCntrState* const state;
+    PageServices* const state;
     juce::String statusText;
 
     // What each note key switched on, so that its release ends that note even after the

@@ -135,7 +135,7 @@ void WinMovCan::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-AppSetBarBut::AppSetBarBut (MidiCntrState* s) : state (s)
+AppSetBarBut::AppSetBarBut (PageServices* s) : state (s)
 {
     setSize (36, 36);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "widgets/ControlEvent.h"
 
-class MidiCntrState;
+class PageServices;
 
 // A text label with its own font, colours and background; a click sends a change message.
 class TavLabel : public juce::Component, public juce::ChangeBroadcaster
@@ -84,12 +84,12 @@ class AppSetBarBut : public juce::Component, public juce::ChangeBroadcaster
 public:
     static constexpr int menuCommand = 128;
 
-    explicit AppSetBarBut (MidiCntrState* state);
+    explicit AppSetBarBut (PageServices* state);
 
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
-    MidiCntrState* const state;
+    PageServices* const state;
     int command = 0;
 
 private:

@@ -1,5 +1,7 @@
 #include "widgets/ListGrid.h"
-#include "core/MidiCntrState.h"
+#include "core/PageServices.h"
+#include "model/RN7Class.h"
+#include "look/LookResources.h"
 #include "model/ObjectBankStore.h"
 #include "model/ObjectVocabulary.h"
 #include "look/LookResources.h"
@@ -508,7 +510,7 @@ void TavGrid::render (juce::Graphics& g)
 }
 
 //==============================================================================
-TavGrid_Mlt::TavGrid_Mlt (MidiCntrState& stateToList)
+TavGrid_Mlt::TavGrid_Mlt (PageServices& stateToList)
     : ObjectListGrid (58),
       state (stateToList),
       selectedRowImage (lookImage (LookPicture::multiRowSelected)),
@@ -533,7 +535,7 @@ void TavGrid_Mlt::fillFromModel (int mode, int argument)
 {
     fillMode = mode;
     fillArgument = argument;
-    const auto* setups = state.getRN7().setupBank.get();
+    const auto* setups = state.objects().setupBank.get();
     fillWith (setups != nullptr ? setups->store.listRecordNumbers (mode, argument) : juce::Array<int>());
 }
 
@@ -547,7 +549,7 @@ void TavGrid_Mlt::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
 
-    const auto* setups = state.getRN7().setupBank.get();
+    const auto* setups = state.objects().setupBank.get();
     const auto infoFont = lookFont ("Arial", 10.0f);
     paintVisibleRows (g, [this, &g, setups, &infoFont] (const VisibleRow& r)
     {
@@ -564,7 +566,7 @@ void TavGrid_Mlt::paint (juce::Graphics& g)
                                  setups->store.getCategoryText (r.value));
         g.setColour (juce::Colour (0xFFDDDDDD));
         g.setFont (infoFont);
-        g.drawText (state.getRN7().multiInfo.getInfoText (r.value), juce::Rectangle<int> (6, r.y + 27, 280, 26),
+        g.drawText (state.objects().multiInfo.getInfoText (r.value), juce::Rectangle<int> (6, r.y + 27, 280, 26),
                     juce::Justification::left, true);
         g.drawImageAt (rowIcon, columnWidth (0) + 10, r.y + 5);
     });

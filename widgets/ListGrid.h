@@ -2,7 +2,7 @@
 #include "widgets/ControlEvent.h"
 #include <optional>
 
-class MidiCntrState;
+class PageServices;
 class ObjectBankStore;
 
 // The scrolling object lists of the selectors: one row per object number with its number,
@@ -195,7 +195,7 @@ private:
 class TavGrid_Mlt : public ObjectListGrid
 {
 public:
-    explicit TavGrid_Mlt (MidiCntrState& state);
+    explicit TavGrid_Mlt (PageServices& state);
 
     void setDefaults();
     void setListType (int ignoredListType, int subCode) noexcept;
@@ -209,6 +209,6 @@ public:
     static constexpr int multiListType = 114;
 
 private:
-    MidiCntrState& state;
+    PageServices& state;
     juce::Image selectedRowImage, rowImage, rowIcon;
 };

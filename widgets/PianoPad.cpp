@@ -1,9 +1,11 @@
 #include "widgets/PianoPad.h"
-#include "core/MidiCntrState.h"
+#include "core/PageServices.h"
+#include "model/RN7Class.h"
+#include "look/LookResources.h"
 #include "look/LookResources.h"
 #include <cmath>
 
-PianoKey::PianoKey (MidiCntrState* s, int keyIndex, bool isBlack)
+PianoKey::PianoKey (PageServices* s, int keyIndex, bool isBlack)
     : state (s), index (keyIndex), black (isBlack)
 {
 }
@@ -66,9 +68,9 @@ void PianoKey::paint (juce::Graphics& g)
     if (state != nullptr)
     {
         if (black)
-            state->getTavResor().drawBlackKey (g, 1.0f, down);
+            state->resources().drawBlackKey (g, 1.0f, down);
         else
-            state->getTavResor().drawWhiteKey (g, 1.0f, down);
+            state->resources().drawWhiteKey (g, 1.0f, down);
     }
     else
     {
@@ -148,7 +150,7 @@ void KeyOverlay::mouseUp (const juce::MouseEvent&)
 }
 
 //==============================================================================
-PianoPad::PianoPad (MidiCntrState* s) : state (s)
+PianoPad::PianoPad (PageServices* s) : state (s)
 {
     setOpaque (true);
     addChildComponent (overlay);
@@ -244,7 +246,7 @@ void PianoPad::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-VelIndClass::VelIndClass (MidiCntrState* s)
+VelIndClass::VelIndClass (PageServices* s)
     : state (s), bar (lookImage (LookPicture::velocityBar))
 {
     setSize (70, 118);

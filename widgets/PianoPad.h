@@ -1,7 +1,7 @@
 #pragma once
 #include "core/JuceIncludes.h"
 
-class MidiCntrState;
+class PageServices;
 
 // The on-screen keyboard, its velocity indicator and its octave strip. The keys play on the
 // MIDI state's current channel, transposed by its keyboard octave, with its keyboard velocity
@@ -11,7 +11,7 @@ class MidiCntrState;
 class PianoKey : public juce::Component, public juce::ChangeBroadcaster, public juce::Timer
 {
 public:
-    PianoKey (MidiCntrState* state, int index, bool black);
+    PianoKey (PageServices* state, int index, bool black);
 
     // y in pixels from the top of the keyboard; used for the velocity when the keyboard
     // velocity is below 6.
@@ -37,7 +37,7 @@ public:
     float hitEdge = 0.0f;
 
 private:
-    MidiCntrState* const state;
+    PageServices* const state;
     const int index;
     const bool black;
     bool down = false, paintedDown = false;
@@ -77,7 +77,7 @@ class PianoPad : public juce::Component
 public:
     static constexpr int keyCount = 127;
 
-    explicit PianoPad (MidiCntrState* state);
+    explicit PianoPad (PageServices* state);
 
     // The strip's layout: the keyboard sits at x 180 (x is not used), width - 30 wide; only
     // the keys that fit are shown.
@@ -98,7 +98,7 @@ public:
 private:
     void layoutKeys();
 
-    MidiCntrState* const state;
+    PageServices* const state;
     float geometryX = 0.0f, geometryY = 0.0f, geometryWidth = 0.0f, geometryHeight = 0.0f;
     float scale = 1.0f;
     juce::OwnedArray<PianoKey> ownedKeys;
@@ -113,7 +113,7 @@ private:
 class VelIndClass : public juce::Component
 {
 public:
-    explicit VelIndClass (MidiCntrState* state);
+    explicit VelIndClass (PageServices* state);
 
     void setVelocity (int velocity);
     int getVelocity() const noexcept { return shownVelocity; }
@@ -130,7 +130,7 @@ public:
     bool dragging = false;
 
 private:
-    MidiCntrState* const state;
+    PageServices* const state;
     float scale = 1.0f;
     int shownVelocity = -1;
     juce::Image bar;

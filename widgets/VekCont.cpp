@@ -1,5 +1,7 @@
 #include "widgets/VekCont.h"
-#include "core/MidiCntrState.h"
+#include "core/PageServices.h"
+#include "model/RN7Class.h"
+#include "look/LookResources.h"
 #include "widgets/TavCont.h"
 #include <cmath>
 
@@ -20,7 +22,7 @@ void drawWhole (juce::Graphics& g, const juce::Image& img, int x, int y, int w, 
 }
 } // namespace
 
-VekCont::VekCont (MidiCntrState& midiState) : state (midiState)
+VekCont::VekCont (PageServices& midiState) : state (midiState)
 {
 }
 
@@ -134,8 +136,8 @@ void VekCont::setValue (int newValue)
 
 void VekCont::loadFromMulti (int index)
 {
-    if (state.getRN7().editedMulti != nullptr)
-        setValue (state.getRN7().editedMulti->getParameter (type, index, controlId));
+    if (state.objects().editedMulti != nullptr)
+        setValue (state.objects().editedMulti->getParameter (type, index, controlId));
 }
 
 void VekCont::changeValue (int newValue)
@@ -167,12 +169,12 @@ void VekCont::sendValue()
 
 juce::String VekCont::getValueText() const
 {
-    return state.getRN7().getValueText (valueTextCode, value);
+    return state.getValueText (valueTextCode, value);
 }
 
 int VekCont::chooseFromValueMenu()
 {
-    return state.getRN7().showValueMenu (valueTextCode, minimum, maximum);
+    return const_cast<RN7Class&> (state.objects()).showValueMenu (valueTextCode, minimum, maximum);
 }
 
 void VekCont::stepToNextValue()
@@ -399,7 +401,7 @@ void VekCont::paint (juce::Graphics& g)
             break;
         case knob:
             drawLabel (g, { 0, 0, w, 14 });
-            state.getTavResor().drawKnob (g, (w - 54) / 2, 30, knobFrame, 1.0f);
+            state.resources().drawKnob (g, (w - 54) / 2, 30, knobFrame, 1.0f);
             drawValueText (g, { 0, 65, w, (int) valueFontHeight });
             break;
         case verticalSlider:
@@ -415,7 +417,7 @@ void VekCont::paint (juce::Graphics& g)
             g.fillRoundedRectangle (track, 3.0f);
             g.setColour (juce::Colour (0xFF434242));
             g.drawRoundedRectangle (track, 3.0f, 1.0f);
-            state.getTavResor().drawSliderCap (g, left + (dragging ? 1 : 0), sliderPosition + 18, dragging, 1.0f, 0);
+            state.resources().drawSliderCap (g, left + (dragging ? 1 : 0), sliderPosition + 18, dragging, 1.0f, 0);
             drawLabel (g, { 0, 0, w, 14 });
             drawValueText (g, { 0, 170, w, (int) valueFontHeight });
             break;

@@ -2,7 +2,7 @@
 #include "widgets/ControlEvent.h"
 #include "widgets/ValueBoxPicture.h"
 
-class MidiCntrState;
+class PageServices;
 
 // The parameter control of the panels that edit instrument data directly (the zone editor's
 // rows, the parameter-table view). Unlike TavCont it changes the value it shows, reports each
@@ -38,7 +38,7 @@ public:
         kindCommand = 19
     };
 
-    explicit VekCont (MidiCntrState& state);
+    explicit VekCont (PageServices& state);
     ~VekCont() override;
 
     // The value becomes the minimum. Call before setStyle: the drag step and some colours
@@ -103,7 +103,7 @@ private:
     void drawValueText (juce::Graphics& g, juce::Rectangle<int> area) const;
     void drawLabel (juce::Graphics& g, juce::Rectangle<int> area) const;
 
-    MidiCntrState& state;
+    PageServices& state;
     ValueBoxPicture boxPicture;
     int controlId = 0;
     int value = 0, minimum = 0, maximum = 0;

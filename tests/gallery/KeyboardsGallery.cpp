@@ -3,6 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
 #include "core/MidiDevices.h"
+#include "core/StateServices.h"
 #include "gallery/Gallery.h"
 #include "support/WidgetDriver.h"
 #include "widgets/KeyPlay.h"
@@ -33,9 +34,11 @@ struct GalleryMidiState
         setAppDataFolderOverride (folder);
         setMidiDeviceBackendOverride (std::make_shared<NoMidiDevices>());
         state = std::make_unique<MidiCntrState>();
+        services = std::make_unique<StateServices> (*state, nullptr);
     }
     ~GalleryMidiState()
     {
+        services.reset();
         state.reset();
         setMidiDeviceBackendOverride (previousDevices);
         setAppDataFolderOverride (previousFolder);
@@ -44,6 +47,7 @@ struct GalleryMidiState
     juce::File previousFolder, folder;
     std::shared_ptr<MidiDeviceBackend> previousDevices;
     std::unique_ptr<MidiCntrState> state;
+    std::unique_ptr<StateServices> services;
 };
 
 // The keyboard, its indicator and octave strip laid out as the keyboard strip places them.
@@ -52,7 +56,7 @@ class StripView : public juce::Component
 public:
     StripView (std::shared_ptr<GalleryMidiState> midi, float scale, int width, int velocity, int lowNote,
                std::initializer_list<int> heldKeys)
-        : shared (std::move (midi)), pad (shared->state.get()), indicator (shared->state.get())
+        : shared (std::move (midi)), pad (shared->services.get()), indicator (shared->services.get())
     {
         auto& state = *shared->state;
         state.setKeyboardVelocity (velocity);

@@ -1,6 +1,7 @@
 // The object lists, the program tiles and the display.
 #include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
+#include "core/StateServices.h"
 #include "gallery/Gallery.h"
 #include "resources/FactoryBanks.h"
 #include "support/BankBuilder.h"
@@ -54,7 +55,8 @@ public:
         for (int n : { 9, 18, 19, 28, 33 })
             info.record (n, " Split at C3@bass left, pads right" + std::string (100, '\0'));
         info.indexInto (state->getRN7().multiInfo.store);
-        grid = std::make_unique<TavGrid_Mlt> (*state);
+        services = std::make_unique<StateServices> (*state, nullptr);
+        grid = std::make_unique<TavGrid_Mlt> (*services);
         grid->setColumnWidths ({ 40, 160, 0, 0 });
         grid->setDefaults();
         grid->setDefaultColours();
@@ -67,6 +69,7 @@ public:
     ~ListedMultis() override
     {
         grid.reset();
+        services.reset();
         state.reset();
         setAppDataFolderOverride ({});
         folder.deleteRecursively();
@@ -74,6 +77,7 @@ public:
 
     juce::File folder;
     std::unique_ptr<MidiCntrState> state;
+    std::unique_ptr<StateServices> services;
     std::unique_ptr<TavGrid_Mlt> grid;
 };
 

@@ -1,6 +1,7 @@
 // The generic and the styled parameter controls in their states.
 #include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
+#include "core/StateServices.h"
 #include "gallery/Gallery.h"
 #include "support/WidgetDriver.h"
 #include "look/LookResources.h"
@@ -78,21 +79,24 @@ struct GalleryState
         folder.createDirectory();
         setAppDataFolderOverride (folder);
         state = std::make_unique<MidiCntrState>();
+        services = std::make_unique<StateServices> (*state, nullptr);
     }
     ~GalleryState()
     {
+        services.reset();
         state.reset();
         setAppDataFolderOverride (previous);
         folder.deleteRecursively();
     }
     juce::File previous, folder;
     std::unique_ptr<MidiCntrState> state;
+    std::unique_ptr<StateServices> services;
 };
 
 // A styled control that keeps the shared state alive as long as the sheet holds it.
 struct GalleryVekCont : VekCont
 {
-    explicit GalleryVekCont (std::shared_ptr<GalleryState> s) : VekCont (*s->state), keep (std::move (s)) {}
+    explicit GalleryVekCont (std::shared_ptr<GalleryState> s) : VekCont (*s->services), keep (std::move (s)) {}
     std::shared_ptr<GalleryState> keep;
 };
 

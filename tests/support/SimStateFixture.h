@@ -1,5 +1,6 @@
 #pragma once
 #include "core/MidiCntrState.h"
+#include "core/StateServices.h"
 #include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +12,7 @@ protected:
     {
         out = sim->addOutput ("Sim Out");
         state = std::make_unique<MidiCntrState>();
+        services = std::make_unique<StateServices> (*state, nullptr);
         if (openOutput)
             state->openOutputByIndex (1);
     }
@@ -35,4 +37,6 @@ protected:
     ScopedSimMidi sim;
     std::shared_ptr<SimOutputPort> out;
     std::unique_ptr<MidiCntrState> state;
+    // The page face over the state, for widgets.
+    std::unique_ptr<StateServices> services;
 };

@@ -58,7 +58,7 @@ protected:
 
     KeyOverlay& overlay() { return pad.getOverlay(); }
 
-    PianoPad pad { state.get() };
+    PianoPad pad { services.get() };
 };
 
 TEST_F (PianoPadTest, KeyUnderThePointerAtTheBlackAndWhiteEdges)
@@ -224,7 +224,7 @@ TEST_F (PianoPadTest, KeysRepaintFromTheirTimerAfterAChange)
 class VelocityIndicatorTest : public KeyboardFixture
 {
 protected:
-    VelIndClass indicator { state.get() };
+    VelIndClass indicator { services.get() };
 };
 
 TEST_F (VelocityIndicatorTest, DraggingTheBarSetsTheKeyboardVelocity)
@@ -343,7 +343,7 @@ protected:
         player.keyStateChanged (false);
     }
 
-    Player player { state.get() };
+    Player player { services.get() };
 };
 
 TEST_F (KeyPlayTest, NoteKeyPlaysOneNoteUntilItGoesUp)

@@ -333,7 +333,7 @@ protected:
         info.record (1, std::string (" Left hand bass, right hand piano") + std::string (100, ' '));
         info.indexInto (state->getRN7().multiInfo.store);
 
-        grid = std::make_unique<TavGrid_Mlt> (*state);
+        grid = std::make_unique<TavGrid_Mlt> (*services);
         grid->setColumnWidths ({ 40, 160, 0, 0 });
         grid->setDefaults();
         grid->setDefaultColours();

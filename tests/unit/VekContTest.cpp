@@ -32,7 +32,7 @@ protected:
     // A bound control on channel 2 with the address 5, 6, 7, 8, 9.
     std::unique_ptr<MenuVekCont> make (int style, int minimum, int maximum, int value, int w = 180, int h = 40)
     {
-        auto c = std::make_unique<MenuVekCont> (*state);
+        auto c = std::make_unique<MenuVekCont> (*services);
         c->setParameter (17, "Key", minimum, maximum, 0);
         c->setStyle (0, 0, w, h, style);
         c->type = 43;
@@ -271,7 +271,7 @@ TEST_F (VekContTest, SetValueAndLoadFromMultiShowWithoutSending)
     auto zone = buildZone ({});
     putWord (zone.bytes, (size_t) zone.programArea, 1234);
     state->getRN7().editedMulti->setData (buildMulti ({ buildZone ({}), zone }));
-    auto program = std::make_unique<MenuVekCont> (*state);
+    auto program = std::make_unique<MenuVekCont> (*services);
     program->setParameter (93, "Program", 0, 8191, 2100);
     program->setStyle (0, 0, 180, 40, VekCont::pictureBox);
     program->type = 43;
