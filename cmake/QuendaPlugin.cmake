@@ -50,7 +50,8 @@ function(quenda_add_plugin target format is_vst2)
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
+        # Menus, file choosers and questions are asynchronous: no modal loop inside a host.
+        JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_INCLUDE_PNGLIB_CODE=0
         JUCE_INCLUDE_ZLIB_CODE=0
         JUCE_INCLUDE_JPEGLIB_CODE=0

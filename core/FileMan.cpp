@@ -1,11 +1,10 @@
 #include "core/FileMan.h"
+#include "core/AsyncUi.h"
 #include "core/DataFolder.h"
 
 namespace
 {
-struct FileType { int code; const char* pattern; const char* title; };
-
-constexpr FileType fileTypes[] = {
+constexpr FileMan::FileType fileTypes[] = {
     { 8, "*.t73xx_arr", "Load Arrangement" },
     { 9, "*.t73xx_arrlib", "Load Arrangements" },
     { 10, "*.fxb", "Load Arrangement Bank" },
@@ -17,24 +16,21 @@ constexpr FileType fileTypes[] = {
 };
 } // namespace
 
-void FileMan::setupFileType (int typeCode)
+const FileMan::FileType* FileMan::findFileType (int typeCode) noexcept
 {
-    patterns.clear();
     for (const auto& type : fileTypes)
         if (type.code == typeCode)
-        {
-            patterns.add (type.pattern);
-            title = type.title;
-        }
+            return &type;
+    return nullptr;
 }
 
-juce::String FileMan::getFilter() const
+juce::String FileMan::filterOf (const juce::StringArray& patterns)
 {
     const auto filter = patterns.joinIntoString (";");
     return filter.trim().isEmpty() ? juce::String ("*") : filter;
 }
 
-juce::String FileMan::withExtensionRule (const juce::String& path) const
+juce::String FileMan::applyExtensionRule (const juce::String& path, const juce::StringArray& patterns)
 {
     const int lastDot = path.lastIndexOfChar ('.');
     const int lastSeparator = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
@@ -44,28 +40,47 @@ juce::String FileMan::withExtensionRule (const juce::String& path) const
     return path;
 }
 
-bool FileMan::browseForFile (int mode, int typeCode, const juce::String& suggestedName)
+void FileMan::setupFileType (int typeCode)
 {
+    patterns.clear();
+    if (const auto* type = findFileType (typeCode))
+    {
+        patterns.add (type->pattern);
+        title = type->title;
+    }
+}
+
+void FileMan::browseForFile (AsyncUi& ui, int mode, int typeCode, const juce::String& suggestedName, Answer onDone)
+{
+    if (mode != kOpenMode && mode != kSaveMode)
+    {
+        if (onDone)
+            onDone (false, {});
+        return;
+    }
+
     setupFileType (typeCode);
-    const auto filter = getFilter();
     const auto folder = appDataFolder();
+    AsyncUi::FileRequest request;
+    request.save = mode == kSaveMode;
+    request.title = title;
+    request.patterns = getFilter();
+    request.initialFile = request.save ? folder.getChildFile (suggestedName) : folder;
 
-    if (mode == kOpenMode)
+    // Callers often make a FileMan for one dialog only: the answer must not need it.
+    ui.chooseFile (request, [self = juce::Component::SafePointer<FileMan> (this), save = request.save,
+                             typePatterns = patterns, done = std::move (onDone)] (const juce::File& chosen)
     {
-        juce::FileChooser chooser (title, folder, filter);
-        if (! chooser.browseForFileToOpen())
-            return false;
-        resultFilePath = chooser.getResult().getFullPathName();
-        return true;
-    }
-
-    if (mode == kSaveMode)
-    {
-        juce::FileChooser chooser (title, folder.getChildFile (suggestedName), filter);
-        if (! chooser.browseForFileToSave (true))
-            return false;
-        resultFilePath = withExtensionRule (chooser.getResult().getFullPathName());
-        return true;
-    }
-    return false;
+        if (chosen == juce::File())
+        {
+            if (done)
+                done (false, {});
+            return;
+        }
+        const auto path = save ? applyExtensionRule (chosen.getFullPathName(), typePatterns) : chosen.getFullPathName();
+        if (self != nullptr)
+            self->resultFilePath = path;
+        if (done)
+            done (true, juce::File (path));
+    });
 }

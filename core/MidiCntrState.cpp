@@ -163,8 +163,3 @@ juce::String MidiCntrState::getParameterValueText (int i, int value) const
 {
     return rn7.getValueText (parameterMap.getValueTextCode (i), value);
 }
-
-int MidiCntrState::showParameterValueMenu (int i)
-{
-    return rn7.showValueMenu (parameterMap.getValueTextCode (i), parameterMap.getMinimum (i), parameterMap.getMaximum (i));
-}

@@ -132,7 +132,6 @@ public:
     juce::String getHostParameterName (int index) const;
     juce::String getParameterDisplayName (int index) const;
     juce::String getParameterValueText (int index, int value) const;
-    int showParameterValueMenu (int index);  // the chosen value, or -1000 when dismissed
     void setParameterValue (int index, int value) { parameterMap.setValue (index, value); }
     ParameterMap& getParameterMap() noexcept             { return parameterMap; }
     const ParameterMap& getParameterMap() const noexcept { return parameterMap; }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/JuceIncludes.h"
 #include "core/UiCodes.h"
+#include <functional>
 
 class AsyncUi;
 class ChannelListBuffers;
@@ -178,4 +179,11 @@ public:
     virtual FeelAndLook& look() = 0;
     virtual TavResor& resources() = 0;
     virtual AsyncUi& ui() = 0;
+
+    // The value menu of a range at the mouse, shown through ui(): the answer is the chosen
+    // value, or -1000 when the menu was dismissed (values may be negative: compare with
+    // -1000). It arrives later; a caller that may be deleted first guards its callback.
+    void showValueMenu (int valueTextCode, int minimum, int maximum, std::function<void (int value)> onChosen);
+    // The same over a host parameter's value-text code and range.
+    void showParameterValueMenu (int index, std::function<void (int value)> onChosen);
 };

@@ -22,10 +22,13 @@ public:
     void loadFactoryBank (int objectType, const juce::MemoryBlock& userBank);
     void loadFactoryBank (int objectType, std::vector<juce::uint8>&& userBank);
 
-    // The single entry point for value texts, and the value menu built from them; object
-    // numbers are named from the stores.
+    // The single entry point for value texts, and the value menu built from them (shown by
+    // the pages through their asynchronous seam); object numbers are named from the stores.
     juce::String getValueText (int code, int value) const { return valueText (code, value, this); }
-    int showValueMenu (int code, int minimum, int maximum) { return runValueMenu (code, minimum, maximum, this); }
+    juce::PopupMenu valueMenu (int code, int minimum, int maximum) const
+    {
+        return buildValueMenu (buildValueMenuItems (code, minimum, maximum, this));
+    }
 
     // The store of a kind, or nullptr for a kind without one (151 and unknown types).
     ObjectBankStore* getStoreOfType (int objectType) noexcept;

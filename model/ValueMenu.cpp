@@ -40,18 +40,3 @@ std::unique_ptr<juce::LookAndFeel_V2> createPopupLookAndFeel()
     look->setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
     return look;
 }
-
-int runValueMenu (int code, int first, int last, const ObjectNameSource* names)
-{
-    // The look outlives the menu that uses it.
-    const auto look = createPopupLookAndFeel();
-    auto menu = buildValueMenu (buildValueMenuItems (code, first, last, names));
-    menu.setLookAndFeel (look.get());
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    const int chosen = menu.show();
-   #else
-    const int chosen = 0;
-   #endif
-    menu.setLookAndFeel (nullptr);
-    return chosen - kValueMenuIdOffset;
-}

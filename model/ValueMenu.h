@@ -28,6 +28,5 @@ juce::PopupMenu buildValueMenu (const std::vector<ValueMenuItem>& items);
 // The pop-up look: black background, white texts, grey highlight. The caller owns it.
 std::unique_ptr<juce::LookAndFeel_V2> createPopupLookAndFeel();
 
-// Shows the value menu at the mouse and waits for it to close (message thread only).
-// Returns the chosen value, or -1000 when the menu was dismissed.
-int runValueMenu (int code, int first, int last, const ObjectNameSource* names);
+// The value a menu answer stands for: the chosen item's value, -1000 for a dismissal (id 0).
+constexpr int valueOfMenuAnswer (int itemId) noexcept { return itemId - kValueMenuIdOffset; }

@@ -1,10 +1,10 @@
 #include "widgets/ListGrid.h"
+#include "core/AsyncUi.h"
 #include "core/PageServices.h"
 #include "model/RN7Class.h"
 #include "look/LookResources.h"
 #include "model/ObjectBankStore.h"
 #include "model/ObjectVocabulary.h"
-#include "look/LookResources.h"
 
 namespace
 {
@@ -17,17 +17,19 @@ juce::PopupMenu::Item menuItem (int itemId, const juce::String& text)
     return item;
 }
 
-int runPicker (juce::PopupMenu menu, juce::LookAndFeel* look)
+void runPicker (AsyncUi& ui, const juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> onChosen)
 {
     if (menu.getNumItems() == 0)
-        return TavGrid::noChoice;
-    menu.setLookAndFeel (look);
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    const int chosen = menu.show();
-   #else
-    const int chosen = 0;
-   #endif
-    return chosen == 0 ? TavGrid::noChoice : chosen - 1;
+    {
+        if (onChosen)
+            onChosen (TavGrid::noChoice);
+        return;
+    }
+    ui.showMenu (menu, target, [done = std::move (onChosen)] (int itemId)
+    {
+        if (done)
+            done (TavGrid::pickerChoice (itemId));
+    });
 }
 } // namespace
 
@@ -407,14 +409,14 @@ juce::PopupMenu TavGrid::categoryMenu()
     return menu;
 }
 
-int TavGrid::pickFromMenu (int category, juce::LookAndFeel* look)
+void TavGrid::pickFromMenu (AsyncUi& ui, int category, juce::Component* target, std::function<void (int)> onChosen)
 {
-    return runPicker (subCategoryMenu (category), look);
+    runPicker (ui, subCategoryMenu (category), target, std::move (onChosen));
 }
 
-int TavGrid::pickFromMenu2 (juce::LookAndFeel* look)
+void TavGrid::pickFromMenu2 (AsyncUi& ui, juce::Component* target, std::function<void (int)> onChosen)
 {
-    return runPicker (categoryMenu(), look);
+    runPicker (ui, categoryMenu(), target, std::move (onChosen));
 }
 
 void TavGrid::resized()
@@ -535,8 +537,8 @@ void TavGrid_Mlt::fillFromModel (int mode, int argument)
 {
     fillMode = mode;
     fillArgument = argument;
-    const auto* setups = state.objects().setupBank.get();
-    fillWith (setups != nullptr ? setups->store.listRecordNumbers (mode, argument) : juce::Array<int>());
+    const auto* setups = state.storeOfType (otMulti);
+    fillWith (setups != nullptr ? setups->listRecordNumbers (mode, argument) : juce::Array<int>());
 }
 
 void TavGrid_Mlt::resized()
@@ -549,7 +551,7 @@ void TavGrid_Mlt::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
 
-    const auto* setups = state.objects().setupBank.get();
+    const auto* setups = state.storeOfType (otMulti);
     const auto infoFont = lookFont ("Arial", 10.0f);
     paintVisibleRows (g, [this, &g, setups, &infoFont] (const VisibleRow& r)
     {
@@ -562,8 +564,8 @@ void TavGrid_Mlt::paint (juce::Graphics& g)
         g.setFont (r.fonts.number);
         g.drawSingleLineText (juce::String (r.value), 7, baseline);
         if (setups != nullptr)
-            drawNameAndCategory (g, r, setups->store.getRecordName (r.value), columnWidth (0) + 66, baseline,
-                                 setups->store.getCategoryText (r.value));
+            drawNameAndCategory (g, r, setups->getRecordName (r.value), columnWidth (0) + 66, baseline,
+                                 setups->getCategoryText (r.value));
         g.setColour (juce::Colour (0xFFDDDDDD));
         g.setFont (infoFont);
         g.drawText (state.objects().multiInfo.getInfoText (r.value), juce::Rectangle<int> (6, r.y + 27, 280, 26),

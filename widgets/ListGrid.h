@@ -1,7 +1,9 @@
 #pragma once
 #include "widgets/ControlEvent.h"
+#include <functional>
 #include <optional>
 
+class AsyncUi;
 class PageServices;
 class ObjectBankStore;
 
@@ -150,7 +152,7 @@ private:
 };
 
 // The list of one bank store's objects, rendered into an offscreen image of its own size.
-// Also offers the two modal pickers of program categories and sub-categories.
+// Also offers the two pickers of program categories and sub-categories.
 class TavGrid : public ObjectListGrid
 {
 public:
@@ -168,13 +170,17 @@ public:
     void fillFromModel (int mode, int argument);
     void selectByValue (int value, bool notify) { selectMatching (value, notify); }
 
-    // The sub-categories of a category, or the program categories; the chosen number, or
-    // noChoice when the menu was dismissed or had nothing to offer.
-    static int pickFromMenu (int category, juce::LookAndFeel* look);
-    static int pickFromMenu2 (juce::LookAndFeel* look);
+    // The sub-categories of a category, or the program categories, shown through the seam
+    // (at the target, or at the mouse without one). The answer is the chosen number, or
+    // noChoice when the menu was dismissed; a menu with nothing to offer is not shown and
+    // answers noChoice at once. The answer may come after the caller is gone: guard it.
+    static void pickFromMenu (AsyncUi& ui, int category, juce::Component* target, std::function<void (int chosen)> onChosen);
+    static void pickFromMenu2 (AsyncUi& ui, juce::Component* target, std::function<void (int chosen)> onChosen);
     static juce::PopupMenu subCategoryMenu (int category);
     static juce::PopupMenu categoryMenu();
     static constexpr int noChoice = -999;
+    // Item id i + 1 stands for number i; a dismissal (id 0) for noChoice.
+    static constexpr int pickerChoice (int itemId) noexcept { return itemId == 0 ? noChoice : itemId - 1; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

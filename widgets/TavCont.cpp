@@ -1,5 +1,5 @@
 #include "widgets/TavCont.h"
-#include "core/PluginProcessor.h"
+#include "core/PageServices.h"
 #include "look/LookResources.h"
 #include <cmath>
 
@@ -31,8 +31,8 @@ void drawWithAlpha (juce::Graphics& g, const juce::Image& img, int x, int y, int
 }
 } // namespace
 
-TavCont::TavCont (QuendaAudioProcessor* owner)
-    : look (owner != nullptr ? &owner->getMidiState().getTavResor() : nullptr)
+TavCont::TavCont (PageServices* services)
+    : look (services != nullptr ? &services->resources() : nullptr)
 {
 }
 

@@ -2,7 +2,7 @@
 #include "widgets/ControlEvent.h"
 #include "widgets/ValueBoxPicture.h"
 
-class QuendaAudioProcessor;
+class PageServices;
 class TavResor;
 
 // The generic parameter control behind the knobs, sliders, value boxes, LEDs, toggles and
@@ -45,9 +45,9 @@ public:
         kindNextChoice = 7
     };
 
-    // The look comes from the processor's shared resources; a control without an owner
-    // draws its texts and pictures but no knob or slider cap.
-    explicit TavCont (QuendaAudioProcessor* owner);
+    // The look comes from the plug-in's shared resources; a control without them draws its
+    // texts and pictures but no knob or slider cap.
+    explicit TavCont (PageServices* services);
     // For owners that hold the look resources themselves.
     explicit TavCont (const TavResor& look);
     ~TavCont() override;

@@ -136,8 +136,7 @@ void VekCont::setValue (int newValue)
 
 void VekCont::loadFromMulti (int index)
 {
-    if (state.objects().editedMulti != nullptr)
-        setValue (state.objects().editedMulti->getParameter (type, index, controlId));
+    setValue (state.editedMulti().getParameter (type, index, controlId));
 }
 
 void VekCont::changeValue (int newValue)
@@ -172,9 +171,17 @@ juce::String VekCont::getValueText() const
     return state.getValueText (valueTextCode, value);
 }
 
-int VekCont::chooseFromValueMenu()
+void VekCont::openValueMenu()
 {
-    return const_cast<RN7Class&> (state.objects()).showValueMenu (valueTextCode, minimum, maximum);
+    // The answer may come after the page that owns the control has closed.
+    const juce::Component::SafePointer<VekCont> self (this);
+    state.showValueMenu (valueTextCode, minimum, maximum, [self] (int chosen)
+    {
+        if (self == nullptr || chosen == kValueMenuDismissed)
+            return;
+        self->setValue (chosen);
+        self->postValueEvent();
+    });
 }
 
 void VekCont::stepToNextValue()
@@ -301,15 +308,7 @@ void VekCont::mouseUp (const juce::MouseEvent& e)
             if (range() < 4)
                 stepToNextValue();
             else if (! inLabelArea (e.y, 14))
-            {
-                const juce::Component::SafePointer<VekCont> self (this);
-                const int chosen = chooseFromValueMenu();
-                // The menu runs its own loop: the page may have gone meanwhile.
-                if (self == nullptr || chosen == kValueMenuDismissed)
-                    return;
-                setValue (chosen);
-                postValueEvent();
-            }
+                openValueMenu();
             break;
         case ledSwitch:
         case centredLedSwitch:

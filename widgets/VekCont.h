@@ -88,11 +88,9 @@ public:
     int labelJustification = juce::Justification::centred, valueJustification = juce::Justification::centred;
     juce::Image pictureA, pictureB, pictureC;
 
-protected:
-    // The value chosen from the value menu of the range, or -1000 when it was dismissed.
-    virtual int chooseFromValueMenu();
-
 private:
+    // The value menu of the range; a choice is shown and posted (not sent) when it comes.
+    void openValueMenu();
     void stepToNextValue();
     void updateGeometry();
     void loadPictures();

@@ -24,10 +24,25 @@ public:
     juce::File previous, folder;
 };
 
-// Delivers pending asynchronous messages (change messages, async updates) on this thread.
+namespace juce
+{
+// JUCE's own step of its message loop on Linux and Windows: delivers what is pending, or
+// returns false at once when nothing is. The plug-in's code is built without modal loops,
+// which takes runDispatchLoopUntil away; tests run the loop with this step instead.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+// Delivers pending asynchronous messages (change messages, async updates) on this thread
+// for the given time.
 inline void runMessageLoop (int milliseconds = 20)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    do
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    while (juce::Time::getMillisecondCounterHiRes() < end);
 }
 
 // Delivers messages until the condition holds, for at most about ten seconds; returns the

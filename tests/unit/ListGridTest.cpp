@@ -1,7 +1,9 @@
 #include "support/BankBuilder.h"
 #include "support/RecordingGraphics.h"
+#include "support/ScriptedUi.h"
 #include "support/SimStateFixture.h"
 #include "support/WidgetDriver.h"
+#include "model/ObjectVocabulary.h"
 #include "widgets/ListGrid.h"
 #include <gtest/gtest.h>
 
@@ -297,8 +299,44 @@ TEST_F (ListGridTest, PickerMenusListTheirTexts)
     EXPECT_EQ (ids[0], 2);   // id = category + 1, so that a dismissed menu is never category 0
 
     EXPECT_GT (TavGrid::subCategoryMenu (1).getNumItems(), 0);
-    EXPECT_EQ (TavGrid::pickFromMenu (0, nullptr), TavGrid::noChoice);   // nothing to offer: no menu
-    EXPECT_EQ (TavGrid::pickFromMenu (-7, nullptr), TavGrid::noChoice);
+}
+
+TEST_F (ListGridTest, PickersAnswerTheChosenNumberOrNoChoice)
+{
+    struct Case { const char* what; int category; const char* choose; int expected; };
+    const auto subType = subCategoryName (1, 2);
+    const Case cases[] = {
+        { "category", -1, "FM", 14 },
+        { "category past the names", -1, "20", 20 },
+        { "category dismissed", -1, nullptr, TavGrid::noChoice },
+        { "sub-category", 1, subType.toRawUTF8(), 2 },
+        { "sub-category dismissed", 1, nullptr, TavGrid::noChoice },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScriptedUi ui;
+        if (c.choose != nullptr)
+            ui.expectMenuChoice (c.choose);
+        else
+            ui.expectMenu (0);
+        int chosen = 0;
+        const auto answer = [&chosen] (int n) { chosen = n; };
+        if (c.category < 0)
+            TavGrid::pickFromMenu2 (ui, nullptr, answer);
+        else
+            TavGrid::pickFromMenu (ui, c.category, nullptr, answer);
+        EXPECT_EQ (chosen, c.expected);
+    }
+
+    // Nothing to offer: no menu is shown (the ScriptedUi expects none), no choice at once.
+    ScriptedUi ui;
+    for (int category : { 0, -7 })
+    {
+        int chosen = 0;
+        TavGrid::pickFromMenu (ui, category, nullptr, [&chosen] (int n) { chosen = n; });
+        EXPECT_EQ (chosen, TavGrid::noChoice);
+    }
 }
 
 TEST_F (ListGridTest, PaintsEveryState)

@@ -1,9 +1,11 @@
 #include "core/MidiCntrState.h"
+#include "core/StateServices.h"
 #include "model/ParDes.h"
 #include "model/ParameterNames.h"
 #include "model/ValueMenu.h"
 #include "model/ValueTextTables.h"
 #include "model/ValueTexts.h"
+#include "support/ScriptedUi.h"
 #include "support/TestSupport.h"
 #include <climits>
 #include <cstring>
@@ -473,4 +475,31 @@ TEST (ValueMenu, PopupLookColours)
     EXPECT_EQ (look->findColour (juce::PopupMenu::headerTextColourId).getARGB(), 0xffffffffu);
     EXPECT_EQ (look->findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB(), 0xff808080u);
     EXPECT_EQ (look->findColour (juce::PopupMenu::highlightedTextColourId).getARGB(), 0xffffffffu);
+}
+
+TEST (ValueMenu, ShownThroughTheSeamAnswersTheValue)
+{
+    FreshDataFolder data;
+    MidiCntrState state;
+    StateServices services (state, nullptr);
+    ScriptedUi ui;
+    services.useUi (ui);
+    std::vector<int> answers;
+    const auto keep = [&answers] (int v) { answers.push_back (v); };
+
+    // Part 1's pan (-64..64): a negative value is a choice like any other.
+    ui.expectMenuChoice ("L: 20");
+    ui.expectMenu (0);
+    services.showParameterValueMenu (9, keep);
+    services.showParameterValueMenu (9, keep);
+    EXPECT_EQ (answers, (std::vector<int> { -20, kValueMenuDismissed }));
+    EXPECT_EQ (ui.asked()[0].itemTexts.size(), 129);
+
+    // Object numbers are named from the stores.
+    juce::StringArray names;
+    for (int v = 1; v <= 3; ++v)
+        names.add (state.getRN7().getValueText (2100, v));
+    ui.expectMenu (1003).withItems (names);
+    services.showValueMenu (2100, 1, 3, keep);
+    EXPECT_EQ (answers.back(), 3);
 }

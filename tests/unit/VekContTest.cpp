@@ -1,4 +1,5 @@
 #include "support/MultiRecordBuilder.h"
+#include "support/ScriptedUi.h"
 #include "support/SimStateFixture.h"
 #include "support/WidgetDriver.h"
 #include "widgets/VekCont.h"
@@ -8,31 +9,17 @@ using namespace WidgetDriver;
 
 namespace
 {
-// A control whose value menu answers with a prepared choice instead of opening.
-class MenuVekCont : public VekCont
-{
-public:
-    using VekCont::VekCont;
-    int menuChoice = kValueMenuDismissed;
-    int menusShown = 0;
-
-protected:
-    int chooseFromValueMenu() override
-    {
-        ++menusShown;
-        return menuChoice;
-    }
-};
-
 using Messages = std::vector<std::vector<int>>;
 
 class VekContTest : public SimStateFixture
 {
 protected:
+    VekContTest() { services->useUi (ui); }
+
     // A bound control on channel 2 with the address 5, 6, 7, 8, 9.
-    std::unique_ptr<MenuVekCont> make (int style, int minimum, int maximum, int value, int w = 180, int h = 40)
+    std::unique_ptr<VekCont> make (int style, int minimum, int maximum, int value, int w = 180, int h = 40)
     {
-        auto c = std::make_unique<MenuVekCont> (*services);
+        auto c = std::make_unique<VekCont> (*services);
         c->setParameter (17, "Key", minimum, maximum, 0);
         c->setStyle (0, 0, w, h, style);
         c->type = 43;
@@ -70,6 +57,9 @@ protected:
                 all.push_back (m);
         return all;
     }
+
+    // Answers the value menus.
+    ScriptedUi ui;
 };
 
 using Posted = std::vector<std::pair<int, int>>;
@@ -129,21 +119,22 @@ TEST_F (VekContTest, WheelAtTheEndsAndUnboundControlsSendNothing)
 
 TEST_F (VekContTest, ValueBoxStepsSmallRangesAndOffersTheMenuForWideOnes)
 {
+    // No menu is expected: a small range steps.
     auto small = make (VekCont::valueBox, 1, 2, 1);
     for (int expected : { 2, 1 })
     {
         click (*small, 20, 8);
         EXPECT_EQ (small->getValue(), expected);
     }
-    EXPECT_EQ (small->menusShown, 0);
     EXPECT_EQ (takeEvents (*small), (Posted { { 17, 2 }, { 17, 1 } }));
     EXPECT_EQ (takeSent(), blocks ({ 2, 1 }));
 
     auto wide = make (VekCont::valueBox, 0, 8191, 0);
+    ui.expectMenu (0);
     click (*wide, 20, 8);   // dismissed
-    EXPECT_EQ (wide->menusShown, 1);
     EXPECT_EQ (wide->getValue(), 0);
-    wide->menuChoice = 100;
+    EXPECT_EQ (ui.asked().back().itemTexts.size(), 8192);
+    ui.expectMenuChoice ("100");
     click (*wide, 20, 8);
     EXPECT_EQ (wide->getValue(), 100);
     // A menu choice is posted for the owner; the control itself sends nothing.
@@ -155,9 +146,29 @@ TEST_F (VekContTest, ValueBoxStepsSmallRangesAndOffersTheMenuForWideOnes)
     click (*wide, 20, 11);
     press (*wide, 20, 12);
     release (*wide, 20, 13);
-    EXPECT_EQ (wide->menusShown, 2);
+    EXPECT_EQ (ui.asked().size(), 2u);
+    ui.expectMenu (0);
     click (*wide, 20, 20);
-    EXPECT_EQ (wide->menusShown, 3);
+    EXPECT_EQ (ui.asked().size(), 3u);
+}
+
+TEST_F (VekContTest, ALateMenuAnswerReachesOnlyALiveControl)
+{
+    // Negative values are real choices: only the dismissal is ignored.
+    auto c = make (VekCont::valueBox, -64, 64, 0);
+    ui.expectMenu (kValueMenuIdOffset - 30).held();
+    click (*c, 20, 8);
+    EXPECT_EQ (c->getValue(), 0);
+    ui.releaseAll();
+    EXPECT_EQ (c->getValue(), -30);
+    EXPECT_EQ (takeEvents (*c), (Posted { { 17, -30 } }));
+
+    // The page closed while the menu was open: the answer touches nothing.
+    ui.expectMenu (kValueMenuIdOffset + 5).held();
+    click (*c, 20, 8);
+    c.reset();
+    ui.releaseAll();
+    EXPECT_TRUE (takeSent().empty());
 }
 
 TEST_F (VekContTest, PictureAndCommandBoxesPostTheirKinds)
@@ -271,7 +282,7 @@ TEST_F (VekContTest, SetValueAndLoadFromMultiShowWithoutSending)
     auto zone = buildZone ({});
     putWord (zone.bytes, (size_t) zone.programArea, 1234);
     state->getRN7().editedMulti->setData (buildMulti ({ buildZone ({}), zone }));
-    auto program = std::make_unique<MenuVekCont> (*services);
+    auto program = std::make_unique<VekCont> (*services);
     program->setParameter (93, "Program", 0, 8191, 2100);
     program->setStyle (0, 0, 180, 40, VekCont::pictureBox);
     program->type = 43;
@@ -297,6 +308,8 @@ TEST_F (VekContTest, EveryStylePaintsAtThreeValues)
                         c->applyStyleColours (1);
                     press (*c, 90, 20);
                     const auto pressed = paintToImage (*c);
+                    if (style == VekCont::valueBox && maximum - minimum >= 4)
+                        ui.expectMenu (0);
                     release (*c, 90, 20);
                     EXPECT_EQ (paintToImage (*c).getWidth(), 180);
                     EXPECT_EQ (pressed.getHeight(), 190);
