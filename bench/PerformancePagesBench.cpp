@@ -36,6 +36,27 @@ void BM_PaintMixerPage (benchmark::State& state)
 }
 BENCHMARK (BM_PaintMixerPage)->Unit (benchmark::kMillisecond);
 
+// The same with every strip changed since the last paint (the page's first showing, or a
+// refresh that touched every strip): each strip paints its controls again.
+void BM_PaintMixerPageEveryStripChanged (benchmark::State& state)
+{
+    MidiCntrState midi;
+    StateServices services (midi, nullptr);
+    ChMixerComp page (services);
+    page.setPanelBounds (contentX, contentY, contentWidth, contentHeight);
+    page.setVisible (true);
+    page.refreshProgramSlots();
+    juce::Image window (juce::Image::RGB, 1028, 730, true);
+    paintIntoWindow (page, window);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 16; ++i)
+            page.getStrip (i).repaint();
+        paintIntoWindow (page, window);
+    }
+}
+BENCHMARK (BM_PaintMixerPageEveryStripChanged)->Unit (benchmark::kMillisecond);
+
 void BM_PaintControlsPage (benchmark::State& state)
 {
     MidiCntrState midi;

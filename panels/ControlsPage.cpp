@@ -29,6 +29,8 @@ ChannelCntrClass::ChannelCntrClass (int channelNumber, PageServices& services)
 {
     values[pitchWheelIndex] = 64;
     setOpaque (true);
+    // Sixteen of these show at once; each keeps its picture and repaints only a changed mark.
+    setBufferedToImage (true);
     setSize (width, height);
 }
 

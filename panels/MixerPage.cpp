@@ -88,6 +88,9 @@ Mixer_Channel::Mixer_Channel (PageServices& services, int channelNumber, const j
     // The strip's slice of the page background, shared with it rather than copied.
     stripImage = mixerBackground.getClippedImage ({ ChMixerComp::stripPitch * channel, MixButt::height, width, height });
     setOpaque (true);
+    // The strip keeps its painted self: showing the page draws sixteen pictures, and a
+    // changed control paints only its own area into the picture again.
+    setBufferedToImage (true);
 
     meter.setBounds (8, 406, 5, 109);
     addAndMakeVisible (meter);
