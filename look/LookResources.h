@@ -71,6 +71,14 @@ public:
     // Bold white 12-pixel text centred in (x, y, w, 18), shortened with an ellipsis.
     void drawCaptionText (juce::Graphics& g, int x, int y, int w, const juce::String& text) const;
 
+    // The panel textures at full size, for pages that cut their own pieces of them: the
+    // three 200 x 200 textures and the 200 x 60 strip.
+    enum class Texture { a, b, c, strip };
+    const juce::Image& getTexture (Texture t) const noexcept
+    {
+        return t == Texture::a ? textureA : t == Texture::b ? textureB : t == Texture::c ? textureC : strip;
+    }
+
     bool areFrameImagesLoaded() const noexcept { return frameImagesLoaded; }
     bool areMixerImagesLoaded() const noexcept { return mixerImagesLoaded; }
 

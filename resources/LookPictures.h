@@ -103,6 +103,9 @@
     X (categoryIcons, 2108, 252)                                             \
     X (velocityBar, 27, 13)                                                  \
     X (octaveStrip, 269, 18)                                                 \
+    X (keyboardHandleBar, 1216, 24)                                          \
+    X (wheelWell, 81, 206)                                                   \
+    X (wheelMark, 13, 17)                                                    \
     X (zoneStrip, 341, 14)                                                   \
     X (displayStrip, 8906, 1040)                                             \
     X (displayFrame, 216, 48)

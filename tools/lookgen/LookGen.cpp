@@ -762,6 +762,67 @@ Image octaveStrip()
     return img;
 }
 
+// The keyboard strip's handle bar: brushed graphite with a grip near each end of the part
+// the strip shows (the first 1024 columns; the octave selector sits in its middle) and a
+// small keyboard glyph at its left end.
+Image keyboardHandleBar()
+{
+    auto img = blank (LookPicture::keyboardHandleBar, true);
+    grain (img, Colour (0xFF1E1F22), 2.5f, 1.2f, 61);
+    Graphics g (img);
+    verticalGradient (g, { 0, 0, 1216, 24 }, Colours::white.withAlpha (0.07f), Colours::black.withAlpha (0.3f));
+    g.setColour (Ink::bevelLight.withAlpha (0.7f)); g.fillRect (0, 0, 1216, 1);
+    g.setColour (Ink::accent.withAlpha (0.45f)); g.fillRect (0, 21, 1216, 1);
+    g.setColour (Ink::rim); g.fillRect (0, 22, 1216, 2);
+    for (float x : { 40.0f, 924.0f })
+        for (int i = 0; i < 3; ++i)
+        {
+            const float y = 7.0f + 4.0f * (float) i;
+            g.setColour (Colours::black.withAlpha (0.75f)); g.fillRoundedRectangle (x, y, 60.0f, 1.6f, 0.8f);
+            g.setColour (Colours::white.withAlpha (0.16f)); g.fillRect (x + 1.0f, y + 1.6f, 58.0f, 1.0f);
+        }
+    // Three white keys and two black ones, 10 x 10.
+    const Rectangle<float> keys (10.0f, 8.0f, 10.0f, 10.0f);
+    g.setColour (Ink::textDim); g.fillRoundedRectangle (keys, 1.2f);
+    g.setColour (Ink::rim);
+    g.fillRect (13.2f, 8.0f, 0.8f, 10.0f);
+    g.fillRect (16.6f, 8.0f, 0.8f, 10.0f);
+    g.fillRect (12.2f, 8.0f, 2.4f, 6.0f);
+    g.fillRect (15.8f, 8.0f, 2.4f, 6.0f);
+    return img;
+}
+
+// The slot a wheel turns in: a recessed well for the wheel on the left and a scale of ticks
+// on the right, the middle one long (the pitch wheel's rest).
+Image wheelWell()
+{
+    auto img = blank (LookPicture::wheelWell);
+    Graphics g (img);
+    recessedField (g, { 0.0f, 0.0f, 64.0f, 206.0f }, 9.0f);
+    g.setColour (Colours::black.withAlpha (0.5f));
+    g.drawRoundedRectangle (2.5f, 2.5f, 59.0f, 200.0f, 7.0f, 2.0f);
+    for (int i = 0; i <= 10; ++i)
+    {
+        const float y = 8.0f + 19.0f * (float) i;
+        const bool middle = i == 5;
+        g.setColour (middle ? Ink::accentBright.withAlpha (0.85f) : Ink::textDim.withAlpha (0.7f));
+        g.fillRect (68.0f, y - (middle ? 1.5f : 1.0f), middle ? 13.0f : 8.0f, middle ? 3.0f : 2.0f);
+    }
+    return img;
+}
+
+// The marker of a wheel in the controls page's miniature strips, shown at half size.
+Image wheelMark()
+{
+    auto img = blank (LookPicture::wheelMark);
+    Graphics g (img);
+    const Rectangle<float> r (1.0f, 1.0f, 11.0f, 15.0f);
+    g.setColour (Ink::rim); g.fillRoundedRectangle (r.expanded (1.0f), 3.0f);
+    verticalGradient (g, r, Colour (0xFFF2F3F5), Colour (0xFFA9ADB4), 2.5f);
+    g.setColour (Ink::accent); g.fillRect (2.0f, 7.0f, 9.0f, 3.0f);
+    return img;
+}
+
 Image zoneStrip()
 {
     auto img = blank (LookPicture::zoneStrip, true);
@@ -1354,6 +1415,9 @@ Image draw (LookPicture p)
         case P::categoryIcons: return categoryIcons();
         case P::velocityBar: return velocityBar();
         case P::octaveStrip: return octaveStrip();
+        case P::keyboardHandleBar: return keyboardHandleBar();
+        case P::wheelWell: return wheelWell();
+        case P::wheelMark: return wheelMark();
         case P::zoneStrip: return zoneStrip();
         case P::displayStrip: return displayStrip();
         case P::displayFrame: return displayFrame();
