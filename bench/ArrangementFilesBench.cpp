@@ -7,14 +7,30 @@ namespace
 {
 juce::File benchFile (const char* name) { return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name); }
 
+// In memory where the machine has such a folder: the write without the disk's sync.
+juce::File memoryFile (const char* name)
+{
+    const juce::File shm ("/dev/shm");
+    return shm.isDirectory() ? shm.getChildFile (name) : benchFile (name);
+}
+
+// The bank file's bytes from the processor's bank: its state, the template and the copy.
+void BM_BuildBankFile (benchmark::State& state)
+{
+    QuendaAudioProcessor processor;
+    auto& services = processor.getPageServices();
+    for (auto _ : state)
+        benchmark::DoNotOptimize (ArrangementFileFormat::buildBankFile (services.getBankState()).getSize());
+}
+
 // Saving the bank as a bank file, as SAVE BANK does after its dialog: built from the
-// template and written safely (temporary file, sync, atomic replace). One slot's name
-// changes every round, so every round writes.
+// template and written safely (temporary file, sync, atomic replace), to the disk (0) or a
+// folder in memory (1). One slot's name changes every round, so every round writes.
 void BM_WriteBankFile (benchmark::State& state)
 {
     QuendaAudioProcessor processor;
     ArrangementBankFiles files (processor.getPageServices());
-    const auto file = benchFile ("bench.fxb");
+    const auto file = state.range (0) == 0 ? benchFile ("bench.fxb") : memoryFile ("bench.fxb");
     int round = 0;
     for (auto _ : state)
     {
@@ -74,6 +90,7 @@ void BM_LoadGarbledLibrary (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_WriteBankFile)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BuildBankFile)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_WriteBankFile)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ReadBankFile)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_LoadGarbledLibrary)->Unit (benchmark::kMillisecond);

@@ -1,9 +1,10 @@
 // The arrangement library file, as the library page reads its default file or any file the
 // user opens: whatever it holds, reading ends in bounded time and memory (no more entries
 // than the file has length fields, no entry longer than twice the file), the names read
-// back printable, and the library it gives writes a file that reads back to the same file.
+// back printable, and the library it gives writes a file that reads back to the same entries.
 #include "fuzz/FuzzSupport.h"
 #include "library/ArrangementLibrary.h"
+#include <cstring>
 
 namespace
 {
@@ -56,13 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         FUZZ_CHECK (ArrangementEntry::getChunk (entry).getSize() == (entry.getSize() > 300 ? entry.getSize() - 300 : 0));
     }
 
-    // What it writes reads back to the same file (the empty entries gather at the end).
+    // What it writes reads back to the same entries with data, in the same order; of the
+    // empty ones at the end only as many come back as the file has room for length fields.
     const auto written = library.serialize();
     if (written.getSize() >= 12)
     {
         ArrangementLibrary again;
         again.readLibraryData (written);
-        FUZZ_CHECK (fuzz::sameBytes (again.serialize(), written));
+        const auto rewritten = again.serialize();
+        FUZZ_CHECK (again.getNumEntries() == (int) juce::jmin ((juce::int64) count, (juce::int64) written.getSize() / 10));
+        FUZZ_CHECK (rewritten.getSize() == written.getSize());
+        FUZZ_CHECK (std::memcmp (static_cast<const char*> (rewritten.getData()) + 10,
+                                 static_cast<const char*> (written.getData()) + 10, written.getSize() - 10) == 0);
     }
 
     // The operations on the selected entry stay inside the list.
