@@ -66,6 +66,7 @@ function(quenda_add_plugin target format is_vst2)
             juce::juce_gui_extra
             quenda_resources
             quenda_model
+            quenda_files
             PkgConfig::QUENDA_PNG
         PUBLIC
             juce::juce_recommended_config_flags

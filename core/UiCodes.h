@@ -101,6 +101,22 @@ enum : int
 };
 }
 
+// The type codes of the file dialogs (FileMan): 8-11 open, 108-111 save.
+namespace FileTypeCode
+{
+enum : int
+{
+    openArrangement = 8,
+    openArrangementLibrary = 9,
+    openArrangementBank = 10,
+    openArrangementPreset = 11,
+    saveArrangement = 108,
+    saveArrangementLibrary = 109,
+    saveArrangementBank = 110,
+    saveArrangementPreset = 111
+};
+}
+
 // The page filling the content area, one character each.
 enum PanelPageCode : char
 {
