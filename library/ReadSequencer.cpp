@@ -377,18 +377,15 @@ void ReadSequencer::handleObjectInfo (const juce::MemoryBlock& reply)
 
     record.objectSize = digits (b, At::size, 3);
 
-    juce::String name;
-    const auto nameEnd = juce::jmin<std::int64_t> (At::name + kNameLength, b.getSize());
-    for (std::int64_t i = At::name; i < nameEnd; ++i)
-    {
-        const int c = b.u8 (i);
-        name += (c < 0x20 || c > 127) ? ' ' : (juce::juce_wchar) c;
-    }
-    receivedName = name.paddedRight (' ', kNameLength);
-
-    nameBlock.setSize ((size_t) kNameLength);
+    // Blanks for the bytes a short reply lacks, and for control and high bytes.
+    char name[kNameLength];
     for (int i = 0; i < kNameLength; ++i)
-        nameBlock[i] = (char) receivedName[i];
+    {
+        const int c = b.contains (At::name + i) ? b.u8 (At::name + i) : ' ';
+        name[i] = (c < 0x20 || c > 127) ? ' ' : (char) c;
+    }
+    receivedName = juce::String (name, (size_t) kNameLength);
+    nameBlock.replaceAll (name, (size_t) kNameLength);
 
     record.dataBlock.reset();
     if (record.runState != ObjectTransferState::rangeRun && record.runState != ObjectTransferState::singleObject)

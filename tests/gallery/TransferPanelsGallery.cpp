@@ -19,11 +19,10 @@ struct NoMidiDevices : MidiDeviceBackend
     double nowMs() override { return 0.0; }
 };
 
-// A panel with the MIDI state behind it, on a throw-away data folder.
-class PanelView : public juce::Component
+// The MIDI state behind the panels, on a throw-away data folder.
+struct GalleryEnvironment
 {
-public:
-    PanelView() : previousFolder (appDataFolder()), previousDevices (getMidiDeviceBackendOverride())
+    GalleryEnvironment() : previousFolder (appDataFolder()), previousDevices (getMidiDeviceBackendOverride())
     {
         folder = juce::File::createTempFile ("quenda-gallery");
         folder.createDirectory();
@@ -31,35 +30,44 @@ public:
         setMidiDeviceBackendOverride (std::make_shared<NoMidiDevices>());
         state = std::make_unique<MidiCntrState>();
         services = std::make_unique<StateServices> (*state, nullptr);
-        panel = std::make_unique<RecTrn> (*services);
-        // The window is 1028 x 730; the panel sits under the 64-pixel tab bar.
-        panel->setBounds (0, 0, 1028, 666);
-        addAndMakeVisible (*panel);
-        setSize (1028, 666);
     }
-    ~PanelView() override
+    ~GalleryEnvironment()
     {
-        panel.reset();
         services.reset();
         state.reset();
         setMidiDeviceBackendOverride (previousDevices);
         setAppDataFolderOverride (previousFolder);
         folder.deleteRecursively();
     }
+    juce::File previousFolder, folder;
+    std::shared_ptr<MidiDeviceBackend> previousDevices;
+    std::unique_ptr<MidiCntrState> state;
+    std::unique_ptr<StateServices> services;
+};
+
+// A receive panel as the window places it: under the 64-pixel tab bar of the 1028 x 730 window.
+class PanelView : public juce::Component
+{
+public:
+    explicit PanelView (std::shared_ptr<GalleryEnvironment> shared) : environment (std::move (shared))
+    {
+        panel = std::make_unique<RecTrn> (*environment->services);
+        panel->setBounds (0, 0, 1028, 666);
+        addAndMakeVisible (*panel);
+        setSize (1028, 666);
+    }
+    ~PanelView() override { panel.reset(); }
 
     // As the instrument would answer, straight into the transfer state.
     void reply (const juce::MemoryBlock& withoutF0)
     {
-        auto& fifo = services->transfer();
+        auto& fifo = environment->services->transfer();
         fifo.storeReply (withoutF0);
         if (auto* dialog = panel->getDialog())
             dialog->changeListenerCallback (&fifo);
     }
 
-    juce::File previousFolder, folder;
-    std::shared_ptr<MidiDeviceBackend> previousDevices;
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<StateServices> services;
+    std::shared_ptr<GalleryEnvironment> environment;
     std::unique_ptr<RecTrn> panel;
 };
 
@@ -107,13 +115,14 @@ void receivePanel (GallerySheet& sheet)
         });
     };
 
-    addScaled (std::make_unique<PanelView>(), "receive panel, idle");
+    auto environment = std::make_shared<GalleryEnvironment>();
+    addScaled (std::make_unique<PanelView> (environment), "receive panel, idle");
 
-    auto opened = std::make_unique<PanelView>();
+    auto opened = std::make_unique<PanelView> (environment);
     opened->panel->getKindButton (138)->notifyListeners();
     addScaled (std::move (opened), "Programs pressed");
 
-    auto running = std::make_unique<PanelView>();
+    auto running = std::make_unique<PanelView> (environment);
     running->panel->getKindButton (138)->notifyListeners();
     auto* dialog = running->panel->getDialog();
     dialog->getFromField().setText ("4096");

@@ -179,7 +179,13 @@ juce::MemoryBlock SimInstrument::objectDataReply (int type, int number, const ju
 juce::MemoryBlock SimInstrument::multiInfoReply (int number, const juce::MemoryBlock& text)
 {
     auto reply = bytesOf ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x0b, (number >> 7) & 0x7f, number & 0x7f, 0x20, 0x33, 0x00, 0x01 });
-    const auto packed = packSysexData (text);
+    // The info object: eight header bytes, the text's length (high byte first), the text.
+    juce::MemoryBlock payload (8, true);
+    const int length = (int) text.getSize();
+    appendByte (payload, (length >> 8) & 0xff);
+    appendByte (payload, length & 0xff);
+    payload.append (text.getData(), text.getSize());
+    const auto packed = packSysexData (payload);
     reply.append (packed.getData(), packed.getSize());
     return reply;
 }

@@ -35,7 +35,8 @@ public:
     static juce::MemoryBlock objectDataReply (int type, int number, const juce::MemoryBlock& object, int offset, int length);
     static juce::MemoryBlock acknowledge (int type, int number);
     static juce::MemoryBlock negativeAcknowledge (int type, int number, int code);
-    // F0 07 46 07 00 0B <number high> <low> 20 33 00 01 <packed text> F7.
+    // F0 07 46 07 00 0B <number high> <low> 20 33 00 01 <packed info object> F7; the info object
+    // is eight header bytes, the text's length (two bytes, high first) and the text.
     static juce::MemoryBlock multiInfoReply (int number, const juce::MemoryBlock& text);
 
     // The objects it answers requests about.

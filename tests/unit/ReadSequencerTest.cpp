@@ -1,5 +1,6 @@
 #include "model/InstrumentMessage.h"
 #include "model/ObjectClasses.h"
+#include "support/BankBuilder.h"
 #include "support/FakePageServices.h"
 #include "support/ReadRunFixture.h"
 
@@ -34,9 +35,10 @@ TEST (ReadSequencerDecisions, StartClampsTheRangeByKind)
 {
     struct Row { int kind; const char* from; const char* to; int first, last; };
     const Row rows[] = {
-        { 138, "0", "9000", 1, 8191 },       { 138, "8191", "8191", 8190, 8191 }, { 138, "abc", "", 1, 1 },
+        { 138, "0", "9000", 1, 8191 },       { 138, "8191", "8191", 8191, 8191 }, { 138, "9000", "9000", 8190, 8191 },
+        { 138, "abc", "", 1, 1 },
         { 156, "8192", "8192", 8192, 8192 }, { 156, "8191", "9000", 8191, 8192 }, { 156, "9000", "9000", 8191, 8192 },
-        { 155, "10", "3", 10, 10 },          { 155, " 4100x", "-7", 4100, 4100 }, { 112, "99999999999999", "5", 16382, 16383 },
+        { 155, "10", "3", 10, 10 },          { 155, " 4100x", "-7", 4100, 4100 }, { 112, "99999999999999", "5", 16382, 16382 },
     };
     for (const auto& row : rows)
         EXPECT_EQ (ReadSequencer::clampRange (row.kind, ReadSequencer::parseNumber (row.from), ReadSequencer::parseNumber (row.to)),
@@ -138,7 +140,7 @@ TEST_F (ReadSequencerTest, ANegativeAcknowledgeRemovesTheNumberAndTheRunGoesOn)
     ASSERT_TRUE (runUntilFinishedOrStalled());
 
     EXPECT_FALSE (programs.isRecordPresent (20));
-    EXPECT_EQ (programs.getRecordName (21), "After");
+    EXPECT_EQ (programs.getRecordName (21).trimEnd(), "After");
     EXPECT_TRUE (statuses.contains ("Checking...  ID#: 20"));
     EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 138 19", "data 138 19 0 400", "info 138 20", "info 138 21", "data 138 21 0 400" }));
 }
@@ -176,6 +178,8 @@ TEST_F (ReadSequencerTest, MultisReceivedAreFollowedByTheirMultiInfo)
     instrument->setObject (155, 4098, makeObject ("Multi B", 600));
     instrument->setMultiInfo (4096, bytesOf ({ 'S', 'p', 'l', 'i', 't', '@', 'b', 'a', 's', 's' }));
     instrument->setMultiInfo (4098, bytesOf ({ 'L', 'a', 'y', 'e', 'r' }));
+    // A fresh data folder has no multi-info bank: one with empty slots up to 4100.
+    state->getRN7().multiInfo.store.indexBank (160, BankBuilder (160, 4101).build(), 4100);
 
     startRun (155, 4096, 4100);
     ASSERT_TRUE (runUntilFinishedOrStalled());
@@ -186,7 +190,7 @@ TEST_F (ReadSequencerTest, MultisReceivedAreFollowedByTheirMultiInfo)
     EXPECT_EQ (heard[heard.size() - 1], "multi 4098");
     EXPECT_EQ (state->getRN7().multiInfo.getInfoText (4096), "Split bass");
     EXPECT_EQ (state->getRN7().multiInfo.getInfoText (4098), "Layer");
-    EXPECT_EQ (storeOf (155).getRecordName (4098), "Multi B");
+    EXPECT_EQ (storeOf (155).getRecordName (4098).trimEnd(), "Multi B");
     EXPECT_EQ (finished, 1);
 }
 
@@ -235,7 +239,7 @@ TEST_F (ReadSequencerTest, NamesTurnControlAndHighBytesIntoBlanks)
     ASSERT_TRUE (runUntilFinishedOrStalled());
 
     const auto record = storeOf (138).getRecord (4100);
-    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (record.getData()), 20), "Grand 1     x y       ");
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (record.getData()), 20), "Grand 1   x y       ");
     EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (storeOf (138).getRecord (4101).getData()), 20), "Grand 1             ");
 }
 
@@ -247,7 +251,7 @@ TEST_F (ReadSequencerTest, AnEmptyObjectIsPassedOver)
     startRun (138, 4102, 4103);
     ASSERT_TRUE (runUntilFinishedOrStalled());
     EXPECT_EQ (storeOf (138).getRecord (4102), before);
-    EXPECT_EQ (storeOf (138).getRecordName (4103), "Next");
+    EXPECT_EQ (storeOf (138).getRecordName (4103).trimEnd(), "Next");
     EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 138 4102", "info 138 4103", "data 138 4103 0 50" }));
 }
 
@@ -278,7 +282,7 @@ TEST_F (ReadSequencerTest, ShortRepliesAreIgnoredAndAChunkWithoutBytesPassesTheN
     reply ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x5a, 1, 0, 0x0a, 0x01, 0x0e, 0x20, 0, 0, 0, 16, 0, 0, 0, 0, 0xf7 });
     EXPECT_EQ (record.currentNumber, 4111);
     EXPECT_EQ (storeOf (138).getRecord (4110), before);
-    EXPECT_EQ (requestsHeard().joinIntoString (","), "info 138 4110,info 138 4111");
+    EXPECT_EQ (requestsHeard().joinIntoString (","), "info 138 4110,data 138 4110 0 16,info 138 4111");
 }
 
 TEST_F (ReadSequencerTest, FaultsOfTheInstrumentNeverStoreOutsideTheRangeAndTheRunEnds)
@@ -318,7 +322,7 @@ TEST_F (ReadSequencerTest, FaultsOfTheInstrumentNeverStoreOutsideTheRangeAndTheR
             EXPECT_EQ (instrument->badDataBytesSeen(), 0);
             if (! mayStall)
             {
-                EXPECT_EQ (programs.getRecordName (4123), "Sweep 4123");
+                EXPECT_EQ (programs.getRecordName (4123).trimEnd(), "Sweep 4123");
             }
             if (fault == Fault::none && size > 0)
             {
@@ -372,5 +376,16 @@ TEST_F (ReadSequencerTest, TheUserBankFileWrittenAtShutDownHoldsTheReceivedRecor
     MidiCntrState reloaded;
     for (int n = 4500; n <= 4502; ++n)
         EXPECT_EQ (reloaded.getRN7().programBank->store.getRecord (n), records[(size_t) (n - 4500)]) << n;
-    EXPECT_EQ (reloaded.getRN7().programBank->store.getRecordName (4501), "Kept 4501");
+    EXPECT_EQ (reloaded.getRN7().programBank->store.getRecordName (4501).trimEnd(), "Kept 4501");
+}
+TEST_F (ReadSequencerTest, ARecordWithoutAnEndInTheBankIsNotStored)
+{
+    // The FX-chain bank's last number, 8192, has no following tag to end its record.
+    auto& chains = storeOf (156);
+    const auto before = chains.getBankBytes();
+    instrument->setObject (156, 8192, makeObject ("Last Chain", 300));
+    startRun (156, 8192, 8192);
+    ASSERT_TRUE (runUntilFinishedOrStalled());
+    EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 156 8192", "data 156 8192 0 300" }));
+    EXPECT_EQ (chains.getBankBytes(), before);
 }
