@@ -77,7 +77,7 @@ void readOneDataReply (benchmark::State& state)
         for (const auto& r : fifo.takeReplies())
             sequencer.handleReply (r);
     }
-    if (midi.getRN7().programBank->store.getRecordName (4096) != "Bench 1")
+    if (midi.getRN7().programBank->store.getRecordName (4096).trimEnd() != "Bench 1")
         state.SkipWithError ("the object was not stored");
     state.SetBytesProcessed ((int64_t) state.iterations() * 2048);
 }
