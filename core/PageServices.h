@@ -70,6 +70,8 @@ public:
     // removed one becomes absent. Nothing for a kind without a store or a number without a slot.
     virtual void storeObject (int objectType, int number, const juce::MemoryBlock& data, const juce::MemoryBlock& nameBlock) = 0;
     virtual void removeObject (int objectType, int number) = 0;
+    // A multi-information reply (without its F0) becomes the multi info of the number it names.
+    virtual void receiveMultiInfo (const juce::MemoryBlock& reply) = 0;
     virtual void loadMultiRecord (const juce::MemoryBlock& record) = 0;
     virtual void setVptEntryValue (int part, int position, int value) = 0;
     // The change codes the program copy of a part or the edited multi appended since the last take.

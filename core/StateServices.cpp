@@ -2,6 +2,7 @@
 #include "core/AsyncUi.h"
 #include "core/DataFolder.h"
 #include "core/PluginProcessor.h"
+#include "model/InstrumentMessage.h"
 
 StateServices::StateServices (MidiCntrState& s, QuendaAudioProcessor* p)
     : state (s), processor (p), ownUi (std::make_unique<JuceAsyncUi>()), uiInUse (ownUi.get())
@@ -89,6 +90,11 @@ void StateServices::removeObject (int type, int number)
 {
     if (auto* store = state.getRN7().getStoreOfType (type))
         store->removeRecord (number);
+}
+
+void StateServices::receiveMultiInfo (const juce::MemoryBlock& reply)
+{
+    receiveObjectDump (reply, state.getRN7().multiInfo);
 }
 
 void StateServices::loadMultiRecord (const juce::MemoryBlock& record) { state.getRN7().editedMulti->setData (record); }

@@ -51,6 +51,7 @@ public:
     void setCurrentMultiNumber (int multi) override;
     void storeObject (int objectType, int number, const juce::MemoryBlock& data, const juce::MemoryBlock& nameBlock) override;
     void removeObject (int objectType, int number) override;
+    void receiveMultiInfo (const juce::MemoryBlock& reply) override;
     void loadMultiRecord (const juce::MemoryBlock& record) override;
     void setVptEntryValue (int part, int position, int value) override;
     juce::Array<juce::int16> takeProgramEditChanges (int part) override;

@@ -44,7 +44,12 @@ void FIFO_Class::reset()
 {
     transfer.runActive = 0;
     transfer.expectedSize = 0;
-    receiveState = idleState;
+    {
+        // A reply left over from before the reset must not be taken for an answer of the next run.
+        const juce::ScopedLock sl (lock);
+        replies.clear();
+        receiveState = idleState;
+    }
     sendChangeMessage();
 }
 

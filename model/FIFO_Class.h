@@ -36,8 +36,9 @@ public:
     bool hasReply() const;
     int getReceiveState() const;
 
-    // Ends a run: clears run active and expected size, sets the receive state to 13 and sends
-    // a change message, whether or not a run was active. Message thread.
+    // Ends a run: clears run active and expected size, drops every reply still waiting, sets
+    // the receive state to 13 and sends a change message, whether or not a run was active.
+    // Message thread.
     void reset();
 
     // The reply handlers of the read sequencer: each takes what it is given and lets it go;

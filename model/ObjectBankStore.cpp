@@ -313,7 +313,9 @@ void ObjectBankStore::spliceRecord (int n, const juce::uint8* bytes, size_t coun
 {
     ++changeCount;
     const int start = offsetOf (n);
-    if (start == 0)
+    // Without the next number's tag the record's end is unknown: bytes put there would
+    // never read back, and each store would grow the bank by them.
+    if (start == 0 || offsetOf (n + 1) == 0)
         return;
 
     const int oldLength = lengthOf (n);

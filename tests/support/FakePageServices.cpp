@@ -123,6 +123,7 @@ void FakePageServices::storeObject (int type, int number, const juce::MemoryBloc
 }
 
 void FakePageServices::removeObject (int type, int number)               { record ("removeObject", type, number); }
+void FakePageServices::receiveMultiInfo (const juce::MemoryBlock& reply) { record ("receiveMultiInfo", reply); }
 void FakePageServices::loadMultiRecord (const juce::MemoryBlock& record_) { record ("loadMultiRecord", record_); }
 
 void FakePageServices::setVptEntryValue (int part, int position, int value)

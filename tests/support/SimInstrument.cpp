@@ -89,15 +89,29 @@ void SimInstrument::hear (const SimSentMessage& message)
 void SimInstrument::handleMessage (const juce::MemoryBlock& message)
 {
     const auto* b = static_cast<const juce::uint8*> (message.getData());
+    const auto size = message.getSize();
+    if (b[0] == 0xf0)
+        for (size_t i = 1; i + 1 < size; ++i)
+            if (b[i] >= 0x80)
+                ++badBytes;
+
     if (message == identityRequest())
     {
         answerPort->deliver (identityReply());
         ++answered;
+        return;
     }
-    else if (message.getSize() == 13 && b[1] == 0x07 && b[2] == 0x46 && b[3] == 0x07 && b[5] == 0x5a && b[6] == 0x20)
-    {
-        answerDumpRequest (message);
-    }
+    if (size < 13 || b[0] != 0xf0 || b[1] != 0x07 || b[2] != 0x46 || b[3] != 0x07)
+        return;
+
+    const int type = b[8] + 128 * b[9];
+    const int number = b[10] + 128 * b[11];
+    if (size == 13 && b[5] == 0x5a && b[6] == 0x20)
+        answerInformationRequest (type, number);
+    else if (size == 19 && b[5] == 0x5a && b[6] == 0x00)
+        answerDataRequest (type, number, b[12] + 128 * b[13] + 16384 * b[14], b[15] + 128 * b[16] + 16384 * b[17]);
+    else if (size == 13 && b[5] == 0x0b && b[8] == 0x20 && b[9] == 0x33)
+        answerMultiInfoRequest (b[6] * 128 + b[7]);
 }
 
 namespace
@@ -129,11 +143,18 @@ void appendByte (juce::MemoryBlock& block, int byte)
 
 juce::MemoryBlock SimInstrument::objectInformationReply (int type, int number, const juce::MemoryBlock& object)
 {
-    auto reply = dumpReplyHead (5, 0, type, number);
-    putDigits (reply, (int) object.getSize(), 3);
-    appendByte (reply, 0);
+    juce::MemoryBlock name (20);
     for (int i = 0; i < 20; ++i)
-        appendByte (reply, i < (int) object.getSize() ? (static_cast<const juce::uint8*> (object.getData())[i] & 0x7f) : 0x20);
+        name[i] = (char) (i < (int) object.getSize() ? (static_cast<const juce::uint8*> (object.getData())[i] & 0x7f) : 0x20);
+    return objectInformationReply (type, number, (int) object.getSize(), name);
+}
+
+juce::MemoryBlock SimInstrument::objectInformationReply (int type, int number, int size, const juce::MemoryBlock& nameBytes)
+{
+    auto reply = dumpReplyHead (5, 0, type, number);
+    putDigits (reply, size, 3);
+    appendByte (reply, 0);
+    reply.append (nameBytes.getData(), nameBytes.getSize());
     appendByte (reply, 0xf7);
     return reply;
 }
@@ -143,8 +164,29 @@ juce::MemoryBlock SimInstrument::objectDataReply (int type, int number, const ju
     auto reply = dumpReplyHead (1, 0, type, number);
     putDigits (reply, offset, 3);
     putDigits (reply, length, 3);
-    reply.append (packSysexData (copyByteRange (object, (size_t) offset, (size_t) (offset + length))).getData(),
-                  packedSysexSize ((size_t) length) + 1);
+    const auto packed = packSysexData (copyByteRange (object, (size_t) offset, (size_t) (offset + length)));
+    const auto packedSize = packed.getSize() - 1;   // without its F7
+    reply.append (packed.getData(), packedSize);
+    int sum = 0;
+    for (size_t i = 0; i < packedSize; ++i)
+        sum += static_cast<const juce::uint8*> (packed.getData())[i];
+    appendByte (reply, sum & 0x7f);
+    appendByte (reply, 0);
+    appendByte (reply, 0xf7);
+    return reply;
+}
+
+juce::MemoryBlock SimInstrument::multiInfoReply (int number, const juce::MemoryBlock& text)
+{
+    auto reply = bytesOf ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x0b, (number >> 7) & 0x7f, number & 0x7f, 0x20, 0x33, 0x00, 0x01 });
+    // The info object: eight header bytes, the text's length (high byte first), the text.
+    juce::MemoryBlock payload (8, true);
+    const int length = (int) text.getSize();
+    appendByte (payload, (length >> 8) & 0xff);
+    appendByte (payload, length & 0xff);
+    payload.append (text.getData(), text.getSize());
+    const auto packed = packSysexData (payload);
+    reply.append (packed.getData(), packed.getSize());
     return reply;
 }
 
@@ -168,36 +210,121 @@ void SimInstrument::setObject (int type, int number, const juce::MemoryBlock& by
     objects[{ type, number }] = bytes;
 }
 
-void SimInstrument::answerDumpRequest (const juce::MemoryBlock& request)
+void SimInstrument::setObjectName (int type, int number, const juce::MemoryBlock& nameBytes)
 {
-    const auto* b = static_cast<const juce::uint8*> (request.getData());
-    const int type = b[8] + 128 * b[9];
-    const int number = b[10] + 128 * b[11];
+    const juce::ScopedLock sl (lock);
+    names[{ type, number }] = nameBytes;
+}
 
-    juce::MemoryBlock object;
-    bool held = false;
+void SimInstrument::setMultiInfo (int number, const juce::MemoryBlock& text)
+{
+    const juce::ScopedLock sl (lock);
+    multiInfos[number] = text;
+}
+
+void SimInstrument::setFault (int number, Fault fault)
+{
+    const juce::ScopedLock sl (lock);
+    faults[number] = fault;
+}
+
+SimInstrument::Fault SimInstrument::faultOf (int number) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = faults.find (number);
+    return found != faults.end() ? found->second : Fault::none;
+}
+
+bool SimInstrument::findObject (int type, int number, juce::MemoryBlock& object, juce::MemoryBlock& name) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = objects.find ({ type, number });
+    if (found == objects.end())
+        return false;
+    object = found->second;
+    const auto named = names.find ({ type, number });
+    if (named != names.end())
+        name = named->second;
+    return true;
+}
+
+void SimInstrument::answerInformationRequest (int type, int number)
+{
+    ++dumpsAnswered;
+    const auto fault = faultOf (number);
+    if (fault == Fault::silent)
+        return;
+    const int about = fault == Fault::otherNumber ? number + 1 : number;
+
+    juce::MemoryBlock object, name;
+    if (fault == Fault::negativeAcknowledge || ! findObject (type, about, object, name))
+    {
+        answer (number, negativeAcknowledge (type, about, kObjectNotFound));
+        return;
+    }
+
+    answer (number, name.isEmpty() ? objectInformationReply (type, about, object)
+                                   : objectInformationReply (type, about, (int) object.getSize(), name));
+    if (streamsData)
+        for (int offset = 0; offset < (int) object.getSize(); offset += kChunkBytes)
+            answer (number, objectDataReply (type, about, object, offset, juce::jmin (kChunkBytes, (int) object.getSize() - offset)));
+}
+
+void SimInstrument::answerDataRequest (int type, int number, int offset, int count)
+{
+    ++dataAnswered;
+    const auto fault = faultOf (number);
+    if (fault == Fault::silent || fault == Fault::silentData)
+        return;
+    const int about = fault == Fault::otherNumber ? number + 1 : number;
+
+    juce::MemoryBlock object, name;
+    if (fault == Fault::negativeAcknowledge || ! findObject (type, about, object, name))
+    {
+        answer (number, negativeAcknowledge (type, about, kObjectNotFound));
+        return;
+    }
+    if (offset > (int) object.getSize() || count > kChunkBytes)
+    {
+        answer (number, negativeAcknowledge (type, about, kSizeOrOffsetBad));
+        return;
+    }
+    answer (number, objectDataReply (type, about, object, offset, juce::jmin (count, (int) object.getSize() - offset)));
+}
+
+void SimInstrument::answerMultiInfoRequest (int number)
+{
+    const auto fault = faultOf (number);
+    if (fault == Fault::silent)
+        return;
+    juce::MemoryBlock text;
     {
         const juce::ScopedLock sl (lock);
-        const auto found = objects.find ({ type, number });
-        if (found != objects.end())
-        {
-            object = found->second;
-            held = true;
-        }
+        const auto found = multiInfos.find (number);
+        if (found != multiInfos.end())
+            text = found->second;
+    }
+    answer (number, multiInfoReply (fault == Fault::otherNumber ? number + 1 : number, text));
+}
+
+void SimInstrument::answer (int number, juce::MemoryBlock reply)
+{
+    const auto fault = faultOf (number);
+    if (fault == Fault::truncated && reply.getSize() > 2)
+    {
+        reply.setSize (reply.getSize() / 2);
+        appendByte (reply, 0xf7);
+    }
+    else if (fault == Fault::garbled && reply.getSize() > 7)
+    {
+        const juce::ScopedLock sl (lock);
+        for (size_t i = 6; i + 1 < reply.getSize(); ++i)
+            reply[i] = (char) random.nextInt (128);
     }
 
-    if (! held)
-    {
-        send (negativeAcknowledge (type, number, kObjectNotFound));
-    }
-    else
-    {
-        send (objectInformationReply (type, number, object));
-        const int size = (int) object.getSize();
-        for (int offset = 0; offset < size; offset += kChunkBytes)
-            send (objectDataReply (type, number, object, offset, juce::jmin (kChunkBytes, size - offset)));
-    }
-    ++dumpsAnswered;
+    if (const int delay = replyDelayMs.load(); delay > 0)
+        juce::Thread::sleep (delay);
+    send (reply);
 }
 
 void SimInstrument::send (const juce::MemoryBlock& bytes)

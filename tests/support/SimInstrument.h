@@ -4,12 +4,14 @@
 
 // A stand-in for the instrument, connected to a simulated port pair: it hears what the
 // plug-in sends to one output port and answers through one input port. It records every
-// message it receives (system-exclusive slices joined into whole messages), answers the
-// universal identity request with the identity reply of a "MORVANE T7310/61", and answers an
-// object-dump request for an object it holds with an information reply and data replies of
-// at most 2048 bytes each, every long reply split over several input callbacks as a real
-// interface delivers it; for an object it lacks it sends a negative acknowledge. It can also
-// play on its own: notes, controllers, program changes and bend.
+// message it receives (system-exclusive slices joined into whole messages) and counts every
+// system-exclusive data byte of 80 or above it is sent. It answers the universal identity
+// request with the identity reply of a "MORVANE T7310/61"; an object-information request for
+// an object it holds with the object's size and name, a data request with the packed bytes of
+// that chunk, and a multi-information request with the multi's info text; for an object it
+// lacks it sends a negative acknowledge. Long replies are split over several input callbacks
+// as a real interface delivers them. Switches make it slow, silent, wrong or garbled for
+// chosen numbers. It can also play on its own: notes, controllers, program changes and bend.
 class SimInstrument
 {
 public:
@@ -20,21 +22,47 @@ public:
     static juce::MemoryBlock identityRequest();
     static juce::MemoryBlock identityReply();
 
-    // Object-dump replies (with F0): byte 5 the sub-code (5 information, 1 data, 2 acknowledge,
+    // Object replies (with F0): byte 5 the sub-code (5 information, 1 data, 2 acknowledge,
     // 3 negative acknowledge), 6 the negative acknowledge's code, 7-8 the object type and 9-10
-    // the number as 7-bit digits, low digit first. Information: size at 11-13, name at 15-34.
-    // Data: offset at 11-13, length at 14-16, packed bytes from 17.
+    // the number as 7-bit digits, low digit first (one more for each with the F0). Information:
+    // size at 11-13, name at 15-34. Data: offset at 11-13, length at 14-16, packed bytes from 17,
+    // then a checksum and a zero before the F7.
     static constexpr int kChunkBytes = 2048;
     static constexpr int kObjectNotFound = 4;
+    static constexpr int kSizeOrOffsetBad = 7;
     static juce::MemoryBlock objectInformationReply (int type, int number, const juce::MemoryBlock& object);
+    static juce::MemoryBlock objectInformationReply (int type, int number, int size, const juce::MemoryBlock& nameBytes);
     static juce::MemoryBlock objectDataReply (int type, int number, const juce::MemoryBlock& object, int offset, int length);
     static juce::MemoryBlock acknowledge (int type, int number);
     static juce::MemoryBlock negativeAcknowledge (int type, int number, int code);
+    // F0 07 46 07 00 0B <number high> <low> 20 33 00 01 <packed info object> F7; the info object
+    // is eight header bytes, the text's length (two bytes, high first) and the text.
+    static juce::MemoryBlock multiInfoReply (int number, const juce::MemoryBlock& text);
 
-    // The objects it answers dump requests with.
+    // The objects it answers requests about.
     void setObject (int type, int number, const juce::MemoryBlock& bytes);
+    // Name bytes sent in place of the object's first 20 bytes, as they are (any byte values).
+    void setObjectName (int type, int number, const juce::MemoryBlock& nameBytes);
+    void setMultiInfo (int number, const juce::MemoryBlock& text);
     // Pieces of this size for every system-exclusive answer longer than it (0: whole).
     void setPieceSize (size_t bytes) { pieceSize = bytes; }
+    // Also sends every data chunk right after the information reply, unasked, as a bulk dump.
+    void setStreamsDataAfterInformation (bool on) { streamsData = on; }
+
+    // What goes wrong with the answers about one number (any type).
+    enum class Fault
+    {
+        none,
+        silent,              // no answer at all (a lost reply)
+        silentData,          // the information comes, the data requests go unanswered
+        otherNumber,         // answers as if asked about number + 1
+        truncated,           // every reply cut to half its length (F7 kept)
+        garbled,             // every byte after the command replaced by random 7-bit bytes
+        negativeAcknowledge  // refuses, whether it holds the object or not
+    };
+    void setFault (int number, Fault fault);
+    // Time the instrument takes before each answer.
+    void setReplyDelay (int milliseconds) { replyDelayMs = milliseconds; }
 
     // Sent on its own, each through one input callback (channels 1..16).
     void sendNoteOn (int channel, int note, int velocity);
@@ -44,7 +72,11 @@ public:
     void sendPitchBend (int channel, int value);
     // Any bytes as the instrument would send them: split into pieces when long.
     void send (const juce::MemoryBlock& bytes);
+    // Information requests answered (with information or a refusal).
     int dumpRequestsAnswered() const noexcept { return dumpsAnswered.load(); }
+    int dataRequestsAnswered() const noexcept { return dataAnswered.load(); }
+    // System-exclusive bytes between F0 and F7 that were 80 or above.
+    int badDataBytesSeen() const noexcept { return badBytes.load(); }
 
     std::vector<juce::MemoryBlock> received() const;
     void clearReceived();
@@ -56,15 +88,27 @@ public:
 private:
     void hear (const SimSentMessage& message);
     void handleMessage (const juce::MemoryBlock& message);
+    void answerInformationRequest (int type, int number);
+    void answerDataRequest (int type, int number, int offset, int count);
+    void answerMultiInfoRequest (int number);
+    // The reply as the fault of its number makes it, then sent after the delay.
+    void answer (int number, juce::MemoryBlock reply);
+    Fault faultOf (int number) const;
+    bool findObject (int type, int number, juce::MemoryBlock& object, juce::MemoryBlock& name) const;
 
     std::shared_ptr<SimOutputPort> listenPort;
     std::shared_ptr<SimInputPort> answerPort;
     mutable juce::CriticalSection lock;
     std::vector<juce::MemoryBlock> messages;
-    void answerDumpRequest (const juce::MemoryBlock& request);
 
     juce::MemoryBlock pendingSysex;
-    std::atomic<int> answered { 0 }, dumpsAnswered { 0 };
+    std::atomic<int> answered { 0 }, dumpsAnswered { 0 }, dataAnswered { 0 }, badBytes { 0 };
     std::atomic<size_t> pieceSize { 256 };
-    std::map<std::pair<int, int>, juce::MemoryBlock> objects;   // under lock
+    std::atomic<bool> streamsData { false };
+    std::atomic<int> replyDelayMs { 0 };
+    // Under lock.
+    std::map<std::pair<int, int>, juce::MemoryBlock> objects, names;
+    std::map<int, juce::MemoryBlock> multiInfos;
+    std::map<int, Fault> faults;
+    juce::Random random { 7310 };
 };

@@ -138,6 +138,7 @@ TEST_F (ObjectSendsTest, TheInstrumentAnswersADumpRequestAndTheProgramArrivesInT
     const int number = 2;   // replaces the factory program
     instrument->setObject (138, number, program);
     instrument->setPieceSize (256);
+    instrument->setStreamsDataAfterInformation (true);
 
     // Plays the read sequencer's part on the message thread: every reply in order, the
     // information first, then the data at its offset, stored when complete.
