@@ -16,10 +16,33 @@ void openAndPaint (QuendaAudioProcessor& processor, juce::Image& target)
     processor.editorBeingDeleted (editor.get());
 }
 
-// The first editor of a new instance, with nothing decoded yet: the about panel shows.
+// The first editor a process opens: it also pays for the font lookups every later editor
+// reuses. Meaningful only as the first benchmark of the run (--benchmark_filter=Editor).
+void BM_OpenEditorFirstInProcess (benchmark::State& state)
+{
+    juce::Image target (juce::Image::RGB, 1028, 730, true);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto processor = std::make_unique<QuendaAudioProcessor>();
+        state.ResumeTiming();
+        openAndPaint (*processor, target);
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_OpenEditorFirstInProcess)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// The first editor of a new instance, with no picture decoded yet: the about panel shows.
 void BM_OpenEditorFirstTime (benchmark::State& state)
 {
     juce::Image target (juce::Image::RGB, 1028, 730, true);
+    {
+        // The process's one-time costs (fonts) are not the instance's.
+        QuendaAudioProcessor warmUp;
+        openAndPaint (warmUp, target);
+    }
     for (auto _ : state)
     {
         state.PauseTiming();

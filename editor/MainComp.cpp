@@ -27,15 +27,6 @@ MainComp::MainComp (PageServices& s) : services (s)
     addAndMakeVisible (*leftRail);
     addAndMakeVisible (*rightRail);
 
-    // Hidden until the KEYS tab shows it, and always above the pages.
-    keyboardStrip = std::make_unique<KeyBrd> (services);
-    addChildComponent (*keyboardStrip);
-    keyboardStrip->setAlwaysOnTop (true);
-    for (juce::ChangeBroadcaster* b : std::initializer_list<juce::ChangeBroadcaster*> {
-             keyboardStrip.get(), &keyboardStrip->getOctaveSelector(), &keyboardStrip->getModWheel(), &keyboardStrip->getPitchWheel() })
-        b->addChangeListener (this);
-    keyboardStrip->setKeyboardBounds (558, 996, 172);
-
     tabBar = std::make_unique<AppBar> (services);
     addAndMakeVisible (*tabBar);
     tabBar->setBounds (toRect (windowrules::tabBar (windowrules::kDefaultWidth)));
@@ -196,8 +187,9 @@ void MainComp::layoutPanels()
         midiSetupPanel->setSize (w, h - 84);
 
     footer->setBounds (toRect (windowrules::footer (w, h)));
-    keyboardStrip->setScale (1.0f);
-    if (services.isKeyboardStripShown())
+    if (keyboardStrip != nullptr)
+        keyboardStrip->setScale (1.0f);
+    if (keyboardStrip != nullptr && services.isKeyboardStripShown())
     {
         const auto strip = windowrules::keyboardStrip (w, h);
         keyboardStrip->setKeyboardBounds (strip.y, strip.w, strip.h);
@@ -212,8 +204,27 @@ void MainComp::layoutPanels()
     }
 }
 
+KeyBrd& MainComp::buildKeyboardStrip()
+{
+    if (keyboardStrip == nullptr)
+    {
+        // Hidden until the KEYS tab shows it, and always above the pages. Built when first
+        // shown: most windows never show it, and its pictures are large.
+        keyboardStrip = std::make_unique<KeyBrd> (services);
+        addChildComponent (*keyboardStrip);
+        keyboardStrip->setAlwaysOnTop (true);
+        for (juce::ChangeBroadcaster* b : std::initializer_list<juce::ChangeBroadcaster*> {
+                 keyboardStrip.get(), &keyboardStrip->getOctaveSelector(), &keyboardStrip->getModWheel(), &keyboardStrip->getPitchWheel() })
+            b->addChangeListener (this);
+        keyboardStrip->setKeyboardBounds (558, 996, 172);
+    }
+    return *keyboardStrip;
+}
+
 void MainComp::bringKeyboardStripToFront()
 {
+    if (keyboardStrip == nullptr)
+        return;
     keyboardStrip->setAlwaysOnTop (false);
     keyboardStrip->setAlwaysOnTop (true);
     keyboardStrip->toFront (false);
@@ -735,16 +746,18 @@ void MainComp::setKeyboardVisible (bool show)
     services.setKeyboardStripShown (show);
     if (show)
     {
+        buildKeyboardStrip();
         layoutPanels();
         bringKeyboardStripToFront();
     }
-    else
+    else if (keyboardStrip != nullptr)
     {
         const auto strip = windowrules::keyboardStrip (getWidth(), getHeight());
         keyboardStrip->setKeyboardBounds (strip.y, strip.w, strip.h);
         layoutPanels();
     }
-    keyboardStrip->setVisible (services.isKeyboardStripShown());
+    if (keyboardStrip != nullptr)
+        keyboardStrip->setVisible (services.isKeyboardStripShown());
 }
 
 //==============================================================================
@@ -779,7 +792,7 @@ void MainComp::handleStatusWord (juce::uint32 word)
         case statuscode::pitchBend:
         {
             const int value = statusBendCoarse (word);
-            if (channel + 1 == services.getCurrentChannel())
+            if (keyboardStrip != nullptr && channel + 1 == services.getCurrentChannel())
                 keyboardStrip->getPitchWheel().setValue (value, false);
             if (controlsPageShown)
                 controlsPage->showPitchWheel (channel, value);
@@ -789,7 +802,7 @@ void MainComp::handleStatusWord (juce::uint32 word)
             if (statusHighData (word) == 1)
             {
                 const int value = statusLowData (word);
-                if (channel + 1 == services.getCurrentChannel())
+                if (keyboardStrip != nullptr && channel + 1 == services.getCurrentChannel())
                     keyboardStrip->getModWheel().setValue (value, false);
                 if (controlsPageShown)
                     controlsPage->showModWheel (channel, value);
@@ -901,11 +914,11 @@ void MainComp::refreshModeDisplay()
 //==============================================================================
 void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == &keyboardStrip->getModWheel())
+    if (keyboardStrip != nullptr && source == &keyboardStrip->getModWheel())
         services.sendModWheel (services.getCurrentChannel(), keyboardStrip->getModWheel().getValue());
-    else if (source == &keyboardStrip->getPitchWheel())
+    else if (keyboardStrip != nullptr && source == &keyboardStrip->getPitchWheel())
         services.sendPitchBend (services.getCurrentChannel(), keyboardStrip->getPitchWheel().getValue() * 128, true);
-    else if (source == &keyboardStrip->getOctaveSelector())
+    else if (keyboardStrip != nullptr && source == &keyboardStrip->getOctaveSelector())
         services.setKeyboardOctave (keyboardStrip->getOctaveSelector().octave);
     else if (source == tabBar.get())
         handleAppBarCommand (tabBar->getCurrentCommand());

@@ -95,7 +95,8 @@ public:
     int getPlayingModeShown() const noexcept { return playingModeShown; }
     AppBar& getTabBar() noexcept { return *tabBar; }
     AppFoot& getFooter() noexcept { return *footer; }
-    KeyBrd& getKeyboardStrip() noexcept { return *keyboardStrip; }
+    // Nullptr until the strip is first shown.
+    KeyBrd* getKeyboardStrip() noexcept { return keyboardStrip.get(); }
     WoodSide& getRail (int side) noexcept { return side == 0 ? *leftRail : *rightRail; }
     AboutPanel* getAboutPanel() noexcept { return aboutPanel.get(); }
     ChMixerComp& getMixerPage() noexcept { return *mixerPage; }
@@ -118,6 +119,7 @@ private:
     template <typename Selector>
     void hideObjectSelector (std::unique_ptr<Selector>& selector, bool& shownFlag);
     void closeAboutPanel();
+    KeyBrd& buildKeyboardStrip();
     void bringKeyboardStripToFront();
     void setTabLit (int position, bool lit);
     void deleteChildren();

@@ -50,6 +50,12 @@ protected:
         pump();
     }
 
+    bool stripVisible()
+    {
+        auto* strip = window().getKeyboardStrip();
+        return strip != nullptr && strip->isVisible();
+    }
+
     std::vector<Page> shownPages()
     {
         std::vector<Page> shown;
@@ -115,7 +121,7 @@ TEST_F (MainWindow, LaysTheWindowOutAtItsOpeningSizeAndAgainAfterEveryResize)
     EXPECT_FALSE (w.getRail (0).isAlwaysOnTop());
     EXPECT_EQ (shownPages(), std::vector<Page> { Page::mixer });
     EXPECT_EQ (w.getMixerPage().getBounds(), R (16, 64, 996, 646));
-    EXPECT_FALSE (w.getKeyboardStrip().isVisible());
+    EXPECT_EQ (w.getKeyboardStrip(), nullptr);   // built when first shown
     // The footer stays in front of a page shown over the whole content area.
     w.showMixerPanel (true);
     EXPECT_EQ (w.getMixerPage().getBounds(), R (16, 64, 996, 666));
@@ -212,8 +218,8 @@ TEST_F (MainWindow, ALaterWindowKeepsChannelCodesAndStripFlagButStartsWithTheStr
     pressTab (AppBar::programTab);
     services().setCurrentChannel (5);
     pressTab (AppBar::keysTab);
-    EXPECT_TRUE (window().getKeyboardStrip().isVisible());
-    EXPECT_EQ (window().getKeyboardStrip().getBounds(), R (16, 558, 996, 172));
+    EXPECT_TRUE (stripVisible());
+    EXPECT_EQ (window().getKeyboardStrip()->getBounds(), R (16, 558, 996, 172));
     EXPECT_EQ (services().getCurrentPageCode(), pageProgram);
     closeEditor();
 
@@ -225,16 +231,16 @@ TEST_F (MainWindow, ALaterWindowKeepsChannelCodesAndStripFlagButStartsWithTheStr
     EXPECT_NE (services().getPreviousPageCode(), pageNone);
     EXPECT_EQ (services().getCurrentChannel(), 5);
     EXPECT_TRUE (services().isKeyboardStripShown());
-    EXPECT_FALSE (window().getKeyboardStrip().isVisible());
+    EXPECT_FALSE (stripVisible());
 
     // KEYS inverts the kept flag: the first press leaves the strip hidden, the second shows it.
     pressTab (AppBar::keysTab);
-    EXPECT_FALSE (window().getKeyboardStrip().isVisible());
+    EXPECT_FALSE (stripVisible());
     EXPECT_FALSE (services().isKeyboardStripShown());
     pressTab (AppBar::keysTab);
-    EXPECT_TRUE (window().getKeyboardStrip().isVisible());
+    EXPECT_TRUE (stripVisible());
     auto* hit = window().getComponentAt (500, 650);
-    EXPECT_TRUE (hit == &window().getKeyboardStrip() || window().getKeyboardStrip().isParentOf (hit));
+    EXPECT_TRUE (hit == window().getKeyboardStrip() || window().getKeyboardStrip()->isParentOf (hit));
 }
 
 TEST_F (MainWindow, ProgramModeHasTheMixerStripAboveTheProgramPageAndMultiModeTheSetupSelector)
@@ -471,8 +477,9 @@ TEST_F (MainWindow, MetersAndWheelsFollowTheInstrumentOnlyForTheCurrentChannel)
     EXPECT_EQ (w.getMixerPage().getStrip (4).meter.getLevel(), 90);
     EXPECT_EQ (w.getMixerPage().getStrip (3).meter.getLevel(), 0);
 
-    auto& pitch = w.getKeyboardStrip().getPitchWheel();
-    auto& mod = w.getKeyboardStrip().getModWheel();
+    w.setKeyboardVisible (true);
+    auto& pitch = w.getKeyboardStrip()->getPitchWheel();
+    auto& mod = w.getKeyboardStrip()->getModWheel();
     post (((juce::uint32) statuscode::pitchBend << 24) + (2u << 16) + 0x3FFFu);
     EXPECT_EQ (pitch.getValue(), 127);
     post (((juce::uint32) statuscode::pitchBend << 24) + (5u << 16) + 0u);
