@@ -15,7 +15,7 @@ juce::StringArray AboutPanel::creditLines()
              "Quenda and T7310 are trademarks of Morvane Instruments." };
 }
 
-AboutPanel::AboutPanel (PageServices& s, int timeoutMs) : services (s)
+AboutPanel::AboutPanel (PageServices&, int timeoutMs)
 {
     // The window shows through: the panel darkens it rather than hiding it.
     setOpaque (false);

@@ -31,7 +31,6 @@ public:
     static int pictureX (int panelWidth) noexcept { return (panelWidth - pictureWidth) / 2; }
 
 private:
-    PageServices& services;
     bool timerRunning = false;
     juce::Label versionLabel;
     juce::Image picture;

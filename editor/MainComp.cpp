@@ -3,7 +3,6 @@
 #include "core/ParameterMap.h"
 #include "core/Settings.h"
 #include "look/LookResources.h"
-#include "model/RecordLayout.h"
 
 using windowrules::Page;
 
@@ -84,7 +83,7 @@ MainComp::~MainComp()
 
 void MainComp::deleteChildren()
 {
-    // Pages delete their own children; what listens to a page stops listening first.
+    // The pages first, the chrome last.
     mixerPage.reset();
     controlsPage.reset();
     setupSelector.reset();
@@ -730,7 +729,6 @@ void MainComp::showLibraryWindow (bool show)
         return;
     }
     libraryWindow = std::make_unique<Lib_Manager_Win>();
-    libraryWindow->setTitleBarButtonsRequired (0, false);
     auto content = std::make_unique<Lib_Manager_Comp> (services);
     content->window = libraryWindow.get();
     content->setSize (900, 620);

@@ -5,13 +5,12 @@
 #include <vector>
 
 // The main window's decisions that need no component: where each page goes for a window
-// size, which page a page code or a list type names, how the words from the MIDI side read.
+// size, which page a page code names, how the words from the MIDI side read.
 namespace windowrules
 {
 struct Box
 {
     int x = 0, y = 0, w = 0, h = 0;
-    bool operator== (const Box& o) const noexcept { return x == o.x && y == o.y && w == o.w && h == o.h; }
 };
 
 // The pages the window switches between (the dialogs it opens over them are not pages).
@@ -47,53 +46,6 @@ constexpr Box keyboardStrip (int w, int h) noexcept { return { kRail, h - kKeybo
 constexpr Box logo (int w, int pictureWidth, int pictureHeight) noexcept
 {
     return { w - pictureWidth / 2 - 36, 18, pictureWidth / 2, pictureHeight / 2 };
-}
-
-// Where a hidden page waits, far outside the window (50 x 50).
-struct Parking
-{
-    int x, y;
-};
-constexpr Parking parkingPlace (Page page) noexcept
-{
-    switch (page)
-    {
-        case Page::mixer:            return { -4000, 50 };
-        case Page::controls:         return { -2000, -2000 };
-        case Page::program:          return { -3600, -3000 };
-        case Page::setup:            return { -3800, -3000 };
-        case Page::fxChains:         return { -3200, -3000 };
-        case Page::velocityPatterns: return { -3500, -3000 };
-        case Page::shiftPatterns:    return { -3900, -3000 };
-        case Page::intonationTables: return { -3400, -3000 };
-        case Page::keyMaps:          return { -3300, -3000 };
-        case Page::songs:            return { -3700, -3000 };
-        case Page::algorithms:       return { -3100, -3000 };
-        case Page::none:             break;
-    }
-    return { -5000, -3000 };
-}
-// The virtual-parameter-table view is not a switched page but parks as one.
-constexpr Parking vptViewParking { -4000, -3000 };
-
-// The page a list type opens (SelectorListType); none for a type without a page.
-constexpr Page pageForListType (int type) noexcept
-{
-    switch (type)
-    {
-        case SelectorListType::fxInsert:
-        case SelectorListType::fxAux1:
-        case SelectorListType::fxAux2:           return Page::fxChains;
-        case SelectorListType::programs:         return Page::program;
-        case SelectorListType::intonationTables: return Page::intonationTables;
-        case SelectorListType::songs:            return Page::songs;
-        case SelectorListType::keyMaps:          return Page::keyMaps;
-        case SelectorListType::shiftPatterns:    return Page::shiftPatterns;
-        case SelectorListType::velocityPatterns: return Page::velocityPatterns;
-        case SelectorListType::algorithms:       return Page::algorithms;
-        case SelectorListType::setups:           return Page::setup;
-        default:                                 return Page::none;
-    }
 }
 
 // The page a recorded page code shows again. The FX-chain selector is deleted when it
