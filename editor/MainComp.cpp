@@ -176,7 +176,7 @@ void MainComp::layoutPanels()
     layoutLower (shiftPatternSelector, shiftPatternSelectorShown);
     layoutLower (velocityPatternSelector, velocityPatternSelectorShown);
     if (programPageShown && programPage != nullptr)
-        programPage->showAt (programPage->selectedChannel, lower.getX(), lower.getY(), lower.getWidth(), lower.getHeight());
+        programPage->showAt (programPage->getSelectedChannel(), lower.getX(), lower.getY(), lower.getWidth(), lower.getHeight());
     if (setupSelectorShown && setupSelector != nullptr)
         setupSelector->showAt (full.getX(), full.getY(), full.getWidth(), full.getHeight());
     layoutLower (songSelector, songSelectorShown);
@@ -308,11 +308,11 @@ void MainComp::hideAllPanels()
     if (mixerShown)
     {
         mixerShown = false;
-        if (mixerPage->shown)
+        if (mixerPage->isShown())
             mixerPage->hide();
         mixerPage->refreshProgramSlots();
     }
-    const auto shownByBoth = [] (auto& page, bool windowFlag) { return windowFlag && page != nullptr && page->shown; };
+    const auto shownByBoth = [] (auto& page, bool windowFlag) { return windowFlag && page != nullptr && page->isShown(); };
     if (shownByBoth (algorithmSelector, algorithmSelectorShown))
         showAlgorithmSelector (false, 0, 0);
     if (shownByBoth (fxChainSelector, fxChainSelectorShown))
@@ -376,7 +376,7 @@ void MainComp::showPanelByPageCode (int code)
             if (setupSelector != nullptr)
             {
                 setupSelectorShown = true;
-                const auto b = setupSelector->savedBounds;
+                const auto b = setupSelector->getSavedBounds();
                 setupSelector->showAt (b.getX(), b.getY(), b.getWidth(), b.getHeight());
                 setupSelector->setAlwaysOnTop (false);
                 setupSelector->setAlwaysOnTop (true);
@@ -401,7 +401,7 @@ void MainComp::showMixerPanel (bool show)
         mixerPage->setPanelBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
         mixerPage->showInPlace();
     }
-    else if (mixerPage->shown)
+    else if (mixerPage->isShown())
         mixerPage->hide();
     mixerPage->refreshProgramSlots();
 }
@@ -425,7 +425,7 @@ void MainComp::showControlsPanel (bool show)
         controlsPage->showInPlace();
         controlsPage->refreshAll();
     }
-    else if (controlsPage->shown)
+    else if (controlsPage->isVisible())   // the page keeps no shown flag: it is visible exactly while shown
         controlsPage->hide();
 }
 
@@ -457,17 +457,17 @@ void MainComp::showProgramSelectorPanel (bool show, int channel, int program, ju
     }
     if (show)
     {
-        auto& list = programPage->getBrowserList();
-        list.setListType (SelectorListType::programs, channel);
-        list.fillFromModel (SelectorListMode::everyPresent, 0);
-        list.selectByValue (program, false);
+        auto& browser = programPage->getBrowser();
+        browser.list.setListType (SelectorListType::programs, channel);
+        browser.setListMode (SelectorListMode::everyPresent, 0);
+        browser.list.selectByValue (program, false);
         const auto below = windowrules::belowStrip ({ area.getX(), area.getY(), area.getWidth(), area.getHeight() });
         programPage->showAt (channel, below.x, below.y, below.w, below.h);
     }
     else
     {
         programPageShown = false;
-        if (! programPage->shown)
+        if (! programPage->isShown())
             return;
         programPage->hidePanel();
         if (services.getPlayingMode() == 1)
@@ -489,7 +489,7 @@ void MainComp::showSetupSelector (bool show, int channel)
     if (show)
     {
         mixerShown = false;
-        if (mixerPage->shown)
+        if (mixerPage->isShown())
             mixerPage->hide();
         mixerPage->refreshProgramSlots();
         setupSelector->getList().setListType (SelectorListType::setups, channel);
@@ -497,7 +497,7 @@ void MainComp::showSetupSelector (bool show, int channel)
         const auto area = getContentArea();
         setupSelector->showAt (area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
-    else if (setupSelector->shown)
+    else if (setupSelector->isShown())
         setupSelector->hidePanel();
     if (services.isKeyboardStripShown())
         bringKeyboardStripToFront();
@@ -568,7 +568,7 @@ template <typename Selector>
 void MainComp::hideObjectSelector (std::unique_ptr<Selector>& selector, bool& shownFlag)
 {
     shownFlag = false;
-    if (! selector->shown)
+    if (! selector->isShown())
         return;
     selector->hidePanel();
     // The page that was shown before the selector comes back.
@@ -710,7 +710,7 @@ void MainComp::showVirtualParameterView (bool show, int channel)
         const auto area = getContentArea();
         vptView->showForChannel (channel, area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
-    else if (vptView->shown)
+    else if (vptView->isShown())
         vptView->hidePanel();
 }
 
@@ -781,7 +781,7 @@ void MainComp::handleStatusWord (juce::uint32 word)
         case statuscode::noteOn:
             if (mixerShown)
             {
-                auto& meter = mixerPage->getStrip (channel).meter;
+                auto& meter = mixerPage->getStrip (channel).getMeter();
                 const int velocity = statusLowData (word);
                 if (velocity >= meter.getLevel())
                     meter.setLevel (velocity);

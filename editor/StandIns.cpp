@@ -230,11 +230,19 @@ void KeyBrd::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-PrgSelClass::PrgSelClass (PageServices& s)
-    : StandInPage (s, "PROGRAM", { -3600, -3000 }), browserList (s.storeOfType (otProgram))
+ProgPanel::ProgPanel (PageServices& s) : list (s.storeOfType (otProgram))
 {
-    browserList.setDefaults();
+    list.setDefaults();
 }
+
+void ProgPanel::setListMode (int mode, int value)
+{
+    listMode = mode;
+    listValue = value;
+    list.fillFromModel (mode, value);
+}
+
+PrgSelClass::PrgSelClass (PageServices& s) : StandInPage (s, "PROGRAM", { -3600, -3000 }), browser (s) {}
 
 void PrgSelClass::showAt (int channel, int x, int y, int w, int h)
 {

@@ -21,8 +21,9 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    bool shown = false;
-    juce::Rectangle<int> savedBounds;
+    bool isShown() const noexcept { return shown; }
+    juce::Rectangle<int> getSavedBounds() const noexcept { return savedBounds; }
+
     const juce::String title;
 
 protected:
@@ -33,6 +34,8 @@ protected:
 
     PageServices& services;
     const juce::Point<int> parking;
+    bool shown = false;
+    juce::Rectangle<int> savedBounds;
 
     JUCE_DECLARE_NON_COPYABLE (StandInPage)
 };
@@ -48,10 +51,12 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    Vu_Meter& getMeter() noexcept { return meter; }
+
     const int channel;
-    Vu_Meter meter;
 
 private:
+    Vu_Meter meter;
     PageServices& services;
 
     JUCE_DECLARE_NON_COPYABLE (Mixer_Channel)
@@ -147,6 +152,20 @@ public:
     virtual void programSelectorEvent (juce::int64 event) = 0;
 };
 
+// editor/ProgramBrowser.h: the program browser, reduced to its list and filter.
+class ProgPanel
+{
+public:
+    explicit ProgPanel (PageServices& services);
+    // Stores the list's filter and refills the list.
+    void setListMode (int mode, int value);
+
+    TavGrid list;
+    int listMode = 4, listValue = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (ProgPanel)
+};
+
 class PrgSelClass : public StandInPage
 {
 public:
@@ -159,15 +178,15 @@ public:
     void parameterChanged (int parameter, int value);
     void scheduleChannelRefresh (int channel, int program);
 
-    // The program browser's list (its sub code, type, filter and selection are the window's).
-    TavGrid& getBrowserList() noexcept { return browserList; }
+    ProgPanel& getBrowser() noexcept { return browser; }
+    int getSelectedChannel() const noexcept { return selectedChannel; }
 
     int selectedChannel = 0, parameterCalls = 0;
     int lastParameter = -1, lastValue = 0;
 
 private:
     WidgetListenerList<PrgSelListener> listeners;
-    TavGrid browserList;
+    ProgPanel browser;
 
     JUCE_DECLARE_NON_COPYABLE (PrgSelClass)
 };

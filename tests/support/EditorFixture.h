@@ -4,14 +4,15 @@
 #include "editor/PluginEditor.h"
 #include "support/SimInstrument.h"
 #include "support/TestSupport.h"
-#include "support/UnexpectedUi.h"
+#include "support/ScriptedUi.h"
 #include <memory>
 
 // The editor as a host opens it, on a throw-away data folder and simulated MIDI devices
 // (never the user's files or real ports): a processor whose output "Sim Out" and input
 // "Sim In" are connected to a simulated instrument (or to nothing), its editor made through
-// createEditor(), and the page face's menus and questions answered by a seam that expects
-// none. Every repaint that reaches the editor is counted, as a host window would see it.
+// createEditor(), and the page face's menus, file choosers and questions answered by a
+// scripted seam (a test queues on `ui` what it expects; anything else fails the test).
+// Every repaint that reaches the editor is counted, as a host window would see it.
 class EditorFixture
 {
 public:
@@ -146,7 +147,7 @@ public:
 
     FreshDataFolder data;
     ScopedSimMidi sim;
-    UnexpectedUi ui;
+    ScriptedUi ui;
     std::unique_ptr<SimInstrument> instrument;
 
 private:

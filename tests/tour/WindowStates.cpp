@@ -1,5 +1,5 @@
 // The main window's own states: first opening, the mixer, both playing modes, the keyboard
-// strip and the footer on-line.
+// strip, the footer on-line and the largest window.
 #include "tour/Tour.h"
 
 namespace
@@ -48,10 +48,20 @@ void footerOnline (TourStop& stop)
     stop.details.push_back ({ "top-band", bounds.withHeight (64), 1.5f });
 }
 
+// The largest window the shell allows: the pages and the footer follow its size.
+void largestWindow (TourStop& stop)
+{
+    stop.openLaterEditor();
+    stop.waitUntilOnline();
+    stop.editor().setSize (1233, 1092);
+    stop.pressTab (AppBar::keysTab);
+}
+
 TourRegistration first ("first-opening", 10, firstOpening);
 TourRegistration mixer ("mixer", 20, mixerPage);
 TourRegistration program ("program-mode", 30, programMode);
 TourRegistration multi ("multi-mode", 40, multiMode);
 TourRegistration keys ("keyboard-strip", 50, keyboardStrip);
 TourRegistration online ("footer-online", 60, footerOnline);
+TourRegistration largest ("largest-window", 70, largestWindow);
 } // namespace

@@ -255,7 +255,7 @@ TEST_F (MainWindow, ProgramModeHasTheMixerStripAboveTheProgramPageAndMultiModeTh
     EXPECT_EQ (shownPages(), (std::vector<Page> { Page::mixer, Page::program }));
     EXPECT_EQ (w.getMixerPage().getBounds(), R (16, 64, 996, 88));
     EXPECT_EQ (w.getProgramPage()->getBounds(), R (16, 152, 996, 578));
-    EXPECT_EQ (w.getProgramPage()->getBrowserList().getListType(), 11);
+    EXPECT_EQ (w.getProgramPage()->getBrowser().list.getListType(), 11);
     EXPECT_EQ (services().getPreviousPageCode(), pageMixer);
     EXPECT_EQ (services().getCurrentPageCode(), pageProgram);
 
@@ -422,7 +422,7 @@ TEST_F (MainWindow, WordsPostedBeforeTheWindowListensAreShownByItsFirstUpdate)
     services().postStatus (statusWord (statuscode::noteOn, 0, 60, 100));
     openLaterEditor();
     window().drainEventsNow();
-    EXPECT_EQ (window().getMixerPage().getStrip (0).meter.getLevel(), 100);
+    EXPECT_EQ (window().getMixerPage().getStrip (0).getMeter().getLevel(), 100);
     EXPECT_EQ (window().getFooter().getStatusText(), "OFF-LINE");
 }
 
@@ -472,10 +472,10 @@ TEST_F (MainWindow, MetersAndWheelsFollowTheInstrumentOnlyForTheCurrentChannel)
     services().setCurrentChannel (3);
 
     postNow (statusWord (statuscode::noteOn, 4, 60, 90));
-    EXPECT_EQ (w.getMixerPage().getStrip (4).meter.getLevel(), 90);
+    EXPECT_EQ (w.getMixerPage().getStrip (4).getMeter().getLevel(), 90);
     postNow (statusWord (statuscode::noteOn, 4, 62, 50));
-    EXPECT_EQ (w.getMixerPage().getStrip (4).meter.getLevel(), 90);
-    EXPECT_EQ (w.getMixerPage().getStrip (3).meter.getLevel(), 0);
+    EXPECT_EQ (w.getMixerPage().getStrip (4).getMeter().getLevel(), 90);
+    EXPECT_EQ (w.getMixerPage().getStrip (3).getMeter().getLevel(), 0);
 
     w.setKeyboardVisible (true);
     auto& pitch = w.getKeyboardStrip()->getPitchWheel();
