@@ -154,7 +154,8 @@ enum : int
     controlsPage = 111,
     mixerPage = 113,
     aboutPanel = 102,
-    midiSetup = 104
+    midiSetup = 104,
+    keyboardStrip = 105
 };
 }
 

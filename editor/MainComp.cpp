@@ -1,56 +1,1042 @@
 #include "editor/MainComp.h"
-#include "core/EventWords.h"
+#include "core/PageServices.h"
+#include "core/ParameterMap.h"
 #include "core/Settings.h"
+#include "look/LookResources.h"
 
-MainComp::MainComp (QuendaAudioProcessor& p)
-    : processor (p), midiState (p.getMidiState())
+using windowrules::Page;
+
+namespace
+{
+juce::Rectangle<int> toRect (windowrules::Box b) { return { b.x, b.y, b.w, b.h }; }
+
+constexpr int kAboutTimeoutMs = 2000;
+constexpr int kModeCheckMs = 25;
+} // namespace
+
+//==============================================================================
+MainComp::MainComp (PageServices& s) : services (s)
 {
     setOpaque (true);
-    midiState.addStateListener (this);
-    // The answer, on the input thread, puts the window on-line through the status queue.
-    midiState.sendIdentityRequest();
+    logo = lookImage (LookPicture::windowLogo);
+    services.setRepliesToTransfer (false);
+
+    leftRail = std::make_unique<WoodSide> (0);
+    rightRail = std::make_unique<WoodSide> (1);
+    addAndMakeVisible (*leftRail);
+    addAndMakeVisible (*rightRail);
+
+    tabBar = std::make_unique<AppBar> (services);
+    addAndMakeVisible (*tabBar);
+    tabBar->setBounds (toRect (windowrules::tabBar (windowrules::kDefaultWidth)));
+    tabBar->addChangeListener (this);
+    tabBar->getCaptionControl().addListener (this);
+
+    footer = std::make_unique<AppFoot> (services);
+    addAndMakeVisible (*footer);
+    footer->addChangeListener (this);
+    // A page shown over the whole content area would otherwise hide the connection status.
+    footer->setAlwaysOnTop (true);
+
+    setSize (windowrules::kDefaultWidth, windowrules::kDefaultHeight);
+
+    // Posts the off-line status first; the instrument's answer, on the input thread, puts the
+    // window on-line through the status queue.
+    services.sendIdentityRequest();
+    childrenBuilt = true;
+
+    mixerPage = std::make_unique<ChMixerComp> (services);
+    addChildComponent (*mixerPage);
+    mixerPage->addChangeListener (this);
+
+    // The first window of a plug-in instance introduces itself; later ones do not.
+    if (! services.wasAboutShown())
+        openPanel (SelectorListType::aboutPanel, true, 0, 0, kAboutTimeoutMs);
+    services.setAboutShown();
+
+    // A mode the window finds already set is not a change to switch pages for.
+    playingModeShown = services.getParameterValue (paramindex::kPlayingMode);
+
+    refreshModeDisplay();
+    hideAllPanels();
+    showMixerPanel (true);
+
+    services.addStateListener (this);
+    // Words that came before the window listened (its own off-line status, and an answer of
+    // the instrument quicker than the window's construction) are shown now rather than
+    // whenever the next word happens to come.
+    triggerAsyncUpdate();
+
+    // The first layout pass: the host may open the window at exactly the size it already has,
+    // which would never call resized().
+    resized();
 }
 
 MainComp::~MainComp()
 {
-    midiState.removeStateListener (this);
+    // First, so that no word wakes a window that is half gone.
+    services.removeStateListener (this);
     cancelPendingUpdate();
+    stopTimer();
+    deleteChildren();
+}
+
+void MainComp::deleteChildren()
+{
+    // The pages first, the chrome last.
+    mixerPage.reset();
+    controlsPage.reset();
+    setupSelector.reset();
+    songSelector.reset();
+    algorithmSelector.reset();
+    fxChainSelector.reset();
+    keymapSelector.reset();
+    intonationSelector.reset();
+    shiftPatternSelector.reset();
+    velocityPatternSelector.reset();
+    keyboardStrip.reset();
+    midiSetupPanel.reset();
+    aboutPanel.reset();
+    transferPanel.reset();
+    writePanel.reset();
+    vptView.reset();
+    libraryWindow.reset();
+    programPage.reset();
+    leftRail.reset();
+    rightRail.reset();
+    tabBar.reset();
+    footer.reset();
+}
+
+//==============================================================================
+juce::Rectangle<int> MainComp::getContentArea() const
+{
+    return toRect (windowrules::contentArea (getWidth(), getHeight()));
 }
 
 void MainComp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0a0a0a));
+    const int w = getWidth();
+    services.look().fillTiledBackground (g, 0, 0, w, windowrules::kTopBand, juce::Colour (0xff000000));
+    const auto at = windowrules::logo (w, logo.getWidth(), logo.getHeight());
+    g.drawImage (logo, at.x, at.y, at.w, at.h, 0, 0, logo.getWidth(), logo.getHeight());
 }
 
 void MainComp::resized()
 {
-    midiState.getSettings().setEntry (settings::windowWidth, juce::String (getWidth()));
-    midiState.getSettings().setEntry (settings::windowHeight, juce::String (getHeight()));
+    if (! childrenBuilt)
+        return;
+    layoutPanels();
+    services.setSettingsEntry (settings::windowWidth, juce::String (getWidth()));
+    services.setSettingsEntry (settings::windowHeight, juce::String (getHeight()));
+    // The about panel covers the rails while it is shown; they are placed again when it closes.
+    if (! aboutShown)
+        layoutSideRails();
 }
 
+void MainComp::layoutSideRails()
+{
+    const int w = getWidth(), h = getHeight();
+    leftRail->setBounds (toRect (windowrules::leftRail (h)));
+    leftRail->setAlwaysOnTop (false);
+    rightRail->setBounds (toRect (windowrules::rightRail (w, h)));
+    // Over the end of the tab bar, which runs beyond the window.
+    rightRail->setAlwaysOnTop (true);
+}
+
+void MainComp::layoutPanels()
+{
+    const int w = getWidth(), h = getHeight();
+    tabBar->setBounds (toRect (windowrules::tabBar (w)));
+    tabBar->getCaptionControl().setBounds (toRect (windowrules::captionControl (w)));
+
+    const auto full = toRect (windowrules::fullPageLayout (w, h));
+    const auto lower = toRect (windowrules::lowerPageLayout (w, h));
+    if (mixerShown)
+    {
+        mixerPage->setPanelBounds (full.getX(), full.getY(), full.getWidth(), full.getHeight());
+        mixerPage->showInPlace();
+    }
+    if (controlsPageShown)
+    {
+        controlsPage->setPanelBounds (full.getX(), full.getY(), full.getWidth(), full.getHeight());
+        controlsPage->showInPlace();
+    }
+    const auto layoutLower = [&lower] (auto& selector, bool shownFlag)
+    {
+        if (shownFlag && selector != nullptr)
+            selector->showAt (lower.getX(), lower.getY(), lower.getWidth(), lower.getHeight());
+    };
+    layoutLower (algorithmSelector, algorithmSelectorShown);
+    layoutLower (keymapSelector, keymapSelectorShown);
+    if (fxChainSelectorShown && fxChainSelector != nullptr)
+        fxChainSelector->showAt (fxChainSelector->channel, fxChainSelector->slotType, full.getX(), full.getY(),
+                                 full.getWidth(), full.getHeight(), fxChainSelector->value);
+    layoutLower (intonationSelector, intonationSelectorShown);
+    layoutLower (shiftPatternSelector, shiftPatternSelectorShown);
+    layoutLower (velocityPatternSelector, velocityPatternSelectorShown);
+    if (programPageShown && programPage != nullptr)
+        programPage->showAt (programPage->getSelectedChannel(), lower.getX(), lower.getY(), lower.getWidth(), lower.getHeight());
+    if (setupSelectorShown && setupSelector != nullptr)
+        setupSelector->showAt (full.getX(), full.getY(), full.getWidth(), full.getHeight());
+    layoutLower (songSelector, songSelectorShown);
+    if (writePanelShown && writePanel != nullptr)
+        writePanel->setSize (w, h);
+    if (midiSetupShown && midiSetupPanel != nullptr)
+        midiSetupPanel->setSize (w, h - 84);
+
+    footer->setBounds (toRect (windowrules::footer (w, h)));
+    if (keyboardStrip != nullptr)
+        keyboardStrip->setScale (1.0f);
+    if (keyboardStrip != nullptr && services.isKeyboardStripShown())
+    {
+        const auto strip = windowrules::keyboardStrip (w, h);
+        keyboardStrip->setKeyboardBounds (strip.y, strip.w, strip.h);
+        bringKeyboardStripToFront();
+    }
+    if (aboutShown && aboutPanel != nullptr)
+    {
+        aboutPanel->setBounds (getLocalBounds());
+        // Above everything, the keyboard strip and the right rail included: a click anywhere
+        // in the window reaches it.
+        aboutPanel->toFront (false);
+    }
+}
+
+KeyBrd& MainComp::buildKeyboardStrip()
+{
+    if (keyboardStrip == nullptr)
+    {
+        // Hidden until the KEYS tab shows it, and always above the pages. Built when first
+        // shown: most windows never show it, and its pictures are large.
+        keyboardStrip = std::make_unique<KeyBrd> (services);
+        addChildComponent (*keyboardStrip);
+        keyboardStrip->setAlwaysOnTop (true);
+        for (juce::ChangeBroadcaster* b : std::initializer_list<juce::ChangeBroadcaster*> {
+                 keyboardStrip.get(), &keyboardStrip->getOctaveSelector(), &keyboardStrip->getModWheel(), &keyboardStrip->getPitchWheel() })
+            b->addChangeListener (this);
+        keyboardStrip->setKeyboardBounds (558, 996, 172);
+    }
+    return *keyboardStrip;
+}
+
+void MainComp::bringKeyboardStripToFront()
+{
+    if (keyboardStrip == nullptr)
+        return;
+    keyboardStrip->setAlwaysOnTop (false);
+    keyboardStrip->setAlwaysOnTop (true);
+    keyboardStrip->toFront (false);
+    if (aboutShown && aboutPanel != nullptr)
+        aboutPanel->toFront (false);
+}
+
+//==============================================================================
+void MainComp::openPanel (int action, bool show, int objectType, int channel, int value)
+{
+    switch (action)
+    {
+        case SelectorListType::aboutPanel:
+            aboutShown = show;
+            if (show)
+            {
+                aboutPanel.reset();
+                aboutPanel = std::make_unique<AboutPanel> (services, value);
+                addAndMakeVisible (*aboutPanel);
+                aboutPanel->setBounds (getLocalBounds());
+                aboutPanel->setAlwaysOnTop (true);
+                aboutPanel->toFront (false);
+                aboutPanel->addChangeListener (this);
+                // The panel takes the keys too: nothing behind it plays while it is up.
+                aboutPanel->setWantsKeyboardFocus (true);
+                if (isShowing())
+                    aboutPanel->grabKeyboardFocus();
+            }
+            else
+                closeAboutPanel();
+            return;
+        case SelectorListType::midiSetup:
+            showMidiSetup (show);
+            return;
+        case SelectorListType::keyboardStrip:
+            setKeyboardVisible (show);
+            return;
+        default:
+            break;
+    }
+
+    hideAllPanels();
+    if (action == SelectorListType::mixerPage)
+        showMixerPanel (show);
+    else if (action == SelectorListType::controlsPage)
+        showControlsPanel (show);
+    else
+        switch (objectType)
+        {
+            case SelectorListType::fxInsert:
+            case SelectorListType::fxAux1:
+            case SelectorListType::fxAux2:           showFxChainSelector (show, objectType, channel, value); break;
+            case SelectorListType::programs:         showProgramSelector (show, channel, value); break;
+            case SelectorListType::intonationTables: showIntonationSelector (show, channel, value); break;
+            case SelectorListType::songs:            showSongSelector (show, channel, value); break;
+            case SelectorListType::keyMaps:          showKeymapSelector (show, channel, value); break;
+            case SelectorListType::shiftPatterns:    showShiftPatternSelector (show, channel, value); break;
+            case SelectorListType::velocityPatterns: showVelocityPatternSelector (show, channel, value); break;
+            case SelectorListType::algorithms:       showAlgorithmSelector (show, channel, value); break;
+            case SelectorListType::setups:           showSetupSelector (show, channel); break;
+            default: break;   // no page of that type: the content area stays empty
+        }
+}
+
+void MainComp::closeAboutPanel()
+{
+    aboutShown = false;
+    if (aboutPanel != nullptr)
+    {
+        aboutPanel->stopTimer();
+        aboutPanel->setVisible (false);
+        aboutPanel->removeChangeListener (this);
+        aboutPanel.reset();
+    }
+    layoutSideRails();
+}
+
+void MainComp::hideAllPanels()
+{
+    if (controlsPageShown)
+        showControlsPanel (false);
+    if (mixerShown)
+    {
+        mixerShown = false;
+        if (mixerPage->isShown())
+            mixerPage->hide();
+        mixerPage->refreshProgramSlots();
+    }
+    const auto shownByBoth = [] (auto& page, bool windowFlag) { return windowFlag && page != nullptr && page->isShown(); };
+    if (shownByBoth (algorithmSelector, algorithmSelectorShown))
+        showAlgorithmSelector (false, 0, 0);
+    if (shownByBoth (fxChainSelector, fxChainSelectorShown))
+        showFxChainSelector (false, 0, 0, 0);
+    if (shownByBoth (keymapSelector, keymapSelectorShown))
+        showKeymapSelector (false, 0, 0);
+    if (shownByBoth (intonationSelector, intonationSelectorShown))
+        showIntonationSelector (false, 0, 0);
+    if (shownByBoth (shiftPatternSelector, shiftPatternSelectorShown))
+        showShiftPatternSelector (false, 0, 0);
+    if (shownByBoth (velocityPatternSelector, velocityPatternSelectorShown))
+        showVelocityPatternSelector (false, 0, 0);
+    if (shownByBoth (programPage, programPageShown))
+    {
+        showProgramSelectorPanel (false, 0, 0, getContentArea());
+        if (services.isKeyboardStripShown())
+            bringKeyboardStripToFront();
+    }
+    if (shownByBoth (setupSelector, setupSelectorShown))
+        showSetupSelector (false, 0);
+    if (shownByBoth (songSelector, songSelectorShown))
+        showSongSelector (false, 0, 0);
+}
+
+void MainComp::showPanelByPageCode (int code)
+{
+    const auto showSelectorAgain = [] (auto& selector, bool& shownFlag)
+    {
+        if (selector == nullptr)
+            return;
+        shownFlag = true;
+        selector->showAgain();
+    };
+    switch (windowrules::pageForCode (code))
+    {
+        case Page::controls:
+            if (controlsPage != nullptr)
+            {
+                controlsPageShown = true;
+                controlsPage->show();
+            }
+            break;
+        case Page::mixer:
+            mixerShown = true;
+            mixerPage->show();
+            break;
+        case Page::algorithms:       showSelectorAgain (algorithmSelector, algorithmSelectorShown); break;
+        case Page::keyMaps:          showSelectorAgain (keymapSelector, keymapSelectorShown); break;
+        case Page::intonationTables: showSelectorAgain (intonationSelector, intonationSelectorShown); break;
+        case Page::shiftPatterns:    showSelectorAgain (shiftPatternSelector, shiftPatternSelectorShown); break;
+        case Page::velocityPatterns: showSelectorAgain (velocityPatternSelector, velocityPatternSelectorShown); break;
+        case Page::songs:            showSelectorAgain (songSelector, songSelectorShown); break;
+        case Page::program:
+            if (programPage != nullptr)
+            {
+                programPageShown = true;
+                programPage->showAgain();
+            }
+            break;
+        case Page::setup:
+            if (setupSelector != nullptr)
+            {
+                setupSelectorShown = true;
+                const auto b = setupSelector->getSavedBounds();
+                setupSelector->showAt (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+                setupSelector->setAlwaysOnTop (false);
+                setupSelector->setAlwaysOnTop (true);
+                services.recordPageCode (pageSetup);
+            }
+            break;
+        case Page::fxChains:
+        case Page::none:
+            break;
+    }
+}
+
+//==============================================================================
+// A hide parks only a page that is shown: parking a parked page again would keep its
+// parking place as the bounds it comes back to.
+void MainComp::showMixerPanel (bool show)
+{
+    mixerShown = show;
+    if (show)
+    {
+        const auto area = getContentArea();
+        mixerPage->setPanelBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        mixerPage->showInPlace();
+    }
+    else if (mixerPage->isShown())
+        mixerPage->hide();
+    mixerPage->refreshProgramSlots();
+}
+
+void MainComp::showControlsPanel (bool show)
+{
+    if (controlsPage == nullptr)
+    {
+        if (! show)
+            return;
+        controlsPage = std::make_unique<kontrols> (services);
+        addChildComponent (*controlsPage);
+        controlsPage->addChangeListener (this);
+    }
+    controlsPageShown = show;
+    if (show)
+    {
+        const auto area = getContentArea();
+        controlsPage->selectChannel (0);
+        controlsPage->setPanelBounds (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        controlsPage->showInPlace();
+        controlsPage->refreshAll();
+    }
+    else if (controlsPage->isVisible())   // the page keeps no shown flag: it is visible exactly while shown
+        controlsPage->hide();
+}
+
+void MainComp::showProgramSelector (bool show, int channel, int program)
+{
+    programPageShown = show;
+    if (show && services.getPlayingMode() == 1)
+    {
+        // PROGRAM mode: the mixer's name-slot row stays above the program page.
+        mixerShown = true;
+        const auto strip = windowrules::mixerStrip (getWidth());
+        mixerPage->setPanelBounds (strip.x, strip.y, strip.w, strip.h);
+        mixerPage->showInPlace();
+    }
+    showProgramSelectorPanel (show, channel, program, getContentArea());
+    if (services.isKeyboardStripShown())
+        bringKeyboardStripToFront();
+}
+
+void MainComp::showProgramSelectorPanel (bool show, int channel, int program, juce::Rectangle<int> area)
+{
+    if (programPage == nullptr)
+    {
+        if (! show)
+            return;
+        programPage = std::make_unique<PrgSelClass> (services);
+        addChildComponent (*programPage);
+        programPage->addListener (this);
+    }
+    if (show)
+    {
+        auto& browser = programPage->getBrowser();
+        browser.list.setListType (SelectorListType::programs, channel);
+        browser.setListMode (SelectorListMode::everyPresent, 0);
+        browser.list.selectByValue (program, false);
+        const auto below = windowrules::belowStrip ({ area.getX(), area.getY(), area.getWidth(), area.getHeight() });
+        programPage->showAt (channel, below.x, below.y, below.w, below.h);
+    }
+    else
+    {
+        programPageShown = false;
+        if (! programPage->isShown())
+            return;
+        programPage->hidePanel();
+        if (services.getPlayingMode() == 1)
+            showMixerPanel (true);
+    }
+}
+
+void MainComp::showSetupSelector (bool show, int channel)
+{
+    if (setupSelector == nullptr)
+    {
+        if (! show)
+            return;
+        setupSelector = std::make_unique<StpSelClass> (services);
+        addChildComponent (*setupSelector);
+        setupSelector->addListener (this);
+    }
+    setupSelectorShown = show;
+    if (show)
+    {
+        mixerShown = false;
+        if (mixerPage->isShown())
+            mixerPage->hide();
+        mixerPage->refreshProgramSlots();
+        setupSelector->getList().setListType (SelectorListType::setups, channel);
+        setupSelector->setListFilter (SelectorListMode::everyPresent, 0);
+        const auto area = getContentArea();
+        setupSelector->showAt (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+    else if (setupSelector->isShown())
+        setupSelector->hidePanel();
+    if (services.isKeyboardStripShown())
+        bringKeyboardStripToFront();
+}
+
+void MainComp::showFxChainSelector (bool show, int slotType, int channel, int value)
+{
+    fxChainSelectorShown = show;
+    if (show)
+    {
+        if (fxChainSelector == nullptr)
+        {
+            fxChainSelector = std::make_unique<FxcSelClass> (services);
+            addChildComponent (*fxChainSelector);
+            fxChainSelector->addChangeListener (this);
+        }
+        fxChainSelector->rebuildList (slotType);
+        if (auto* list = fxChainSelector->getList())
+        {
+            list->setListType (slotType, channel);
+            list->fillFromModel (SelectorListMode::everyPresent, 0);
+        }
+        const auto area = getContentArea();
+        fxChainSelector->showAt (channel, slotType, area.getX(), area.getY(), area.getWidth(), area.getHeight() - 20, value);
+    }
+    else if (fxChainSelector != nullptr)
+    {
+        fxChainSelector->hidePanel();
+        fxChainSelector->removeChangeListener (this);
+        fxChainSelector.reset();
+        showPanelByPageCode (services.getPreviousPageCode());
+    }
+    if (services.isKeyboardStripShown())
+        bringKeyboardStripToFront();
+}
+
+template <typename Selector>
+void MainComp::showObjectSelector (std::unique_ptr<Selector>& selector, bool& shownFlag, int typeCode, bool show, int channel, int value)
+{
+    if (selector == nullptr)
+    {
+        if (! show)
+            return;
+        selector = std::make_unique<Selector> (services);
+        addChildComponent (*selector);
+        selector->addChangeListener (this);
+    }
+    shownFlag = show;
+    if (! show)
+    {
+        hideObjectSelector (selector, shownFlag);
+        return;
+    }
+    selector->typeCode = typeCode;
+    selector->rebuildList();
+    if (auto* list = selector->getList())
+    {
+        list->setListType (typeCode, channel);
+        list->fillFromModel (SelectorListMode::everyPresent, 0);
+        list->selectByValue (value, false);
+    }
+    const auto area = getContentArea();
+    const auto below = windowrules::belowStrip ({ area.getX(), area.getY(), area.getWidth(), area.getHeight() });
+    selector->showAt (below.x, below.y, below.w, below.h);
+}
+
+template <typename Selector>
+void MainComp::hideObjectSelector (std::unique_ptr<Selector>& selector, bool& shownFlag)
+{
+    shownFlag = false;
+    if (! selector->isShown())
+        return;
+    selector->hidePanel();
+    // The page that was shown before the selector comes back.
+    showPanelByPageCode (services.getPreviousPageCode());
+}
+
+void MainComp::showVelocityPatternSelector (bool show, int channel, int value)
+{
+    showObjectSelector (velocityPatternSelector, velocityPatternSelectorShown, SelectorListType::velocityPatterns, show, channel, value);
+}
+
+void MainComp::showShiftPatternSelector (bool show, int channel, int value)
+{
+    showObjectSelector (shiftPatternSelector, shiftPatternSelectorShown, SelectorListType::shiftPatterns, show, channel, value);
+}
+
+void MainComp::showIntonationSelector (bool show, int channel, int value)
+{
+    showObjectSelector (intonationSelector, intonationSelectorShown, SelectorListType::intonationTables, show, channel, value);
+}
+
+void MainComp::showKeymapSelector (bool show, int channel, int value)
+{
+    showObjectSelector (keymapSelector, keymapSelectorShown, SelectorListType::keyMaps, show, channel, value);
+}
+
+void MainComp::showSongSelector (bool show, int channel, int value)
+{
+    showObjectSelector (songSelector, songSelectorShown, SelectorListType::songs, show, channel, value);
+}
+
+void MainComp::showAlgorithmSelector (bool show, int channel, int value)
+{
+    showObjectSelector (algorithmSelector, algorithmSelectorShown, SelectorListType::algorithms, show, channel, value);
+}
+
+void MainComp::showMidiSetup (bool show)
+{
+    midiSetupShown = show;
+    if (show)
+    {
+        // Built anew at every opening, from the ports as they are now.
+        midiSetupPanel.reset();
+        midiSetupPanel = std::make_unique<MIDI_Setup> (services);
+        addChildComponent (*midiSetupPanel);
+        midiSetupPanel->addListener (this);
+        const auto outputs = services.getOutputNames();
+        const auto inputs = services.getInputNames();
+        midiSetupPanel->setPortNames (inputs, outputs);
+        midiSetupPanel->chosenInput = services.getOpenInputIndex() + 1;
+        midiSetupPanel->chosenOutput = services.getOpenOutputIndex() + 1;
+        midiSetupPanel->chosenSpare = services.getSparePortIndex() + 1;
+        midiSetupPanel->inputOpen = services.isInputOpen();
+        midiSetupPanel->outputOpen = services.isOutputOpen();
+        midiSetupPanel->clockBox.setChecked (services.isClockOutputOn());
+        midiSetupPanel->automationBox.setChecked (services.isProgramChangeAutomationOn());
+        midiSetupPanel->setAlwaysOnTop (true);
+        midiSetupPanel->showAtSize (getWidth(), getHeight());
+        services.sendIdentityRequest();
+    }
+    else if (midiSetupPanel != nullptr)
+    {
+        services.loadPortNames (1);
+        midiSetupPanel->setVisible (false);
+        midiSetupPanel.reset();
+    }
+}
+
+void MainComp::showTransferDialog (bool show, int mode)
+{
+    if (show)
+    {
+        if (transferPanel == nullptr)
+        {
+            transferPanel = std::make_unique<RecTrn> (services);
+            addChildComponent (*transferPanel);
+            transferPanel->addChangeListener (this);
+            transferPanel->setAlwaysOnTop (true);
+            transferPanel->mode = mode;
+            transferPanel->setBounds (0, windowrules::kTopBand, getWidth(), getHeight());
+            transferPanel->setVisible (true);
+        }
+    }
+    else if (transferPanelShown && transferPanel != nullptr)
+    {
+        transferPanel->setVisible (false);
+        transferPanel.reset();
+    }
+    transferPanelShown = show;
+}
+
+void MainComp::showWriteDialog (bool show, int objectType, int channel, int number, int mode)
+{
+    writePanelShown = show;
+    if (show)
+    {
+        if (writePanel == nullptr)
+        {
+            writePanel = std::make_unique<WriteSnd> (services, objectType, number, channel);
+            addChildComponent (*writePanel);
+            writePanel->addChangeListener (this);
+        }
+        writePanel->showForObject (getWidth(), getHeight(), mode);
+        return;
+    }
+    if (writePanel == nullptr)
+        return;
+    const int writtenType = writePanel->objectType;
+    writePanel.reset();
+    if (writtenType == SelectorListType::setups)
+    {
+        // A written multi is played in MULTI mode and shown among the user multis.
+        services.setPlayingMode (2);
+        services.beginParameterGesture (paramindex::kPlayingMode);
+        services.applyParameterChange (paramindex::kPlayingMode, 2);
+        if (setupSelector != nullptr)
+        {
+            auto& user = setupSelector->getFilterButton (1);
+            setupSelector->tavButtonClicked (&user, user.getButtonId());
+            setupSelector->getList().selectByValue (number);
+            setupSelector->tavButtonClicked (&user, user.getButtonId());
+        }
+    }
+}
+
+void MainComp::showVirtualParameterView (bool show, int channel)
+{
+    if (vptView == nullptr)
+    {
+        if (! show)
+            return;
+        vptView = std::make_unique<VinfoPclass> (services);
+        addChildComponent (*vptView);
+        vptView->addChangeListener (this);
+    }
+    vptViewShown = show;
+    if (show)
+    {
+        const auto area = getContentArea();
+        vptView->showForChannel (channel, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+    else if (vptView->isShown())
+        vptView->hidePanel();
+}
+
+void MainComp::showLibraryWindow (bool show)
+{
+    if (! show)
+    {
+        libraryWindow.reset();
+        return;
+    }
+    if (libraryWindow != nullptr)
+    {
+        libraryWindow->toFront (true);
+        libraryWindow->setVisible (false);
+        libraryWindow->setVisible (true);
+        return;
+    }
+    libraryWindow = std::make_unique<Lib_Manager_Win>();
+    auto content = std::make_unique<Lib_Manager_Comp> (services);
+    content->window = libraryWindow.get();
+    content->setSize (900, 620);
+    content->addChangeListener (this);
+    libraryWindow->setContentOwned (content.release(), true);
+    libraryWindow->centreWithSize (900, 620);
+    libraryWindow->toFront (true);
+    libraryWindow->setVisible (true);
+}
+
+void MainComp::setKeyboardVisible (bool show)
+{
+    services.setKeyboardStripShown (show);
+    if (show)
+    {
+        buildKeyboardStrip();
+        layoutPanels();
+        bringKeyboardStripToFront();
+    }
+    else if (keyboardStrip != nullptr)
+    {
+        const auto strip = windowrules::keyboardStrip (getWidth(), getHeight());
+        keyboardStrip->setKeyboardBounds (strip.y, strip.w, strip.h);
+        layoutPanels();
+    }
+    if (keyboardStrip != nullptr)
+        keyboardStrip->setVisible (services.isKeyboardStripShown());
+}
+
+//==============================================================================
 void MainComp::handleAsyncUpdate()
 {
-    midiState.takeEvents (statusWords, parameterWords);
+    services.takeEvents (statusWords, parameterWords);
     for (auto word : statusWords)
         handleStatusWord (word);
-    for (auto word : parameterWords)
-        if (eventword::isParameterChange (word))
-            handleParameterChange (eventword::parameterIndexOf (word), eventword::parameterValueOf (word));
+
+    // A burst of words shows each parameter once, at the value it ends on.
+    const auto first = windowrules::keepLastWordOfEachParameter (parameterWords.getRawDataPointer(),
+                                                                 (std::size_t) parameterWords.size(), wordSeen);
+    for (auto i = (int) first; i < parameterWords.size(); ++i)
+        handleParameterChange (parameterWords.getUnchecked (i));
 }
 
 void MainComp::handleStatusWord (juce::uint32 word)
 {
-    switch (word >> 24)
+    using namespace windowrules;
+    const int channel = statusChannel (word);
+    switch (statusCode (word))
     {
-        case 0x03:
-            online = true;
-            shownDeviceName = midiState.getConnectedDeviceName();
+        case statuscode::noteOn:
+            if (mixerShown)
+            {
+                auto& meter = mixerPage->getStrip (channel).getMeter();
+                const int velocity = statusLowData (word);
+                if (velocity >= meter.getLevel())
+                    meter.setLevel (velocity);
+            }
             break;
-        case 0x04:
-            online = false;
+        case statuscode::pitchBend:
+        {
+            const int value = statusBendCoarse (word);
+            if (keyboardStrip != nullptr && channel + 1 == services.getCurrentChannel())
+                keyboardStrip->getPitchWheel().setValue (value, false);
+            if (controlsPageShown)
+                controlsPage->showPitchWheel (channel, value);
+            break;
+        }
+        case statuscode::controller:
+            if (statusHighData (word) == 1)
+            {
+                const int value = statusLowData (word);
+                if (keyboardStrip != nullptr && channel + 1 == services.getCurrentChannel())
+                    keyboardStrip->getModWheel().setValue (value, false);
+                if (controlsPageShown)
+                    controlsPage->showModWheel (channel, value);
+            }
+            break;
+        case statuscode::programsResent:
+            refreshModeDisplay();
+            break;
+        case statuscode::online:
+        {
+            const auto text = services.getConnectedDeviceName() + ": ON-LINE";
+            footer->setStatusText (text);
+            if (midiSetupShown && midiSetupPanel != nullptr)
+            {
+                if (services.isPortScanActive())
+                {
+                    // A connection scan found the instrument: the panel shows the ports it settled on.
+                    midiSetupPanel->setPortNames (services.getInputNames(), services.getOutputNames());
+                    midiSetupPanel->chosenInput = services.getOpenInputIndex() + 1;
+                    midiSetupPanel->chosenOutput = services.getOpenOutputIndex() + 1;
+                    midiSetupPanel->chosenSpare = services.getSparePortIndex() + 1;
+                    midiSetupPanel->inputOpen = services.isInputOpen();
+                    midiSetupPanel->outputOpen = services.isOutputOpen();
+                    midiSetupPanel->repaint();
+                }
+                midiSetupPanel->deviceLine.setText (text);
+            }
+            break;
+        }
+        case statuscode::offline:
+            footer->setStatusText ("OFF-LINE");
+            if (midiSetupShown && midiSetupPanel != nullptr)
+                midiSetupPanel->deviceLine.setText ("OFF-LINE");
             break;
         default:
             break;
     }
 }
-void MainComp::handleParameterChange (int, int) {}
+
+void MainComp::handleParameterChange (juce::uint64 word)
+{
+    using namespace windowrules;
+    if (wordKind (word) != kParameterWordKind)
+        return;
+    const int index = wordIndex (word);
+    const int value = wordValue (word);
+    if (! juce::isPositiveAndBelow (index, quenda::kParameterMapCapacity))
+        return;
+
+    switch (services.parameters().getDisplayKind (index))
+    {
+        case dkChannel:
+            if (mixerShown)
+                mixerPage->showParameter (index, value);
+            if (programPageShown)
+                programPage->parameterChanged (index, value);
+            break;
+        case dkController:
+            if (controlsPageShown)
+                controlsPage->showParameter (index, value);
+            if (programPageShown)
+                programPage->parameterChanged (index, value);
+            break;
+        default:
+            if (index == paramindex::kPlayingMode)
+            {
+                // Changes within the next 25 ms make one check.
+                pendingTimerParameter = index;
+                startTimer (kModeCheckMs);
+            }
+            break;
+    }
+}
+
+void MainComp::timerCallback()
+{
+    stopTimer();
+    if (pendingTimerParameter != paramindex::kPlayingMode)
+        return;
+    pendingTimerParameter = 0;
+    if (services.getParameterValue (paramindex::kPlayingMode) != playingModeShown)
+    {
+        hideAllPanels();
+        showMixerPanel (true);
+    }
+}
+
+void MainComp::setTabLit (int position, bool lit)
+{
+    tabBar->getTab (position).setToggleState (lit);
+}
+
+void MainComp::refreshModeDisplay()
+{
+    if (services.parameters().getNumValues() > paramindex::kPlayingMode)
+    {
+        const int mode = services.getParameterValue (paramindex::kPlayingMode);
+        if (mode == 1 || mode == 2)
+        {
+            setTabLit (AppBar::programTab, mode == 1);
+            setTabLit (AppBar::multiTab, mode == 2);
+        }
+    }
+    mixerPage->refreshProgramSlots();
+    if (controlsPageShown)
+        controlsPage->refreshAll();
+}
+
+//==============================================================================
+void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (keyboardStrip != nullptr && source == &keyboardStrip->getModWheel())
+        services.sendModWheel (services.getCurrentChannel(), keyboardStrip->getModWheel().getValue());
+    else if (keyboardStrip != nullptr && source == &keyboardStrip->getPitchWheel())
+        services.sendPitchBend (services.getCurrentChannel(), keyboardStrip->getPitchWheel().getValue() * 128, true);
+    else if (keyboardStrip != nullptr && source == &keyboardStrip->getOctaveSelector())
+        services.setKeyboardOctave (keyboardStrip->getOctaveSelector().octave);
+    else if (source == tabBar.get())
+        handleAppBarCommand (tabBar->getCurrentCommand());
+    else if (aboutPanel != nullptr && source == aboutPanel.get())
+        openPanel (SelectorListType::aboutPanel, false, 0, 0, 0);
+    else if (transferPanel != nullptr && source == transferPanel.get())
+    {
+        if (transferPanel->commandField == kExitCommand)
+            showTransferDialog (false, 0);
+    }
+    else if (auto* content = libraryWindow != nullptr ? dynamic_cast<Lib_Manager_Comp*> (libraryWindow->getContentComponent()) : nullptr;
+             content != nullptr && source == content)
+    {
+        if (content->code == LibraryCommandId::closeCode)
+            showLibraryWindow (false);
+    }
+    // The pages' own events (mixer, selectors, write panel, parameter view) are handled by
+    // their own build.
+}
+
+void MainComp::handleAppBarCommand (int command)
+{
+    if (transferPanelShown)
+        return;
+    if (midiSetupShown)
+    {
+        // Any tab first closes the MIDI setup panel, and does nothing else.
+        showMidiSetup (false);
+        return;
+    }
+    switch (command)
+    {
+        case AppBarCommand::programTab:  setPlayingMode (1); break;
+        case AppBarCommand::multiTab:    setPlayingMode (2); break;
+        case AppBarCommand::midiTab:     showMidiSetup (true); break;
+        case AppBarCommand::keysTab:     setKeyboardVisible (! services.isKeyboardStripShown()); break;
+        case AppBarCommand::mixerTab:    hideAllPanels(); showMixerPanel (true); break;
+        case AppBarCommand::controlsTab: hideAllPanels(); showControlsPanel (true); break;
+        case AppBarCommand::aboutTab:    openPanel (SelectorListType::aboutPanel, ! aboutShown, 0, 0, 0); break;
+        case AppBarCommand::menuButton:  showLibraryWindow (true); break;
+        case AppBarCommand::tabBarDrag:  winToolCommand (command); break;
+        default: break;
+    }
+}
+
+void MainComp::setPlayingMode (int mode)
+{
+    playingModeShown = mode;
+    if (mode == 1 || mode == 2)
+    {
+        services.setPlayingMode (mode);
+        services.beginParameterGesture (paramindex::kPlayingMode);
+        services.applyParameterChange (paramindex::kPlayingMode, mode);
+        setTabLit (AppBar::programTab, mode == 1);
+        setTabLit (AppBar::multiTab, mode == 2);
+        hideAllPanels();
+        if (mode == 1)
+        {
+            const int channel = services.getCurrentChannel();
+            const int stored = services.getParameterValue (paramindex::channelParam (channel - 1, paramindex::kProgram));
+            showProgramSelector (true, channel - 1, stored >= 1 ? stored : 1);
+        }
+        else
+            showSetupSelector (true, 0);
+    }
+    if (services.isKeyboardStripShown())
+        bringKeyboardStripToFront();
+}
+
+void MainComp::midiSetupCommand (int, int)
+{
+    // The panel's commands are handled with the panel's own build.
+}
+
+void MainComp::programSelectorEvent (juce::int64)
+{
+    // The program page's choices are handled with the program page's own build.
+}
+
+void MainComp::setupSelectorEvent (juce::int64)
+{
+    // The setup selector's choices are handled with the setup selector's own build.
+}
+
+bool MainComp::isShown (Page page) const noexcept
+{
+    switch (page)
+    {
+        case Page::mixer:            return mixerShown;
+        case Page::controls:         return controlsPageShown;
+        case Page::program:          return programPageShown;
+        case Page::setup:            return setupSelectorShown;
+        case Page::fxChains:         return fxChainSelectorShown;
+        case Page::velocityPatterns: return velocityPatternSelectorShown;
+        case Page::shiftPatterns:    return shiftPatternSelectorShown;
+        case Page::intonationTables: return intonationSelectorShown;
+        case Page::keyMaps:          return keymapSelectorShown;
+        case Page::songs:            return songSelectorShown;
+        case Page::algorithms:       return algorithmSelectorShown;
+        case Page::none:             break;
+    }
+    return false;
+}
+
+ObjectSelectorStandIn* MainComp::getObjectSelector (Page page) noexcept
+{
+    switch (page)
+    {
+        case Page::velocityPatterns: return velocityPatternSelector.get();
+        case Page::shiftPatterns:    return shiftPatternSelector.get();
+        case Page::intonationTables: return intonationSelector.get();
+        case Page::keyMaps:          return keymapSelector.get();
+        case Page::songs:            return songSelector.get();
+        case Page::algorithms:       return algorithmSelector.get();
+        case Page::none:
+        case Page::mixer:
+        case Page::controls:
+        case Page::program:
+        case Page::setup:
+        case Page::fxChains:         break;
+    }
+    return nullptr;
+}

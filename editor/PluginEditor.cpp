@@ -4,9 +4,8 @@
 QuendaAudioProcessorEditor::QuendaAudioProcessorEditor (QuendaAudioProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
 {
-    mainComp = std::make_unique<MainComp> (p);
+    mainComp = std::make_unique<MainComp> (p.getPageServices());
     addAndMakeVisible (*mainComp);
-    mainComp->setBounds (0, 0, 10, 10);
 
     resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &sizeLimits);
     addAndMakeVisible (*resizeCorner);

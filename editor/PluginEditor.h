@@ -19,7 +19,6 @@ public:
 private:
     QuendaAudioProcessor& processor;
     juce::ComponentBoundsConstrainer sizeLimits;
-    juce::TooltipWindow tooltipWindow;
     std::unique_ptr<MainComp> mainComp;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
 

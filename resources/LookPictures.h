@@ -108,7 +108,11 @@
     X (wheelMark, 13, 17)                                                    \
     X (zoneStrip, 341, 14)                                                   \
     X (displayStrip, 8906, 1040)                                             \
-    X (displayFrame, 216, 48)
+    X (displayFrame, 216, 48)                                               \
+    /* the main window: logo, side rails, about picture */                  \
+    X (windowLogo, 330, 56)                                                  \
+    X (sideRail, 16, 768)                                                    \
+    X (aboutPicture, 512, 384)
 
 enum class LookPicture : int
 {

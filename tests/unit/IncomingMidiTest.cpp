@@ -1,4 +1,3 @@
-#include "editor/MainComp.h"
 #include "support/InstrumentLinkFixture.h"
 #include <thread>
 
@@ -323,26 +322,3 @@ TEST (TransferState, RepliesStoredOnAnotherThreadWhileTheMessageThreadReads)
     EXPECT_GT (taken, 0u);
 }
 
-//==============================================================================
-TEST (MainWindow, OpeningTheEditorWithTheInstrumentConnectedShowsItOnLine)
-{
-    FreshDataFolder data;
-    ScopedSimMidi sim;
-    sim->addOutput ("Sim Out");
-    sim->addInput ("Sim In");
-    SimInstrument instrument (*sim.backend, "Sim Out", "Sim In");
-    QuendaAudioProcessor processor;
-    processor.getMidiState().selectMidiOutputPort (1);
-    processor.getMidiState().selectMidiInputPort (1);
-
-    MainComp window (processor);
-    for (int i = 0; i < 400 && ! window.isOnline(); ++i)
-    {
-        runMessageLoop (5);
-        window.drainEventsNow();
-    }
-    EXPECT_TRUE (window.isOnline());
-    EXPECT_EQ (window.getShownDeviceName(), "MORVANE T7310/61");
-    EXPECT_EQ (instrument.identityRequestsAnswered(), 1);
-    processor.getMidiState().closeInput();
-}

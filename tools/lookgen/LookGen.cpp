@@ -1319,6 +1319,170 @@ Image panelPicture()
 }
 
 //==============================================================================
+// The main window: the logo in the top band, the side rails and the about picture
+
+// Text with letters spread by the given fraction of the height, drawn from x at a baseline.
+void spacedText (Graphics& g, const String& s, float x, float baseline, float height, bool bold, float spread, Colour c)
+{
+    Font f = sans (height, bold);
+    f.setExtraKerningFactor (spread);
+    g.setFont (f);
+    g.setColour (c);
+    g.drawSingleLineText (s, (int) std::lround (x), (int) std::lround (baseline));
+}
+
+float spacedWidth (const String& s, float height, bool bold, float spread)
+{
+    Font f = sans (height, bold);
+    f.setExtraKerningFactor (spread);
+    return f.getStringWidthFloat (s);
+}
+
+// Drawn at half size at the right of the tab bar: an accent bar, the plug-in's name and the
+// instrument's model, on a transparent ground.
+Image windowLogo()
+{
+    auto img = blank (LookPicture::windowLogo);
+    Graphics g (img);
+    const float baseline = 41.0f;
+    g.setGradientFill (ColourGradient (Ink::accentBright, 0.0f, 10.0f, Ink::accentDeep, 0.0f, 44.0f, false));
+    g.fillRoundedRectangle (2.0f, 10.0f, 6.0f, 34.0f, 2.0f);
+    const float nameX = 18.0f;
+    spacedText (g, "QUENDA", nameX + 1.0f, baseline + 2.0f, 38.0f, true, 0.08f, Colours::black.withAlpha (0.7f));
+    spacedText (g, "QUENDA", nameX, baseline, 38.0f, true, 0.08f, Colour (0xFFE9EAEC));
+    const float modelX = nameX + spacedWidth ("QUENDA", 38.0f, true, 0.08f) + 8.0f;
+    spacedText (g, "T7310-61", modelX, baseline, 22.0f, true, 0.04f, Ink::amber);
+    return img;
+}
+
+// The wooden cheeks at both sides of the window: dark walnut with its grain running along
+// the rail, rounded off towards both edges.
+Image sideRail()
+{
+    auto img = blank (LookPicture::sideRail, true);
+    const int w = img.getWidth(), h = img.getHeight();
+    Image::BitmapData bits (img, Image::BitmapData::writeOnly);
+    const Colour wood (0xFF4A2C19), dark (0xFF24140B);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            // Grain lines that drift slowly across the rail as they run down it.
+            const float drift = 2.2f * std::sin ((float) y * 0.011f) + 1.3f * std::sin ((float) y * 0.037f + 1.7f);
+            const float line = 0.5f + 0.5f * std::sin (((float) x + drift) * 1.9f + 0.6f * std::sin ((float) y * 0.09f));
+            const float fibre = 0.12f * noise (x, y / 3, 91) + 0.05f * noise (x, y, 92);
+            const float edge = std::abs (((float) x + 0.5f) / (float) w - 0.5f) * 2.0f;   // 0 middle, 1 at the edges
+            const float light = jlimit (0.0f, 1.0f, 0.72f - 0.35f * line * line + fibre - 0.55f * edge * edge * edge);
+            const float sheen = 0.28f * (1.0f - edge) * (1.0f - edge);
+            bits.setPixelColour (x, y, dark.interpolatedWith (wood, light).interpolatedWith (Colour (0xFF8A5A36), sheen * light));
+        }
+    return img;
+}
+
+// The instrument as the about panel shows it: a 61-key synthesizer with its display, knobs,
+// wheels and wooden cheeks under the plug-in's name.
+void aboutInstrument (Graphics& g, Rectangle<float> body)
+{
+    // Floor shadow and the cheeks.
+    g.setGradientFill (ColourGradient (Colours::black.withAlpha (0.8f), body.getCentreX(), body.getBottom() + 6.0f,
+                                       Colours::transparentBlack, body.getCentreX() + body.getWidth() * 0.55f, body.getBottom() + 6.0f, true));
+    g.fillEllipse (body.getX() - 10.0f, body.getBottom() - 8.0f, body.getWidth() + 20.0f, 26.0f);
+    for (float cx : { body.getX(), body.getRight() - 14.0f })
+    {
+        g.setGradientFill (ColourGradient (Colour (0xFF5A361F), cx, body.getY(), Colour (0xFF2A170C), cx + 14.0f, body.getBottom(), false));
+        g.fillRoundedRectangle (cx, body.getY(), 14.0f, body.getHeight(), 3.0f);
+        g.setColour (Colours::black.withAlpha (0.5f));
+        g.drawRoundedRectangle (cx + 0.5f, body.getY() + 0.5f, 13.0f, body.getHeight() - 1.0f, 3.0f, 1.0f);
+    }
+
+    // The cabinet: control panel on top, keyboard below.
+    const auto cabinet = body.reduced (14.0f, 0.0f);
+    verticalGradient (g, cabinet, Colour (0xFF3A3D43), Colour (0xFF16171A));
+    const auto panel = cabinet.withHeight (62.0f).reduced (6.0f, 6.0f);
+    verticalGradient (g, panel, Colour (0xFF2A2C31), Colour (0xFF1C1D21), 3.0f);
+    g.setColour (Ink::bevelLight.withAlpha (0.7f)); g.drawRoundedRectangle (panel, 3.0f, 1.0f);
+
+    // Display in the middle, with the model name on its glass.
+    const Rectangle<int> lcd ((int) panel.getCentreX() - 58, (int) panel.getY() + 9, 116, 32);
+    g.setColour (Colours::black); g.fillRect (lcd.expanded (2));
+    lcdBackground (g, lcd);
+    g.setColour (Ink::lcdGlyph);
+    g.setFont (sans (11.0f, true));
+    g.drawText ("PROGRAM 0001", lcd.reduced (6, 3).removeFromTop (13), Justification::centredLeft, false);
+    g.setColour (Ink::lcdGlyph.withAlpha (0.7f));
+    g.setFont (sans (10.0f));
+    g.drawText ("Grand Salon", lcd.reduced (6, 3).removeFromBottom (13), Justification::centredLeft, false);
+
+    // Knobs in two groups, lit arcs at different settings.
+    const float knobY = panel.getCentreY();
+    for (int i = 0; i < 10; ++i)
+    {
+        const float x = i < 5 ? panel.getX() + 26.0f + 25.0f * (float) i : lcd.getRight() + 30.0f + 25.0f * (float) (i - 5);
+        const float a = knobStart + (knobEnd - knobStart) * (0.2f + 0.6f * (0.5f + 0.5f * std::sin ((float) i * 2.3f)));
+        arc (g, { x, knobY }, 9.5f, knobStart, a, 1.8f, Ink::accent);
+        knobBody (g, { x, knobY }, 7.5f, a, 0);
+        pointerLine (g, { x, knobY }, 2.0f, 6.5f, a, 1.4f, Colours::white);
+    }
+
+    // Keyboard: 36 white keys, wheels to the left.
+    const auto bed = cabinet.withTrimmedTop (62.0f).reduced (6.0f, 4.0f);
+    g.setColour (Colour (0xFF0B0B0C)); g.fillRect (bed);
+    const auto wheels = bed.withWidth (36.0f);
+    for (int w = 0; w < 2; ++w)
+    {
+        const auto slot = Rectangle<float> (wheels.getX() + 4.0f + 16.0f * (float) w, wheels.getY() + 10.0f, 10.0f, bed.getHeight() - 22.0f);
+        g.setColour (Colours::black); g.fillRoundedRectangle (slot, 2.0f);
+        verticalGradient (g, slot.reduced (2.0f, 3.0f), Colour (0xFF5A5D63), Colour (0xFF202124), 2.0f);
+        g.setColour (Colours::white.withAlpha (0.25f));
+        g.fillRect (slot.getX() + 3.0f, slot.getCentreY() + (w == 0 ? -1.0f : 8.0f), 4.0f, 1.5f);
+    }
+    const auto keys = bed.withTrimmedLeft (40.0f).reduced (0.0f, 2.0f);
+    const float white = keys.getWidth() / 36.0f;
+    for (int k = 0; k < 36; ++k)
+    {
+        const Rectangle<float> key (keys.getX() + white * (float) k + 0.5f, keys.getY(), white - 1.0f, keys.getHeight());
+        verticalGradient (g, key, Colour (0xFFF4F2EC), Colour (0xFFD3CFC6), 1.5f);
+        g.setColour (Colour (0xFFB0ACA3)); g.fillRect (key.withTop (key.getBottom() - 3.0f));
+    }
+    static constexpr bool blackAfter[7] = { true, true, false, true, true, true, false };
+    for (int k = 0; k < 35; ++k)
+        if (blackAfter[k % 7])
+        {
+            const Rectangle<float> key (keys.getX() + white * ((float) k + 1.0f) - white * 0.31f, keys.getY(), white * 0.62f, keys.getHeight() * 0.62f);
+            verticalGradient (g, key, Colour (0xFF0E0E10), Colour (0xFF2C2D31), 1.5f);
+            g.setColour (Colours::white.withAlpha (0.12f)); g.fillRect (key.getX() + 1.5f, key.getY() + 1.0f, 1.0f, key.getHeight() - 5.0f);
+        }
+    g.setGradientFill (ColourGradient (Colours::black.withAlpha (0.45f), 0.0f, keys.getY(), Colours::transparentBlack, 0.0f, keys.getY() + 10.0f, false));
+    g.fillRect (keys.withHeight (10.0f));
+}
+
+Image aboutPicture()
+{
+    auto img = blank (LookPicture::aboutPicture, true);
+    grain (img, Colour (0xFF0A0C10), 2.0f, 0.0f, 77);
+    Graphics g (img);
+    // A pool of blue light behind the name and the instrument.
+    g.setGradientFill (ColourGradient (Ink::accentDeep.withAlpha (0.55f), 256.0f, 150.0f, Colours::transparentBlack, 256.0f + 300.0f, 150.0f, true));
+    g.fillAll();
+    g.setGradientFill (ColourGradient (Colours::transparentBlack, 0.0f, 300.0f, Colours::black.withAlpha (0.6f), 0.0f, 384.0f, false));
+    g.fillAll();
+
+    const String name ("QUENDA");
+    const float nameWidth = spacedWidth (name, 58.0f, true, 0.16f);
+    const float nameX = 256.0f - nameWidth * 0.5f;
+    spacedText (g, name, nameX + 2.0f, 92.0f, 58.0f, true, 0.16f, Colours::black.withAlpha (0.8f));
+    spacedText (g, name, nameX, 90.0f, 58.0f, true, 0.16f, Colour (0xFFF0F1F3));
+    g.setGradientFill (ColourGradient (Ink::accentBright, 256.0f - 120.0f, 0.0f, Ink::accentDeep, 256.0f + 120.0f, 0.0f, false));
+    g.fillRect (256.0f - 120.0f, 104.0f, 240.0f, 2.0f);
+    const String line ("EDITOR AND LIBRARIAN FOR THE T7310-61");
+    spacedText (g, line, 256.0f - spacedWidth (line, 13.0f, true, 0.12f) * 0.5f, 128.0f, 13.0f, true, 0.12f, Ink::amber);
+    const String maker ("MORVANE");
+    spacedText (g, maker, 256.0f - spacedWidth (maker, 11.0f, false, 0.5f) * 0.5f, 150.0f, 11.0f, false, 0.5f, Ink::textDim);
+
+    aboutInstrument (g, { 24.0f, 196.0f, 464.0f, 150.0f });
+    return img;
+}
+
+//==============================================================================
 
 Image draw (LookPicture p)
 {
@@ -1421,6 +1585,9 @@ Image draw (LookPicture p)
         case P::zoneStrip: return zoneStrip();
         case P::displayStrip: return displayStrip();
         case P::displayFrame: return displayFrame();
+        case P::windowLogo: return windowLogo();
+        case P::sideRail: return sideRail();
+        case P::aboutPicture: return aboutPicture();
     }
     return {};
 }
