@@ -191,6 +191,13 @@ TEST_F (ProgramPageTest, BackgroundIsRenderedOnlyWhenTheLayoutStyleChanges)
     choose (3021);
     EXPECT_EQ (page.getControl (7).getBounds(), juce::Rectangle<int> (10, 230, 88, 80));
     EXPECT_EQ (page.getLayout().cell (14), juce::Rectangle<int> (10, 320, 88, 80));
+
+    // A category byte of 255 is a style like any other: a resize still draws the page anew.
+    store (3023, programWith (255, 0, {}));
+    choose (3023);
+    EXPECT_EQ (page.getLayoutStyle(), -1);
+    page.setBounds (16, 152, 800, 500);
+    EXPECT_EQ (page.getBackground().getWidth(), 800);
 }
 
 TEST_F (ProgramPageTest, AControlMoveShowsOnThePageBeforeItIsApplied)
