@@ -6,6 +6,7 @@
 //   program-organ-wide.png the same in the largest window
 //   program-browser.png    the browser open over the page, a category chosen
 //   program-hover.png      the pointer over a knob: its name in the name line
+//   program-full.png       a program that assigns more controllers than there are cells
 //
 // The state runs on a data folder of its own and on simulated MIDI devices: nothing of the
 // user's is read or written and no port is opened.
@@ -15,6 +16,7 @@
 #include "editor/ProgramPage.h"
 #include "model/ObjectClasses.h"
 #include "model/RN7Class.h"
+#include "support/ProgramRecordBuilder.h"
 #include "support/SimMidiDevices.h"
 #include "support/WidgetDriver.h"
 #include <iostream>
@@ -52,6 +54,30 @@ std::pair<int, int> pickPrograms (MidiCntrState& state)
         }
     }
     return { standard, organ };
+}
+
+// A program that fills every cell: synth controllers and a few switches.
+int storeFullProgram (MidiCntrState& state)
+{
+    using namespace recordbuilder;
+    const char* names[] = { "Cutoff", "Resonance", "Env Amount", "Attack", "Decay", "Sustain", "Release", "LFO Rate",
+                            "LFO Depth", "Drive", "Detune", "Glide", "Noise", "Sub Level", "Pulse Width", "Key Track" };
+    std::vector<NameEntry> header;
+    std::vector<DataEntry> entries;
+    int id = 10;
+    for (int c = 1; c < 128 && entries.size() < 43; ++c)
+    {
+        if (c == 32)
+            continue;
+        header.push_back ({ id, 0, c == 64 ? "Hold" : std::string (names[c % 16]) + " " + std::to_string (c / 16 + 1) });
+        entries.push_back ({ 1 + (c % 4), id, (c * 37) % 128, c });
+        ++id;
+    }
+    Program p (1, "Full Panel");
+    p.set (30, 7).set (31, 1);
+    p.table (header, entries);
+    state.getRN7().programBank->store.setRecord (8000, p.block());
+    return 8000;
 }
 
 void show (MidiCntrState& state, PrgSelClass& page, int program)
@@ -100,6 +126,9 @@ int run (const juce::File& folder)
         ok = write (folder, "program-hover.png", page) && ok;
         WidgetDriver::leave (page.getControl (knob));
     }
+
+    show (state, page, storeFullProgram (state));
+    ok = write (folder, "program-full.png", page) && ok;
 
     show (state, page, organ);
     ok = write (folder, "program-organ.png", page) && ok;
