@@ -2,7 +2,6 @@
 #include "core/PageServices.h"
 #include "look/LookResources.h"
 #include "model/ObjectBankStore.h"
-#include "model/ObjectVocabulary.h"
 
 namespace
 {
