@@ -112,7 +112,13 @@
     /* the main window: logo, side rails, about picture */                  \
     X (windowLogo, 330, 56)                                                  \
     X (sideRail, 16, 768)                                                    \
-    X (aboutPicture, 512, 384)
+    X (aboutPicture, 512, 384)                                              \
+    /* program page */                                                       \
+    X (programPage, 1006, 604)                                               \
+    X (organPage, 976, 221)                                                  \
+    X (organDrawbarA, 32, 151)                                               \
+    X (organDrawbarB, 32, 151)                                               \
+    X (organDrawbarC, 32, 151)
 
 enum class LookPicture : int
 {
