@@ -235,10 +235,12 @@ void QuendaAudioProcessor::changeProgramName (int index, const juce::String& nam
 
 void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
+    // One copy of the bank taken at once: pages and host calls on other threads may be
+    // storing or renaming slots meanwhile.
+    const auto bank = midiState.getPlugBank().getBankBlob();
     dest.append (bankChunkName, kBankChunkNameLength);
     dest.append (chunkVersion, kChunkVersionLength);
-    const auto& bank = midiState.getPlugBank().getBankData();
-    dest.append (bank.getData(), juce::jmin (bank.getSize(), (size_t) (PlugBank::kRecordSize * PlugBank::kNumRecords)));
+    dest.append (bank.getData(), bank.getSize());
 }
 
 void QuendaAudioProcessor::setStateInformation (const void* data, int size)
@@ -248,11 +250,7 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
     // Bank files of other origins carry another name in the header: it is not compared.
     // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
     // chunk) must not grow the bank beyond them.
-    const auto bodySize = juce::jmin ((size_t) (size - kBankHeaderSize), (size_t) PlugBank::kRecordSize * PlugBank::kNumRecords);
-    auto& bank = midiState.getPlugBank().getBankData();
-    if (bank.getSize() < bodySize)
-        bank.setSize (bodySize, true);
-    bank.copyFrom (static_cast<const char*> (data) + kBankHeaderSize, 0, bodySize);
+    midiState.getPlugBank().setBankBlob (static_cast<const char*> (data) + kBankHeaderSize, (size_t) (size - kBankHeaderSize));
 }
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
