@@ -141,7 +141,8 @@ void PlugBank::setProgramName (int index, const juce::String& name)
 void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, ParameterValues& values)
 {
     Record r {};
-    std::memcpy (r.data(), record.getData(), juce::jmin ((size_t) kRecordSize, record.getSize()));
+    if (record.getSize() > 0)
+        std::memcpy (r.data(), record.getData(), juce::jmin ((size_t) kRecordSize, record.getSize()));
     {
         const juce::SpinLock::ScopedLockType sl (guard);
         currentRecord = r;

@@ -208,6 +208,16 @@ TEST (PlugBank, AHostStateSaveIsOneConsistentBankWhileSlotsChange)
         for (int generation = 0; ! stop; ++generation)
             processor.changeProgramName (generation % 64, juce::String::repeatedString (juce::String::charToString ('A' + generation % 26), 24));
     });
+    // Stops and joins the writers however the test ends (a failed assertion returns early).
+    const auto joinWriters = [&]
+    {
+        stop = true;
+        if (pages.joinable())
+            pages.join();
+        if (host.joinable())
+            host.join();
+    };
+    const juce::ScopeGuard writersJoined { joinWriters };
 
     // Whether every byte of the range has one value.
     const auto uniform = [] (const juce::uint8* from, int count)
@@ -228,7 +238,5 @@ TEST (PlugBank, AHostStateSaveIsOneConsistentBankWhileSlotsChange)
             ASSERT_TRUE (uniform (r + 24, 276)) << "record " << slot << " in save " << save;
         }
     }
-    stop = true;
-    pages.join();
-    host.join();
+    joinWriters();
 }
