@@ -63,109 +63,187 @@ juce::MemoryBlock PlugBank::makeDefaultProgramRecord (int slot)
     return block;
 }
 
+const std::array<juce::uint8, PlugBank::kBankSize>& PlugBank::defaultBank()
+{
+    static const auto defaults = []
+    {
+        std::array<juce::uint8, kBankSize> all {};
+        for (int slot = 0; slot < kNumRecords; ++slot)
+            std::memcpy (all.data() + (size_t) slot * kRecordSize, makeDefaultProgramRecord (slot).getData(), (size_t) kRecordSize);
+        return all;
+    }();
+    return defaults;
+}
+
 bool PlugBank::hasWholeRecord (int index) const noexcept
 {
-    return juce::isPositiveAndBelow (index, kNumRecords)
-        && (size_t) (index + 1) * kRecordSize <= bankData.getSize();
+    return juce::isPositiveAndBelow (index, kNumRecords) && (size_t) (index + 1) * kRecordSize <= bankSize;
+}
+
+PlugBank::Record PlugBank::recordOrZeros (int index) const noexcept
+{
+    Record record {};
+    if (! juce::isPositiveAndBelow (index, kNumRecords))
+        return record;
+    // A short bank (from a short state file) gives what it holds of the record.
+    const auto start = (size_t) index * kRecordSize;
+    if (start < bankSize)
+        std::memcpy (record.data(), bank.data() + start, juce::jmin ((size_t) kRecordSize, bankSize - start));
+    return record;
 }
 
 void PlugBank::getProgramData (int index, juce::MemoryBlock& block) const
 {
-    block.setSize (kRecordSize, true);
-    block.fillWith (0);
-    if (! juce::isPositiveAndBelow (index, kNumRecords))
-        return;
-    // A short bank (from a short state file) gives what it holds of the record.
-    const auto start = (size_t) index * kRecordSize;
-    if (start < bankData.getSize())
-        block.copyFrom (static_cast<const char*> (bankData.getData()) + start, 0,
-                        juce::jmin ((size_t) kRecordSize, bankData.getSize() - start));
+    Record record;
+    {
+        const juce::SpinLock::ScopedLockType sl (guard);
+        record = recordOrZeros (index);
+    }
+    block.replaceAll (record.data(), record.size());
 }
 
 void PlugBank::setProgramData (int index, const juce::MemoryBlock& block)
 {
-    if (! juce::isPositiveAndBelow (index, kNumRecords))
+    if (! juce::isPositiveAndBelow (index, kNumRecords) || block.getSize() < (size_t) kRecordSize)
         return;
-    const auto end = (size_t) (index + 1) * kRecordSize;
-    if (bankData.getSize() < end)
-        bankData.setSize (end, true);
-    juce::MemoryBlock record (kRecordSize, true);
-    record.copyFrom (block.getData(), 0, juce::jmin ((size_t) kRecordSize, block.getSize()));
-    bankData.copyFrom (record.getData(), (int) ((size_t) index * kRecordSize), kRecordSize);
+    const juce::SpinLock::ScopedLockType sl (guard);
+    const auto start = (size_t) index * kRecordSize;
+    // Bytes between the bank's end and the record are zeros in the unused storage already.
+    std::memcpy (bank.data() + start, block.getData(), (size_t) kRecordSize);
+    bankSize = juce::jmax (bankSize, start + kRecordSize);
 }
 
 juce::String PlugBank::getProgramName (int index) const
 {
-    if (! hasWholeRecord (index))
-        return {};
-    const auto* r = static_cast<const juce::uint8*> (bankData.getData()) + (size_t) index * kRecordSize;
+    juce::uint8 bytes[kNameLength];
+    {
+        const juce::SpinLock::ScopedLockType sl (guard);
+        if (! hasWholeRecord (index))
+            return {};
+        std::memcpy (bytes, bank.data() + (size_t) index * kRecordSize, (size_t) kNameLength);
+    }
     juce::String name;
-    for (int i = 0; i < kNameLength; ++i)
-        if (r[i] != 0)
-            name += juce::String::charToString ((juce::juce_wchar) r[i]);
+    for (auto b : bytes)
+        if (b != 0)
+            name += juce::String::charToString ((juce::juce_wchar) b);
     return name;
 }
 
 void PlugBank::setProgramName (int index, const juce::String& name)
 {
-    if (! hasWholeRecord (index))
-        return;
-    encodeName (name, static_cast<juce::uint8*> (bankData.getData()) + (size_t) index * kRecordSize);
+    juce::uint8 bytes[kNameLength];
+    encodeName (name, bytes);
+    const juce::SpinLock::ScopedLockType sl (guard);
+    if (hasWholeRecord (index))
+        std::memcpy (bank.data() + (size_t) index * kRecordSize, bytes, (size_t) kNameLength);
 }
 
 void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, ParameterValues& values)
 {
-    currentRecord.setSize (kRecordSize, true);
-    currentRecord.fillWith (0);
-    currentRecord.copyFrom (record.getData(), 0, juce::jmin ((size_t) kRecordSize, record.getSize()));
-    const auto* r = static_cast<const juce::uint8*> (currentRecord.getData());
+    Record r {};
+    if (record.getSize() > 0)
+        std::memcpy (r.data(), record.getData(), juce::jmin ((size_t) kRecordSize, record.getSize()));
+    {
+        const juce::SpinLock::ScopedLockType sl (guard);
+        currentRecord = r;
+        hasCurrentRecord = true;
+    }
 
     for (int k = 0; k < 16; ++k)
-        setWithRule (values, 16 * k + 11, readWord (r, 24 + 2 * k));
+        setWithRule (values, 16 * k + 11, readWord (r.data(), 24 + 2 * k));
     for (int g = 0; g < 8; ++g)
-        setWithRule (values, 2304 + g, globalSlots[g].isWord ? readWord (r, globalSlots[g].position) : r[globalSlots[g].position]);
+        setWithRule (values, 2304 + g, globalSlots[g].isWord ? readWord (r.data(), globalSlots[g].position) : r[(size_t) globalSlots[g].position]);
 }
 
 void PlugBank::makeProgramRecord (juce::MemoryBlock& out, const ParameterValues& values, const juce::String& name, int index)
 {
-    if (currentRecord.getSize() != (size_t) kRecordSize)
-        getProgramData (index, currentRecord);
-
-    auto* r = static_cast<juce::uint8*> (currentRecord.getData());
-    encodeName (name, r);
+    // Everything the record takes from the values and the name, gathered before the guard.
+    juce::uint8 nameBytes[kNameLength];
+    encodeName (name, nameBytes);
+    int programs[16], globals[8];
     for (int k = 0; k < 16; ++k)
-        writeWord (r, 24 + 2 * k, values[16 * k + 11]);
+        programs[k] = values[16 * k + 11];
     for (int g = 0; g < 8; ++g)
+        globals[g] = values[2304 + g]; // out of range reads as 0
+
+    Record built;
     {
-        const int v = values[2304 + g]; // out of range reads as 0
-        if (globalSlots[g].isWord)
-            writeWord (r, globalSlots[g].position, v);
-        else
-            r[globalSlots[g].position] = (juce::uint8) (v & 0xff);
+        const juce::SpinLock::ScopedLockType sl (guard);
+        if (! hasCurrentRecord)
+        {
+            currentRecord = recordOrZeros (index);
+            hasCurrentRecord = true;
+        }
+        auto* r = currentRecord.data();
+        std::memcpy (r, nameBytes, (size_t) kNameLength);
+        for (int k = 0; k < 16; ++k)
+            writeWord (r, 24 + 2 * k, programs[k]);
+        for (int g = 0; g < 8; ++g)
+        {
+            if (globalSlots[g].isWord)
+                writeWord (r, globalSlots[g].position, globals[g]);
+            else
+                r[globalSlots[g].position] = (juce::uint8) (globals[g] & 0xff);
+        }
+        built = currentRecord;
     }
-    out = currentRecord;
+    out.replaceAll (built.data(), built.size());
+}
+
+juce::MemoryBlock PlugBank::getCurrentRecord() const
+{
+    Record copy;
+    {
+        const juce::SpinLock::ScopedLockType sl (guard);
+        if (! hasCurrentRecord)
+            return {};
+        copy = currentRecord;
+    }
+    return { copy.data(), copy.size() };
+}
+
+juce::MemoryBlock PlugBank::getBankBlob() const
+{
+    juce::MemoryBlock blob (kBankSize);
+    size_t size;
+    {
+        const juce::SpinLock::ScopedLockType sl (guard);
+        size = bankSize;
+        std::memcpy (blob.getData(), bank.data(), size);
+    }
+    blob.setSize (size);
+    return blob;
+}
+
+size_t PlugBank::getBankSize() const
+{
+    const juce::SpinLock::ScopedLockType sl (guard);
+    return bankSize;
+}
+
+void PlugBank::setBankBlob (const void* data, size_t size)
+{
+    if (data == nullptr)
+        return;
+    size = juce::jmin (size, kBankSize);
+    const juce::SpinLock::ScopedLockType sl (guard);
+    std::memcpy (bank.data(), data, size);
+    bankSize = juce::jmax (bankSize, size);
 }
 
 void PlugBank::resetToDefaults()
 {
-    bankData.reset();
-    for (int slot = 0; slot < kNumRecords; ++slot)
-        bankData.append (makeDefaultProgramRecord (slot).getData(), kRecordSize);
+    const auto& defaults = defaultBank();
+    const juce::SpinLock::ScopedLockType sl (guard);
+    bank = defaults;
+    bankSize = kBankSize;
 }
 
 void PlugBank::completeWithDefaults()
 {
-    const auto full = (size_t) kRecordSize * kNumRecords;
-    const auto have = bankData.getSize();
-    if (have >= full)
-        return;
-    bankData.setSize (full, true);
-    for (auto slot = (int) (have / kRecordSize); slot < kNumRecords; ++slot)
-    {
-        // A record the bank holds in part keeps its own bytes.
-        const auto start = (size_t) slot * kRecordSize;
-        const auto from = juce::jmax (start, have) - start;
-        const auto record = makeDefaultProgramRecord (slot);
-        bankData.copyFrom (static_cast<const char*> (record.getData()) + from, (int) (start + from), kRecordSize - from);
-    }
+    const auto& defaults = defaultBank();
+    const juce::SpinLock::ScopedLockType sl (guard);
+    // A record the bank holds in part keeps its own bytes.
+    std::memcpy (bank.data() + bankSize, defaults.data() + bankSize, kBankSize - bankSize);
+    bankSize = kBankSize;
 }

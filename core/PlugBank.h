@@ -1,39 +1,64 @@
 #pragma once
 #include "core/JuceIncludes.h"
 #include "core/ParameterMap.h"
+#include <array>
 
 // The 64 arrangement records behind the host's programs, and their conversion to and
 // from the host parameter values.
+//
+// The host's state and program calls, the library window and start-up and shut-down reach
+// the bank from different threads. Every operation copies in or out under the bank's own
+// guard, so a reader always sees whole writes, and no caller ever holds the bank's memory.
+// The guard is held only for copies of at most one bank, never while allocating.
 class PlugBank : public juce::Component
 {
 public:
     static constexpr int kRecordSize = 300;
     static constexpr int kNumRecords = 64;
     static constexpr int kNameLength = 24;
+    static constexpr size_t kBankSize = (size_t) kRecordSize * kNumRecords;
 
     PlugBank() = default;
 
+    // Record i as 300 bytes (zeros where the bank holds none of it).
     void getProgramData (int index, juce::MemoryBlock& block) const;
+    // Replaces record i with the block's 300 bytes; a shorter block changes nothing.
     void setProgramData (int index, const juce::MemoryBlock& block);
     juce::String getProgramName (int index) const;
     void setProgramName (int index, const juce::String& name);
 
+    // Keeps a copy of the record and writes its 24 values into values.
     void applyProgramRecord (const juce::MemoryBlock& record, ParameterValues& values);
+    // Builds a record on the kept copy (first taken from record index when there is none)
+    // from the values and the name, keeps it and copies it out.
     void makeProgramRecord (juce::MemoryBlock& out, const ParameterValues& values, const juce::String& name, int index);
+    juce::MemoryBlock getCurrentRecord() const;
+
+    // The whole bank: what it holds, at most 64 records.
+    juce::MemoryBlock getBankBlob() const;
+    size_t getBankSize() const;
+    // Copies the bytes over the start of the bank, growing it when they reach further; the
+    // bank never shrinks and never grows beyond 64 records.
+    void setBankBlob (const void* data, size_t size);
+
     void resetToDefaults();
     // Gives a bank shorter than 64 records the default records (or their tails) it lacks.
     void completeWithDefaults();
-
-    juce::MemoryBlock& getBankData() noexcept { return bankData; }
-    const juce::MemoryBlock& getBankData() const noexcept { return bankData; }
-    const juce::MemoryBlock& getCurrentRecord() const noexcept { return currentRecord; }
 
     static juce::MemoryBlock makeDefaultProgramRecord (int slot);
     static void encodeName (const juce::String& name, juce::uint8* dest24);
 
 private:
-    bool hasWholeRecord (int index) const noexcept;
+    using Record = std::array<juce::uint8, (size_t) kRecordSize>;
 
-    juce::MemoryBlock bankData;
-    juce::MemoryBlock currentRecord;
+    bool hasWholeRecord (int index) const noexcept;
+    Record recordOrZeros (int index) const noexcept;
+    static const std::array<juce::uint8, kBankSize>& defaultBank();
+
+    // Fixed storage: the bank's length is bankSize, the rest is unused.
+    std::array<juce::uint8, kBankSize> bank {};
+    size_t bankSize = 0;
+    Record currentRecord {};
+    bool hasCurrentRecord = false;
+    mutable juce::SpinLock guard;
 };

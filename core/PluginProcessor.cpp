@@ -31,6 +31,9 @@ QuendaAudioProcessor::QuendaAudioProcessor()
     gestureFlags.insertMultiple (0, 0, quenda::kNumHostParameters + 1);
     openGestures.ensureStorageAllocated (64);
     valuesBeforeArrangement.resize ((size_t) quenda::kNumHostParameters);
+    defaultValues.resize ((size_t) quenda::kNumHostParameters);
+    for (int i = 0; i < quenda::kNumHostParameters; ++i)
+        defaultValues[(size_t) i] = normalisedValue (i);
 
     if (! loadBankStateFile (defaultArrangementBankFile()))
         midiState.getPlugBank().resetToDefaults();
@@ -38,6 +41,7 @@ QuendaAudioProcessor::QuendaAudioProcessor()
 
 QuendaAudioProcessor::~QuendaAudioProcessor()
 {
+    readBackUpdater.cancelPendingUpdate();
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     for (int index : openGestures)
         if (isHostIndex (index))
@@ -96,6 +100,7 @@ void QuendaAudioProcessor::releaseResources()
 void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
+    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     // Whatever this block posts for the pages wakes them once, at its end.
     const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
 
@@ -235,10 +240,12 @@ void QuendaAudioProcessor::changeProgramName (int index, const juce::String& nam
 
 void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
+    // One copy of the bank taken at once: pages and host calls on other threads may be
+    // storing or renaming slots meanwhile.
+    const auto bank = midiState.getPlugBank().getBankBlob();
     dest.append (bankChunkName, kBankChunkNameLength);
     dest.append (chunkVersion, kChunkVersionLength);
-    const auto& bank = midiState.getPlugBank().getBankData();
-    dest.append (bank.getData(), juce::jmin (bank.getSize(), (size_t) (PlugBank::kRecordSize * PlugBank::kNumRecords)));
+    dest.append (bank.getData(), bank.getSize());
 }
 
 void QuendaAudioProcessor::setStateInformation (const void* data, int size)
@@ -248,11 +255,7 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
     // Bank files of other origins carry another name in the header: it is not compared.
     // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
     // chunk) must not grow the bank beyond them.
-    const auto bodySize = juce::jmin ((size_t) (size - kBankHeaderSize), (size_t) PlugBank::kRecordSize * PlugBank::kNumRecords);
-    auto& bank = midiState.getPlugBank().getBankData();
-    if (bank.getSize() < bodySize)
-        bank.setSize (bodySize, true);
-    bank.copyFrom (static_cast<const char*> (data) + kBankHeaderSize, 0, bodySize);
+    midiState.getPlugBank().setBankBlob (static_cast<const char*> (data) + kBankHeaderSize, (size_t) (size - kBankHeaderSize));
 }
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
@@ -345,6 +348,66 @@ void QuendaAudioProcessor::setParameter (int index, float x)
     if (value == valueFromNormalised (index, normalisedValue (index)))
         value = stored;
     setParameterFromHost (index, value);
+    noteHostWrite (index, x);
+}
+
+void QuendaAudioProcessor::noteHostWrite (int index, float written)
+{
+    // A VST2 host reads every value back through getParameter; a VST3 host keeps the value it
+    // wrote. When that is not the value in use (between two steps, outside 0..1, a program
+    // select while automation is off), the host is told the value in use on the message
+    // thread, after its call has returned: the wrapper drops what the plug-in reports during
+    // the call. Writes on the audio thread come from the host's own automation, which the
+    // steps let land on real values; waking the message thread from there could block.
+    if (quenda::kIsVst2Build || juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
+        return;
+    // Far below the smallest step (1 / 16383), far above float rounding; NaN is told back too.
+    constexpr float tolerance = 1.0e-6f;
+    if (std::abs (normalisedValue (index) - written) <= tolerance)
+        return;
+    readBackPending[(size_t) index / 32].fetch_or (1u << (index % 32));
+    readBackUpdater.triggerAsyncUpdate();
+}
+
+void QuendaAudioProcessor::tellHostValuesInUse()
+{
+    for (size_t word = 0; word < readBackPending.size(); ++word)
+    {
+        const auto bits = readBackPending[word].exchange (0);
+        for (int bit = 0; bit < 32; ++bit)
+        {
+            const int index = (int) word * 32 + bit;
+            if ((bits & (1u << bit)) == 0 || ! isHostIndex (index))
+                continue;
+            // A complete gesture, unless the editor holds one open on the parameter.
+            const bool gestureOpen = gestureFlags[index] != 0;
+            JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+            if (! gestureOpen)
+                beginParameterChangeGesture (index);
+            sendParamChangeMessageToListeners (index, normalisedValue (index));
+            if (! gestureOpen)
+                endParameterChangeGesture (index);
+            JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        }
+    }
+}
+
+int QuendaAudioProcessor::getParameterNumSteps (int index)
+{
+    if (! isHostIndex (index))
+        return juce::AudioProcessor::getDefaultNumParameterSteps();
+    const auto& map = midiState.getParameterMap();
+    return map.getMaximum (index) - map.getMinimum (index) + 1;
+}
+
+bool QuendaAudioProcessor::isParameterDiscrete (int index) const
+{
+    return isHostIndex (index);
+}
+
+float QuendaAudioProcessor::getParameterDefaultValue (int index)
+{
+    return isHostIndex (index) ? defaultValues[(size_t) index] : 0.0f;
 }
 
 const juce::String QuendaAudioProcessor::getParameterName (int index)

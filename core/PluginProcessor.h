@@ -52,6 +52,11 @@ public:
     void setParameter (int index, float newValue) override;
     const juce::String getParameterName (int index) override;
     const juce::String getParameterText (int index) override;
+    // Every value is a whole number in its range: hosts step through exactly those.
+    int getParameterNumSteps (int index) override;
+    bool isParameterDiscrete (int index) const override;
+    // The value each parameter has when the plug-in is created.
+    float getParameterDefaultValue (int index) override;
 
     juce::AudioProcessorEditor* createEditor() override;
 
@@ -95,6 +100,8 @@ private:
     // queues a host update for every value it changed that the realignment does not announce.
     void applyArrangement (const juce::MemoryBlock& record);
     bool isAnnouncedByRealignment (int index) const;
+    void noteHostWrite (int index, float written);
+    void tellHostValuesInUse();
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
 
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
@@ -106,6 +113,19 @@ private:
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection processorLock;
+    std::vector<float> defaultValues;
+
+    // Host parameters whose value in use differs from what the host last wrote, one bit each,
+    // and the update that tells the host on the message thread.
+    std::array<std::atomic<juce::uint32>, (size_t) (quenda::kNumHostParameters + 31) / 32> readBackPending {};
+    std::atomic<juce::Thread::ThreadID> audioThread { nullptr };   // the thread of the last block
+    struct ReadBackUpdater : juce::AsyncUpdater
+    {
+        explicit ReadBackUpdater (QuendaAudioProcessor& p) : owner (p) {}
+        ~ReadBackUpdater() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { owner.tellHostValuesInUse(); }
+        QuendaAudioProcessor& owner;
+    } readBackUpdater { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuendaAudioProcessor)
 };

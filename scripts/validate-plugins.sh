@@ -21,7 +21,7 @@ run() {  # name, command... (with a throw-away home: the plug-ins write their da
     local name=$1; shift
     local home; home=$(mktemp -d)
     local start=$SECONDS
-    if HOME=$home "$@" >"$logs/$name.log" 2>&1; then
+    if HOME=$home XDG_CONFIG_HOME=$home/.config "$@" >"$logs/$name.log" 2>&1; then
         echo "PASS $name ($((SECONDS - start)) s)"
     else
         echo "FAIL $name (see $logs/$name.log)"

@@ -40,7 +40,7 @@ struct Fixture
     void checkBankSize()
     {
         FUZZ_CHECK (bank().getSize() == kBankHeader + kBankBytes);
-        FUZZ_CHECK (processor.getMidiState().getPlugBank().getBankData().getSize() == kBankBytes);
+        FUZZ_CHECK (processor.getMidiState().getPlugBank().getBankSize() == kBankBytes);
     }
 
     void reset()

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -153,4 +154,111 @@ TEST_F (HostContractTest, OnlyTheStereoPairIsOffered)
     EXPECT_EQ (p.getBus (false, 0)->getMaxSupportedChannels (64), 2);
     EXPECT_EQ (p.getTotalNumInputChannels(), 2);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
+}
+
+TEST_F (HostContractTest, EveryParameterStepsThroughItsWholeNumbersFromItsStartValue)
+{
+    const struct { int index, steps; } cases[] = {
+        { 1, 2 },                      // "Insert Out", on/off
+        { 9, 129 },                    // pan, -64..64
+        { 11, 8191 },                  // program, 1..8191
+        { 15, 128 },                   // low program half
+        { paramindex::controller (3, 7), 128 },
+        { paramindex::kPlayingMode, 2 },
+        { paramindex::global (4), 256 }, // "AUX 1 Ovr Mod"
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (p.getParameterNumSteps (c.index), c.steps) << c.index;
+        EXPECT_TRUE (p.isParameterDiscrete (c.index)) << c.index;
+    }
+    EXPECT_FALSE (p.isParameterDiscrete (p.getNumParameters()));
+
+    // The start values are the defaults, and they stay what they were.
+    for (int i = 0; i < p.getNumParameters(); ++i)
+        ASSERT_EQ (p.getParameterDefaultValue (i), p.getParameter (i)) << i;
+    p.setParameter (1, 1.0f);
+    EXPECT_EQ (p.getParameterDefaultValue (1), 0.0f);
+}
+
+namespace
+{
+// What a host is told: values and gesture ends, per index.
+struct ToldValues : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { told[index].push_back (value); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun[index]; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended[index]; }
+    std::map<int, std::vector<float>> told;
+    std::map<int, int> begun, ended;
+};
+} // namespace
+
+TEST_F (HostContractTest, AHostReadsBackTheValueInUse)
+{
+    ToldValues host;
+    p.addListener (&host);
+    const float nan = std::nanf ("");
+    const struct { int index; float written, inUse; } cases[] = {
+        { 1, 0.6f, 1.0f },                              // on/off: acts on 1
+        { 9, 0.7f, 90.0f / 128.0f },                    // pan 26
+        { paramindex::kPlayingMode, 0.2f, 0.0f },
+        { 11, 2.0f, 1.0f },                             // beyond 1
+        { paramindex::global (4), nan, 0.0f },
+        { 15, 0.5f, 1.0f / 127.0f },                    // select not taken: automation is off
+        { 12, 1.0f, 1.0f },                             // on a step: nothing to tell
+        { 10, 60.0f / 120.0f, 60.0f / 120.0f },
+    };
+    p.getMidiState().getSettings().setAutomationOn (false);
+    for (const auto& c : cases)
+    {
+        p.setParameter (c.index, c.written);
+        // What a VST2 host reads, through the per-index call.
+        EXPECT_EQ (p.getParameter (c.index), c.inUse) << c.index;
+    }
+
+    // A VST3 host keeps what it wrote: it is told the value in use, in a gesture of its own,
+    // once its call has returned. The VST2 build has nothing to tell.
+    const int wanted = quenda::kIsVst2Build ? 0 : 6;
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return (int) host.told.size() >= wanted; }));
+    runMessageLoop();
+    EXPECT_EQ ((int) host.told.size(), wanted);
+    for (const auto& c : cases)
+    {
+        const bool onStep = c.written == c.inUse;
+        if (quenda::kIsVst2Build || onStep)
+        {
+            EXPECT_EQ (host.told.count (c.index), 0u) << c.index;
+            continue;
+        }
+        EXPECT_EQ (host.told[c.index], std::vector<float> { c.inUse }) << c.index;
+        EXPECT_EQ (host.begun[c.index], 1) << c.index;
+        EXPECT_EQ (host.ended[c.index], 1) << c.index;
+    }
+
+    // Another thread (a host's own user-interface thread) is told back like the message thread.
+    host.told.clear();
+    std::thread hostInterface ([this] { p.setParameter (1, 0.7f); });
+    hostInterface.join();
+    if (quenda::kIsVst2Build)
+        runMessageLoop();
+    else
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! host.told.empty(); }));
+    EXPECT_EQ (host.told.size(), quenda::kIsVst2Build ? 0u : 1u);
+
+    // Writes on the audio thread (the host's automation during a block) are not told back.
+    host.told.clear();
+    std::thread audio ([this]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+        p.setParameter (1, 0.2f);
+    });
+    audio.join();
+    runMessageLoop();
+    EXPECT_TRUE (host.told.empty());
+    EXPECT_EQ (p.getParameter (1), 0.0f);
+    p.removeListener (&host);
 }

@@ -1,4 +1,6 @@
 // Paints the widget gallery into a PNG: quenda_widget_gallery <file.png>
+#include "core/DataFolder.h"
+#include "core/MidiDevices.h"
 #include "gallery/Gallery.h"
 #include "look/LookResources.h"
 #include <algorithm>
@@ -18,6 +20,16 @@ std::vector<Entry>& entries()
     static std::vector<Entry> list;
     return list;
 }
+
+// A system without MIDI devices: the gallery never touches the real ones.
+struct NoMidiDevices : MidiDeviceBackend
+{
+    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {}; }
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {}; }
+    std::unique_ptr<MidiInputDevice> openInput (const juce::MidiDeviceInfo&, juce::MidiInputCallback*) override { return {}; }
+    std::unique_ptr<MidiOutputDevice> openOutput (const juce::MidiDeviceInfo&) override { return {}; }
+    double nowMs() override { return 0.0; }
+};
 
 constexpr int margin = 24, gap = 18, captionHeight = 16, titleHeight = 26, panelPadding = 16;
 } // namespace
@@ -116,6 +128,12 @@ int main (int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juce;
+    // The MIDI states some widgets need keep their files in a folder of the run's own, set for
+    // the whole run (they write when destroyed, in any order), and removed at its end.
+    const auto dataFolder = juce::File::createTempFile ("quenda-gallery");
+    dataFolder.createDirectory();
+    setAppDataFolderOverride (dataFolder);
+    setMidiDeviceBackendOverride (std::make_shared<NoMidiDevices>());
     auto& list = entries();
     std::stable_sort (list.begin(), list.end(), [] (const Entry& a, const Entry& b) { return a.order < b.order; });
 
@@ -129,6 +147,9 @@ int main (int argc, char** argv)
         }
         sheetImage = sheet.render (1280);
     }
+    setMidiDeviceBackendOverride (nullptr);
+    setAppDataFolderOverride ({});
+    dataFolder.deleteRecursively();
 
     const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     out.deleteFile();

@@ -1,8 +1,6 @@
 // The on-screen keyboard with its velocity indicator and octave strip, the computer-keyboard
 // player's status line and the key-zone markers.
-#include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
-#include "core/MidiDevices.h"
 #include "core/StateServices.h"
 #include "gallery/Gallery.h"
 #include "support/WidgetDriver.h"
@@ -14,25 +12,11 @@ using namespace WidgetDriver;
 
 namespace
 {
-// A system without MIDI devices, so that the gallery never touches the real ones.
-struct NoMidiDevices : MidiDeviceBackend
-{
-    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {}; }
-    std::unique_ptr<MidiInputDevice> openInput (const juce::MidiDeviceInfo&, juce::MidiInputCallback*) override { return {}; }
-    std::unique_ptr<MidiOutputDevice> openOutput (const juce::MidiDeviceInfo&) override { return {}; }
-    double nowMs() override { return 0.0; }
-};
-
-// Keys go down only through a MIDI state; this one lives on a throw-away data folder.
+// Keys go down only through a MIDI state (on the gallery's own data folder, without devices).
 struct GalleryMidiState
 {
-    GalleryMidiState() : previousFolder (appDataFolder()), previousDevices (getMidiDeviceBackendOverride())
+    GalleryMidiState()
     {
-        folder = juce::File::createTempFile ("quenda-gallery");
-        folder.createDirectory();
-        setAppDataFolderOverride (folder);
-        setMidiDeviceBackendOverride (std::make_shared<NoMidiDevices>());
         state = std::make_unique<MidiCntrState>();
         services = std::make_unique<StateServices> (*state, nullptr);
     }
@@ -40,12 +24,7 @@ struct GalleryMidiState
     {
         services.reset();
         state.reset();
-        setMidiDeviceBackendOverride (previousDevices);
-        setAppDataFolderOverride (previousFolder);
-        folder.deleteRecursively();
     }
-    juce::File previousFolder, folder;
-    std::shared_ptr<MidiDeviceBackend> previousDevices;
     std::unique_ptr<MidiCntrState> state;
     std::unique_ptr<StateServices> services;
 };

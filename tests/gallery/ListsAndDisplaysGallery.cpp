@@ -1,5 +1,4 @@
 // The object lists, the program tiles and the display.
-#include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
 #include "core/StateServices.h"
 #include "gallery/Gallery.h"
@@ -14,8 +13,8 @@ using namespace WidgetDriver;
 
 namespace
 {
-// A list with what it lists: the factory programs, or a MIDI state (on a data folder of its
-// own, so that the gallery leaves the user's files alone) for the multis.
+// A list with what it lists: the factory programs, or a MIDI state (on the gallery's own
+// data folder) for the multis.
 class ListedPrograms : public juce::Component
 {
 public:
@@ -46,10 +45,7 @@ class ListedMultis : public juce::Component
 {
 public:
     ListedMultis()
-        : folder (juce::File::createTempFile ("quenda-gallery"))
     {
-        folder.createDirectory();
-        setAppDataFolderOverride (folder);
         state = std::make_unique<MidiCntrState>();
         BankBuilder info (otMultiInfo, 64);
         for (int n : { 9, 18, 19, 28, 33 })
@@ -71,11 +67,8 @@ public:
         grid.reset();
         services.reset();
         state.reset();
-        setAppDataFolderOverride ({});
-        folder.deleteRecursively();
     }
 
-    juce::File folder;
     std::unique_ptr<MidiCntrState> state;
     std::unique_ptr<StateServices> services;
     std::unique_ptr<TavGrid_Mlt> grid;

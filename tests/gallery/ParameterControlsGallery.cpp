@@ -1,5 +1,4 @@
 // The generic and the styled parameter controls in their states.
-#include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
 #include "core/StateServices.h"
 #include "gallery/Gallery.h"
@@ -69,15 +68,11 @@ void genericControls (GallerySheet& sheet)
         control (sheet, TavCont::steppingButton, {}, 34, 11, 0, 1, value, {}, caption, pressed);
 }
 
-// The styled controls send through a MIDI state; the gallery's keeps its files in a
-// folder of its own, removed with it.
+// The styled controls send through a MIDI state (on the gallery's own data folder).
 struct GalleryState
 {
-    GalleryState() : previous (appDataFolder())
+    GalleryState()
     {
-        folder = juce::File::createTempFile ("quenda-gallery");
-        folder.createDirectory();
-        setAppDataFolderOverride (folder);
         state = std::make_unique<MidiCntrState>();
         services = std::make_unique<StateServices> (*state, nullptr);
     }
@@ -85,10 +80,7 @@ struct GalleryState
     {
         services.reset();
         state.reset();
-        setAppDataFolderOverride (previous);
-        folder.deleteRecursively();
     }
-    juce::File previous, folder;
     std::unique_ptr<MidiCntrState> state;
     std::unique_ptr<StateServices> services;
 };

@@ -18,6 +18,7 @@ public:
         homeFolder = juce::File::createTempFile ("quenda-host-home");
         homeFolder.createDirectory();
         ::setenv ("HOME", homeFolder.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_CONFIG_HOME", homeFolder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
         initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
 
@@ -172,6 +173,38 @@ TEST_P (HostTest, AProgramChangeShowsTheHostTheNewValues)
     for (int waited = 0; waited < 5000 && std::abs (program->getValue() - expected) > 1.0e-6f; waited += 20)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_NEAR (program->getValue(), expected, 1.0e-6f);
+}
+
+TEST_P (HostTest, TheHostReadsTheValueInUseAndSeesTheSteps)
+{
+    auto p = create();
+    ASSERT_NE (p, nullptr);
+    auto* insertOut = p->getParameters()[1]; // on/off
+    auto* pan = p->getParameters()[9];       // -64..64
+    auto* multi = p->getParameters()[2313];  // "Multi Prog No", 0..127
+
+    // The values the plug-in starts with: pan centred, multi 1.
+    EXPECT_EQ (pan->getValue(), 0.5f);
+    EXPECT_EQ (multi->getValue(), 1.0f / 127.0f);
+
+    // Written between steps, the values in use are 1 and 26.
+    insertOut->setValue (0.6f);
+    pan->setValue (0.7f);
+    const auto inUse = [&] { return insertOut->getValue() == 1.0f && pan->getValue() == 90.0f / 128.0f; };
+    for (int waited = 0; waited < 5000 && ! inUse(); waited += 20)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (insertOut->getValue(), 1.0f);
+    EXPECT_EQ (pan->getValue(), 90.0f / 128.0f);
+
+    // The VST2 format has no steps to report; a VST3 host sees toggles and stepped lists.
+    if (GetParam().parameters > 2314)
+    {
+        EXPECT_TRUE (insertOut->isDiscrete());
+        EXPECT_EQ (insertOut->getNumSteps(), 2);
+        EXPECT_EQ (pan->getNumSteps(), 129);
+        EXPECT_EQ (p->getParameters()[11]->getNumSteps(), 8191);
+        EXPECT_EQ (pan->getDefaultValue(), 0.5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, HostTest, ::testing::ValuesIn (formats),

@@ -341,21 +341,54 @@ TEST_F (ListGridTest, PickersAnswerTheChosenNumberOrNoChoice)
 
 TEST_F (ListGridTest, PaintsEveryState)
 {
+    // What a paint shows, read from its pixels at the left margin and in the scroll bar: the
+    // line on top of each listed row, the highlight of the selected row, and the thumb.
+    const auto differs = [] (const juce::Image& a, const juce::Image& b, int x, int y) { return a.getPixelAt (x, y) != b.getPixelAt (x, y); };
+    const auto rowTop = [] (int v) { return 34 * v; };
+    const auto rowMiddle = [] (int v) { return 34 * v + 17; };
+    constexpr int margin = 3, thumbX = 242 + 2 + 12, thumbMiddle = 21;
+    const auto blank = paintToImage (*makeGrid ({}));
+
     for (int rows : { 0, 3, 20 })
     {
+        SCOPED_TRACE (juce::String (rows) + " rows");
         auto grid = makeGrid (numbers (1, rows));
-        grid->selectIndex (rows - 1);
-        paintToImage (*grid);
+        const auto plain = paintToImage (*grid);
+        const int shown = juce::jmin (rows, viewRows);
+        for (int v = 0; v < viewRows; ++v)
+            EXPECT_EQ (differs (plain, blank, margin, rowTop (v)), v < shown) << "row " << v;
+        EXPECT_EQ (differs (plain, blank, thumbX, thumbMiddle), rows > viewRows);
+
+        // Selecting brings the row to the top where the list can scroll.
+        grid->selectIndex (1);
+        const auto selected = paintToImage (*grid);
+        const int selectedOnScreen = 1 - grid->getFirstVisibleRow();
+        EXPECT_EQ (selectedOnScreen, rows > viewRows ? 0 : 1);
+        for (int v = 0; v < viewRows; ++v)
+            EXPECT_EQ (differs (selected, plain, margin, rowMiddle (v)), rows > 1 && v == selectedOnScreen) << "row " << v;
+
+        // At the end of a long list the thumb sits at the bottom of the bar.
         grid->setFirstVisibleRow (100);
-        grid->setFirstVisibleRow (100);   // one beyond the end
-        paintToImage (*grid);
+        const auto atEnd = paintToImage (*grid);
+        EXPECT_EQ (differs (atEnd, blank, thumbX, 34 * viewRows - thumbMiddle), rows > viewRows);
+        EXPECT_FALSE (differs (atEnd, blank, thumbX, thumbMiddle));
+        for (int v = 0; v < viewRows; ++v)
+            EXPECT_EQ (differs (atEnd, blank, margin, rowTop (v)), v < shown) << "row " << v;
+
+        grid->setFirstVisibleRow (100);   // one beyond the end: the rows stay
+        const auto beyond = paintToImage (*grid);
+        for (int v = 0; v < viewRows; ++v)
+            EXPECT_EQ (differs (beyond, blank, margin, rowTop (v)), v < shown) << "row " << v;
     }
+
+    // No row fits in a view lower than one: none is drawn, whatever the thumb does.
     auto tiny = makeGrid (numbers (1, 20), 20);   // smaller than the thumb
+    const auto tinyBlank = paintToImage (*makeGrid ({}, 20));
     press (*tiny, 260, 10);
     drag (*tiny, 260, 30);
-    paintToImage (*tiny);
+    EXPECT_FALSE (differs (paintToImage (*tiny), tinyBlank, margin, 0));
     tiny->setSize (0, 0);
-    paintToImage (*tiny);
+    EXPECT_TRUE (paintToImage (*tiny).getPixelAt (0, 0).isTransparent());   // nothing at all
 }
 
 //==============================================================================

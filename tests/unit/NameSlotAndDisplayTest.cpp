@@ -3,6 +3,8 @@
 #include "widgets/LcdDisplay.h"
 #include "widgets/NameSlot.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 
 using namespace WidgetDriver;
 
@@ -239,8 +241,19 @@ TEST (LcdDisplayTest, PlacementKeepsTheNaturalSize)
 
 TEST (LcdDisplayTest, PaintsEveryLook)
 {
+    // Each look draws its picture over the display area, its background (white behind the
+    // small frame, black behind the pictures unless transparent) and its texts; a typed value
+    // takes the number's place. An unknown look draws nothing.
+    const auto hasFill = [] (const RecordingGraphics& context, juce::Colour colour)
+    {
+        const auto fills = context.fills();
+        return std::any_of (fills.begin(), fills.end(), [colour] (const auto& op) { return op.colour == colour; });
+    };
     for (int look : { -1, 0, 1, 2, 7 })
         for (float scale : { 1.0f, 0.5f })
+        {
+            SCOPED_TRACE ("look " + juce::String (look) + " scale " + juce::String (scale));
+            std::array<int, 2> glyphs {};
             for (bool typing : { false, true })
             {
                 LCD_Comp display (look, 212, 104);
@@ -248,8 +261,24 @@ TEST (LcdDisplayTest, PaintsEveryLook)
                 if (typing)
                     display.setValue (-32768);
                 display.setPositionAndScale (0, 0, scale);
+                const auto context = recordPaint (display);
                 paintToImage (display);
+                glyphs[typing] = context.glyphCount();
+                if (look == 7)
+                {
+                    EXPECT_TRUE (context.ops.empty());
+                    continue;
+                }
+                const auto area = look == LCD_Comp::smallFrame ? juce::Rectangle<float> (216.0f, 48.0f) : juce::Rectangle<float> (212.0f, 104.0f);
+                const auto images = context.images();
+                EXPECT_TRUE (std::any_of (images.begin(), images.end(), [&] (const auto& op)
+                                          { return op.area == (area * scale).getSmallestIntegerContainer(); }));
+                EXPECT_EQ (hasFill (context, juce::Colours::white), look == LCD_Comp::smallFrame);
+                EXPECT_EQ (hasFill (context, juce::Colours::black), look == LCD_Comp::categoryPicture || look == LCD_Comp::plainPicture);
             }
+            // "-32768" in place of "1234".
+            EXPECT_EQ (glyphs[1] - glyphs[0], look == 7 ? 0 : 2);
+        }
     LCD_Comp empty (1, 0, 0);
     paintToImage (empty);
 }

@@ -1,5 +1,8 @@
-#include "core/PlugBank.h"
-#include <gtest/gtest.h>
+#include "core/PluginProcessor.h"
+#include "support/TestSupport.h"
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -133,7 +136,8 @@ TEST (PlugBank, RenamingChangesOnlyTheName)
 TEST (PlugBank, IndexesOutsideTheBankAndShortBanksStayInside)
 {
     PlugBank bank;
-    bank.getBankData().setSize (300 * 2 + 100, true); // two records and a third in part
+    const juce::MemoryBlock shortBank (300 * 2 + 100, true); // two records and a third in part
+    bank.setBankBlob (shortBank.getData(), shortBank.getSize());
     juce::MemoryBlock record;
     for (int index : { -1, 0, 2, 3, 63, 64, 1000 })
     {
@@ -142,19 +146,97 @@ TEST (PlugBank, IndexesOutsideTheBankAndShortBanksStayInside)
         bank.setProgramName (index, "x");
         EXPECT_EQ (bank.getProgramName (index).trimEnd(), index == 0 ? "x" : "") << index;
     }
-    EXPECT_EQ (bank.getBankData().getSize(), 700u);
+    EXPECT_EQ (bank.getBankSize(), 700u);
 
     ParameterValues values;
     bank.makeProgramRecord (record, values, "Beyond", 64); // no record 64: starts from zeros
     EXPECT_EQ (record.getSize(), 300u);
     bank.setProgramData (64, record);
     bank.setProgramData (-1, record);
-    EXPECT_EQ (bank.getBankData().getSize(), 700u);
+    EXPECT_EQ (bank.getBankSize(), 700u);
     bank.setProgramData (5, record);
-    EXPECT_EQ (bank.getBankData().getSize(), 1800u);
+    EXPECT_EQ (bank.getBankSize(), 1800u);
     EXPECT_EQ (bank.getProgramName (5), "Beyond                  ");
 
     bank.completeWithDefaults();
-    EXPECT_EQ (bank.getBankData().getSize(), 19200u);
+    EXPECT_EQ (bank.getBankSize(), 19200u);
     EXPECT_EQ (bank.getProgramName (5), "Beyond                  ");
+}
+
+TEST (PlugBank, AShortBlockLeavesTheSlotAsItWas)
+{
+    PlugBank bank;
+    bank.resetToDefaults();
+    juce::MemoryBlock before, after;
+    bank.getProgramData (2, before);
+    juce::MemoryBlock shortRecord (299);
+    shortRecord.fillWith ('x');
+    bank.setProgramData (2, shortRecord);
+    bank.getProgramData (2, after);
+    EXPECT_EQ (after, before);
+}
+
+// A host saves its project while the library pages store and rename slots and the host
+// renames a program: every saved bank is whole, each record as one writer left it.
+TEST (PlugBank, AHostStateSaveIsOneConsistentBankWhileSlotsChange)
+{
+    FreshDataFolder data;
+    QuendaAudioProcessor processor;
+    auto& page = processor.getPageServices();
+    std::atomic<bool> stop { false };
+    std::atomic<int> storedGenerations { 0 };
+
+    // Each stored record is one byte value throughout, the generation; each name one letter.
+    for (int slot = 0; slot < 64; ++slot)
+        page.setArrangementRecord (slot, juce::MemoryBlock (300, true));
+    std::thread pages ([&]
+    {
+        for (int generation = 1; ! stop; ++generation)
+        {
+            juce::MemoryBlock record (300);
+            record.fillWith ((juce::uint8) generation);
+            for (int slot = 0; slot < 64; ++slot)
+            {
+                page.setArrangementRecord (slot, record);
+                page.setArrangementName ((slot * 7) % 64, juce::String::repeatedString (juce::String::charToString ('a' + generation % 26), 24));
+            }
+            storedGenerations = generation;
+        }
+    });
+    std::thread host ([&]
+    {
+        for (int generation = 0; ! stop; ++generation)
+            processor.changeProgramName (generation % 64, juce::String::repeatedString (juce::String::charToString ('A' + generation % 26), 24));
+    });
+    // Stops and joins the writers however the test ends (a failed assertion returns early).
+    const auto joinWriters = [&]
+    {
+        stop = true;
+        if (pages.joinable())
+            pages.join();
+        if (host.joinable())
+            host.join();
+    };
+    const juce::ScopeGuard writersJoined { joinWriters };
+
+    // Whether every byte of the range has one value.
+    const auto uniform = [] (const juce::uint8* from, int count)
+    {
+        return std::all_of (from, from + count, [from] (juce::uint8 b) { return b == from[0]; });
+    };
+
+    for (int save = 0; save < 400 || storedGenerations < 3; ++save)
+    {
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        ASSERT_EQ (blob.getSize(), 19227u);
+        const auto* records = static_cast<const juce::uint8*> (blob.getData()) + 27;
+        for (int slot = 0; slot < 64; ++slot)
+        {
+            const auto* r = records + 300 * slot;
+            ASSERT_TRUE (uniform (r, 24)) << "name of slot " << slot << " in save " << save;
+            ASSERT_TRUE (uniform (r + 24, 276)) << "record " << slot << " in save " << save;
+        }
+    }
+    joinWriters();
 }

@@ -156,7 +156,7 @@ TEST_F (ProcessorTest, ALongerBankBlobReplacesTheRecordsAndNothingMore)
     p.getStateInformation (blob);
     blob.setSize (blob.getSize() + 1000000, true);
     p.setStateInformation (blob.getData(), (int) blob.getSize());
-    EXPECT_EQ (p.getMidiState().getPlugBank().getBankData().getSize(), (size_t) (300 * 64));
+    EXPECT_EQ (p.getMidiState().getPlugBank().getBankSize(), (size_t) (300 * 64));
     juce::MemoryBlock after;
     p.getStateInformation (after);
     EXPECT_EQ (after.getSize(), (size_t) 19227);

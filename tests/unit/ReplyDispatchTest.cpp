@@ -205,11 +205,57 @@ TEST (ReplyDispatch, RepliesCarryTheirBytesIntoTheObjects)
     EXPECT_TRUE (rn7.fifo->getReply().matches (dump.getData(), dump.getSize()));
 }
 
+namespace
+{
+// What each object that replies may fill holds now; part and multi edits report their
+// changes by code, so those are taken.
+struct Holdings
+{
+    juce::MemoryBlock fifoReply, programReceived, multiPending;
+    int programNumber = 0, multiNumber = 0;
+    std::array<juce::MemoryBlock, 4> masterBlocks;
+    std::array<bool, 16> partChanged {};
+    bool multiChanged = false;
+
+    static Holdings of (RN7Class& rn7)
+    {
+        Holdings h;
+        h.fifoReply = rn7.fifo->getReply();
+        h.programReceived = rn7.programBank->lastReceivedBlock;
+        h.programNumber = rn7.programBank->lastReceivedNumber;
+        h.multiPending = rn7.setupBank->getPendingData();
+        h.multiNumber = rn7.setupBank->getPendingNumber();
+        for (int block = 1; block <= 4; ++block)
+            h.masterBlocks[(size_t) block - 1] = rn7.master->getBlock (block);
+        for (int part = 0; part < 16; ++part)
+            h.partChanged[(size_t) part] = ! rn7.getProgramEdit (part).takeChangeCodes().isEmpty();
+        h.multiChanged = ! rn7.editedMulti->takeChangeCodes().isEmpty();
+        return h;
+    }
+
+    // How many objects differ from before: the transfer store, the received program, the
+    // received multi information, the master, each part, the edited multi.
+    int objectsChangedSince (const Holdings& before) const
+    {
+        int changed = (fifoReply != before.fifoReply) + (programReceived != before.programReceived || programNumber != before.programNumber)
+                    + (multiPending != before.multiPending || multiNumber != before.multiNumber)
+                    + (masterBlocks != before.masterBlocks) + multiChanged;
+        for (bool part : partChanged)
+            changed += part;
+        return changed;
+    }
+};
+} // namespace
+
 TEST (ReplyDispatch, GarbledRepliesChangeNothingUnsafely)
 {
     RN7Class rn7;
+    BankBuilder (138).record (7, std::string (300, 'p')).indexInto (rn7.programBank->store);
     rn7.editedMulti->setData (buildMulti ({ buildZone ({}) }));
+    const auto programStore = rn7.programBank->store.getBankBytes();
+    const auto multiStore = rn7.setupBank->store.getBankBytes();
     juce::Random random (12);
+    int ignored = 0;
     for (int i = 0; i < 2000; ++i)
     {
         juce::MemoryBlock reply ((size_t) random.nextInt (600));
@@ -220,9 +266,20 @@ TEST (ReplyDispatch, GarbledRepliesChangeNothingUnsafely)
             reply[4] = (char) std::array<int, 5> { 0x02, 0x04, 0x0B, 0x5A, 0x11 }[(size_t) random.nextInt (5)];
             reply[10] = 1;
         }
+        const auto before = Holdings::of (rn7);
         rn7.dispatchReply (reply);
+
+        // A reply fills at most the one object it names, and reading that object afterwards
+        // stays inside it.
+        const int changed = Holdings::of (rn7).objectsChangedSince (before);
+        ASSERT_LE (changed, 1) << "reply " << i;
+        ignored += changed == 0;
         for (int group : { 43, 470, 35, 7, 39, 4, 13, 50 })
             rn7.editedMulti->getParameter (group, random.nextInt (16), random.nextInt (2000));
     }
+    // Many of them name nothing at all; none ever writes a stored object.
+    EXPECT_GT (ignored, 500);
+    EXPECT_EQ (rn7.programBank->store.getBankBytes(), programStore);
+    EXPECT_EQ (rn7.setupBank->store.getBankBytes(), multiStore);
     runMessageLoop (1);
 }
