@@ -1479,6 +1479,10 @@ Image aboutPicture()
     spacedText (g, maker, 256.0f - spacedWidth (maker, 11.0f, false, 0.5f) * 0.5f, 150.0f, 11.0f, false, 0.5f, Ink::textDim);
 
     aboutInstrument (g, { 24.0f, 196.0f, 464.0f, 150.0f });
+    return img;
+}
+
+//==============================================================================
 // Program page: the standard page picture, the organ picture and the organ's drawbars
 
 // Smooth value noise, -1 .. 1, over a lattice of cell size 1 (callers scale x and y).
