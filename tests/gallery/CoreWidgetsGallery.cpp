@@ -26,7 +26,8 @@ TavBut& button (GallerySheet& sheet, const juce::String& text, int style, int w,
 void pushButtons (GallerySheet& sheet)
 {
     // The picture buttons at the sizes the pages give them: keypads without their light,
-    // FX types and filters with it, and the low EDIT and OK buttons with the caption inside.
+    // FX types and filters with it, the low EDIT and OK buttons with the caption inside, and
+    // a low button with its light, the caption beside it.
     for (auto [text, pressed, caption] : { std::tuple { "1", false, "keypad" }, { "Clear", false, "keypad" },
                                            { "Enter", true, "keypad, pressed" } })
         button (sheet, text, TavBut::pictureButton, 44, 34, false, pressed, caption).ledShown = false;
@@ -37,6 +38,7 @@ void pushButtons (GallerySheet& sheet)
     button (sheet, "ALL", TavBut::pictureButton, 54, 34, true, false, "filter, LED on");
     button (sheet, "EDIT", TavBut::pictureButton, 60, 20, false, false, "low, caption inside").ledShown = false;
     button (sheet, "OK", TavBut::pictureButton, 60, 20, false, true, "low, pressed").ledShown = false;
+    button (sheet, "ENTER", TavBut::pictureButton, 54, 24, true, false, "low, LED on");
     sheet.newRow();
     button (sheet, "PROGRAM", TavBut::flatTab, 96, 24, true, false, "tab, on");
     button (sheet, "MULTI", TavBut::flatTab, 96, 24, false, false, "tab, off");
