@@ -2,6 +2,7 @@
 #include <map>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 juce::Image lookImage (LookPicture picture)
 {
@@ -222,10 +223,32 @@ FeelAndLook::~FeelAndLook() = default;
 
 juce::Image FeelAndLook::halfSizeCell (const juce::Image& texture)
 {
-    juce::Image cell (juce::Image::RGB, 100, 100, false);
-    juce::Graphics g (cell);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    drawWhole (g, texture, 0, 0, 100, 100);
+    // Each cell pixel is the mean of its 2 x 2 texture pixels. A resampling draw would also
+    // weigh in the transparent outside of the texture along the last column and row, and the
+    // tiles would meet in a dark seam every 100 pixels.
+    juce::Image cell (juce::Image::RGB, 100, 100, true);
+    if (texture.getWidth() < 200 || texture.getHeight() < 200)
+    {
+        juce::Graphics g (cell);
+        drawWhole (g, texture, 0, 0, 100, 100);
+        return cell;
+    }
+    const juce::Image::BitmapData src (texture, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData dst (cell, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+        {
+            int sum[3] = {};
+            for (auto [dx, dy] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } })
+            {
+                const auto c = src.getPixelColour (2 * x + dx, 2 * y + dy);
+                sum[0] += c.getRed();
+                sum[1] += c.getGreen();
+                sum[2] += c.getBlue();
+            }
+            dst.setPixelColour (x, y, juce::Colour ((juce::uint8) ((sum[0] + 2) / 4), (juce::uint8) ((sum[1] + 2) / 4),
+                                                    (juce::uint8) ((sum[2] + 2) / 4)));
+        }
     return cell;
 }
 

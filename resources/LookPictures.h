@@ -75,6 +75,8 @@
     X (valuePlate, 54, 13)                                                   \
     X (smallButtonIdle, 34, 11)                                              \
     X (smallButtonPressed, 34, 11)                                           \
+    X (smallButtonDarkIdle, 34, 11)                                          \
+    X (smallButtonDarkPressed, 34, 11)                                       \
     X (programBox, 181, 22)                                                  \
     X (slimBoxBody, 200, 18)                                                 \
     X (slimBoxEnd, 14, 18)                                                   \

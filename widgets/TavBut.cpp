@@ -96,7 +96,11 @@ void TavBut::paint (juce::Graphics& g)
             g.setColour (juce::Colours::black);
             g.drawImage (pressed ? bodyPressed : body, 0, h - 20, 100, 20, 0, 0, 200, 40);
             g.drawImage (pressed ? endPressed : end, w - 5, h - 20, 5, 20, 0, 0, 10, 40);
-            drawCaption (g, h < 34 ? juce::Rectangle<int> (0, h - 20, w, 20) : juce::Rectangle<int> (0, 0, w, 14), textColour);
+            auto captionArea = h < 34 ? juce::Rectangle<int> (0, h - 20, w, 20) : juce::Rectangle<int> (0, 0, w, 14);
+            // A caption centred in the face keeps clear of the light in its right corner.
+            if (ledShown && h < 34)
+                captionArea.removeFromRight (16);
+            drawCaption (g, captionArea, textColour);
             if (ledShown)
             {
                 if (toggleState)

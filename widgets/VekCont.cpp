@@ -78,8 +78,9 @@ void VekCont::loadPictures()
             break;
         case abButton:
         case prePostButton:
-            pictureA = lookImage (LookPicture::smallButtonIdle);
-            pictureB = lookImage (LookPicture::smallButtonPressed);
+            // Light captions, so the dark caps (the generic control's grey captions sit on the light ones).
+            pictureA = lookImage (LookPicture::smallButtonDarkIdle);
+            pictureB = lookImage (LookPicture::smallButtonDarkPressed);
             break;
         case pictureBox:
             pictureA = lookImage (LookPicture::pictureBox);

@@ -25,10 +25,20 @@ TavBut& button (GallerySheet& sheet, const juce::String& text, int style, int w,
 
 void pushButtons (GallerySheet& sheet)
 {
-    for (auto [text, on, pressed, caption] : { std::tuple { "1", false, false, "keypad" }, { "2", true, false, "keypad, LED on" },
-                                               { "3", false, true, "keypad, pressed" }, { "ENTER", true, true, "pressed, LED on" } })
-        button (sheet, text, TavBut::pictureButton, 54, 24, on, pressed, caption);
-    button (sheet, "ALL", TavBut::pictureButton, 54, 34, true, false, "filter, caption above");
+    // The picture buttons at the sizes the pages give them: keypads without their light,
+    // FX types and filters with it, the low EDIT and OK buttons with the caption inside, and
+    // a low button with its light, the caption beside it.
+    for (auto [text, pressed, caption] : { std::tuple { "1", false, "keypad" }, { "Clear", false, "keypad" },
+                                           { "Enter", true, "keypad, pressed" } })
+        button (sheet, text, TavBut::pictureButton, 44, 34, false, pressed, caption).ledShown = false;
+    button (sheet, "-", TavBut::pictureButton, 45, 34, false, false, "page", 15.0f).ledShown = false;
+    for (auto [text, on, pressed, caption] : { std::tuple { "Reverb", false, false, "FX type" }, { "Distortion", true, false, "FX type, LED on" },
+                                               { "Compressor", true, true, "pressed, LED on" } })
+        button (sheet, text, TavBut::pictureButton, 72, 36, on, pressed, caption);
+    button (sheet, "ALL", TavBut::pictureButton, 54, 34, true, false, "filter, LED on");
+    button (sheet, "EDIT", TavBut::pictureButton, 60, 20, false, false, "low, caption inside").ledShown = false;
+    button (sheet, "OK", TavBut::pictureButton, 60, 20, false, true, "low, pressed").ledShown = false;
+    button (sheet, "ENTER", TavBut::pictureButton, 54, 24, true, false, "low, LED on");
     sheet.newRow();
     button (sheet, "PROGRAM", TavBut::flatTab, 96, 24, true, false, "tab, on");
     button (sheet, "MULTI", TavBut::flatTab, 96, 24, false, false, "tab, off");
@@ -152,6 +162,39 @@ void look (GallerySheet& sheet)
     });
 }
 
+// The large backgrounds the pages are painted on, each at its full size, and the mixer's
+// border magnified, where a stray pixel shows.
+void pageBackgrounds (GallerySheet& sheet)
+{
+    static FeelAndLook feel;
+    sheet.addPainting (FeelAndLook::mixerWidth, FeelAndLook::mixerHeight, "mixer background", [] (juce::Graphics& g)
+    {
+        feel.paintMixerBackground (g);
+    });
+    sheet.newRow();
+    sheet.addPainting (160, 160, "mixer corner, 4 x", [] (juce::Graphics& g)
+    {
+        juce::Image mixer (juce::Image::RGB, FeelAndLook::mixerWidth, FeelAndLook::mixerHeight, true);
+        {
+            juce::Graphics mg (mixer);
+            feel.paintMixerBackground (mg);
+        }
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (mixer, 0, 0, 160, 160, FeelAndLook::mixerWidth - 40, 0, 40, 40);
+    });
+    sheet.addPainting (950, 358, "large tiled panel", [] (juce::Graphics& g)
+    {
+        g.reduceClipRegion (0, 0, 950, 358);
+        feel.drawTiledPanelLarge (g, 0, 0);
+    });
+    sheet.newRow();
+    sheet.addPainting (1028, 730, "page background 1028 x 730", [] (juce::Graphics& g)
+    {
+        g.reduceClipRegion (0, 0, 1028, 730);
+        feel.fillTiledBackground (g, 0, 0, 1028, 730, juce::Colour (0xFF161616));
+    });
+}
+
 void pictures (GallerySheet& sheet)
 {
     sheet.addPainting (1054, 126, "category icons", [] (juce::Graphics& g)
@@ -182,6 +225,7 @@ void pictures (GallerySheet& sheet)
 }
 
 GalleryRegistration lookGroup ("Look", 0, look);
+GalleryRegistration backgroundGroup ("Page backgrounds", 1, pageBackgrounds);
 GalleryRegistration buttonGroup ("Push buttons", 10, pushButtons);
 GalleryRegistration labelGroup ("Labels and caption controls", 20, labelsAndCaptions);
 GalleryRegistration dialGroup ("Step dial, wheels and meters", 30, dialsWheelsMeters);

@@ -114,6 +114,40 @@ TEST (TavButTest, StyleSevenIsStyleTwelve)
             ASSERT_EQ (a.getPixelAt (x, y), c.getPixelAt (x, y)) << x << "," << y;
 }
 
+TEST (TavButTest, ALowPictureButtonsCaptionKeepsClearOfItsLight)
+{
+    // Below 34 pixels the caption is centred in the face, where the light sits in the right
+    // corner: the letters stay whole and leave the light's place free, lit or not.
+    for (bool lit : { false, true })
+    {
+        SCOPED_TRACE (lit);
+        TavBut withText ("ENTER", 100, TavBut::pictureButton, false, 12.0f, 20), without ("", 100, TavBut::pictureButton, false, 12.0f, 20);
+        for (auto* b : { &withText, &without })
+        {
+            b->setButtonBounds (0, 0, 54, 24);
+            b->setToggleState (lit);
+        }
+        const auto a = paintToImage (withText), c = paintToImage (without);
+        const juce::Rectangle<int> light (54 - 16, 24 - 14, 12, 8);
+        int textPixels = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 54; ++x)
+                if (a.getPixelAt (x, y) != c.getPixelAt (x, y))
+                {
+                    ++textPixels;
+                    ASSERT_FALSE (light.contains (x, y)) << x << "," << y;
+                }
+        EXPECT_GT (textPixels, 20);
+
+        RecordingGraphics rec;
+        {
+            juce::Graphics g (rec);
+            withText.paint (g);
+        }
+        EXPECT_EQ (rec.glyphCount(), 5);
+    }
+}
+
 TEST (TavButTest, ShadowFollowsTheStyleAndHiddenButtonsCastNone)
 {
     struct Case { int style; juce::Rectangle<int> area; juce::uint32 colour; };

@@ -1,7 +1,10 @@
 #include "support/RecordingGraphics.h"
 #include "look/LookResources.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -169,20 +172,161 @@ TEST (LookResourcesTest, TiledBackgroundCellsAreCutAtTheEdge)
         juce::Graphics g (target);
         look.fillTiledBackground (g, 10, 20, 250, 150, juce::Colours::red);
     }
-    // The expected cell: texture A at 100 x 100.
-    juce::Image cell (juce::Image::RGB, 100, 100, false);
+    // The expected cell: texture A at 100 x 100, each pixel the mean of its 2 x 2 pixels.
+    const auto texture = lookImage (LookPicture::textureA);
+    const auto cellPixel = [&texture] (int x, int y)
     {
-        juce::Graphics g (cell);
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImage (lookImage (LookPicture::textureA), 0, 0, 100, 100, 0, 0, 200, 200);
-    }
+        int sum[3] = {};
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto c = texture.getPixelAt (2 * x + (i & 1), 2 * y + (i >> 1));
+            sum[0] += c.getRed(), sum[1] += c.getGreen(), sum[2] += c.getBlue();
+        }
+        return juce::Colour ((juce::uint8) ((sum[0] + 2) / 4), (juce::uint8) ((sum[1] + 2) / 4), (juce::uint8) ((sum[2] + 2) / 4));
+    };
     for (int y = 0; y < 150; y += 7)
         for (int x = 0; x < 250; x += 7)
-            ASSERT_EQ (target.getPixelAt (10 + x, 20 + y), cell.getPixelAt (x % 100, y % 100)) << x << "," << y;
+            ASSERT_EQ (target.getPixelAt (10 + x, 20 + y), cellPixel (x % 100, y % 100)) << x << "," << y;
     // Cells at x 200 and y 100 are cut: outside the 250 x 150 area only the fill colour.
     for (auto [x, y] : { std::pair { 5, 5 }, { 260, 50 }, { 299, 199 }, { 100, 170 } })
         EXPECT_EQ (target.getPixelAt (x, y), juce::Colours::red) << x << "," << y;
     EXPECT_NE (target.getPixelAt (259, 169), juce::Colours::red);
+}
+
+// Mean brightness (0..255, channels averaged) of every column or every row of an image.
+std::vector<double> meanBrightness (const juce::Image& img, bool columns)
+{
+    std::vector<double> means ((size_t) (columns ? img.getWidth() : img.getHeight()), 0.0);
+    for (int y = 0; y < img.getHeight(); ++y)
+        for (int x = 0; x < img.getWidth(); ++x)
+        {
+            const auto c = img.getPixelAt (x, y);
+            means[(size_t) (columns ? x : y)] += (c.getRed() + c.getGreen() + c.getBlue()) / 3.0;
+        }
+    for (auto& m : means)
+        m /= columns ? img.getHeight() : img.getWidth();
+    return means;
+}
+
+TEST (LookResourcesTest, TiledBackgroundsShowNoSeams)
+{
+    // Every column (and row) of a tiled background is as bright as the two texture columns
+    // (rows) it shows at half size: the cells' last column is not darkened into a line
+    // every 100 pixels where two cells meet.
+    FeelAndLook look;
+    juce::Image page (juce::Image::RGB, 400, 300, true);
+    {
+        juce::Graphics g (page);
+        look.fillTiledBackground (g, 0, 0, 400, 300, juce::Colours::black);
+    }
+    const auto texture = lookImage (LookPicture::textureA);
+    for (bool columns : { true, false })
+    {
+        const auto shown = meanBrightness (page, columns), source = meanBrightness (texture, columns);
+        std::vector<double> offset;
+        for (size_t i = 0; i < shown.size(); ++i)
+            offset.push_back (shown[i] - (source[2 * (i % 100)] + source[2 * (i % 100) + 1]) / 2.0);
+        // Rounding may lift or lower the whole picture a little, never one line of it.
+        const double common = std::accumulate (offset.begin(), offset.end(), 0.0) / (double) offset.size();
+        EXPECT_LT (std::abs (common), 0.3);
+        for (size_t i = 0; i < offset.size(); ++i)
+            ASSERT_NEAR (offset[i], common, 0.15) << (columns ? "column " : "row ") << i;
+    }
+}
+
+TEST (LookResourcesTest, MixerBorderPicturesHoldNoBrightPixels)
+{
+    // The border is a dark bevel: nothing in it may come near white (or yellow).
+    for (auto p : { LookPicture::mixerEdgeTop, LookPicture::mixerEdgeBottom, LookPicture::mixerEdgeLeft, LookPicture::mixerEdgeRight,
+                    LookPicture::mixerCornerTopLeft, LookPicture::mixerCornerTopRight, LookPicture::mixerCornerBottomLeft,
+                    LookPicture::mixerCornerBottomRight, LookPicture::mixerInnerCornerTopLeft, LookPicture::mixerInnerCornerTopRight,
+                    LookPicture::mixerInnerCornerBottomLeft, LookPicture::mixerInnerCornerBottomRight })
+    {
+        const auto img = lookImage (p);
+        int brightest = 0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 0; x < img.getWidth(); ++x)
+            {
+                const auto c = img.getPixelAt (x, y);
+                brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
+            }
+        EXPECT_LE (brightest, 0x50) << lookPictureInfo (p).name;
+    }
+
+    // And the painted background's 7-pixel border, under the light overlay.
+    FeelAndLook look;
+    juce::Image mixer (juce::Image::RGB, FeelAndLook::mixerWidth, FeelAndLook::mixerHeight, true);
+    {
+        juce::Graphics g (mixer);
+        look.paintMixerBackground (g);
+    }
+    const auto inner = mixer.getBounds().reduced (7);
+    int brightest = 0;
+    for (int y = 0; y < mixer.getHeight(); ++y)
+        for (int x = 0; x < mixer.getWidth(); ++x)
+            if (! inner.contains (x, y))
+            {
+                const auto c = mixer.getPixelAt (x, y);
+                brightest = juce::jmax (brightest, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue());
+            }
+    EXPECT_LE (brightest, 0x70);
+}
+
+TEST (LookResourcesTest, KnobCellsLeaveTheRowsAboveAnUnlabelledControlEmpty)
+{
+    // A knob's cell starts 6 pixels (12 in the 108-pixel cell) above an unlabelled control:
+    // those rows hold nothing, and the ring starts just below them.
+    const auto strip = lookImage (LookPicture::knobStrip);
+    for (int cell = 0; cell < strip.getWidth() / 108; ++cell)
+    {
+        int top = -1;
+        for (int y = 0; y < 108 && top < 0; ++y)
+            for (int x = 108 * cell; x < 108 * cell + 108; ++x)
+                if (strip.getPixelAt (x, y).getAlpha() != 0)
+                {
+                    top = y;
+                    break;
+                }
+        EXPECT_GE (top, 12) << "cell " << cell;
+        EXPECT_LE (top, 18) << "cell " << cell;
+    }
+}
+
+struct Mean
+{
+    double r = 0, g = 0, b = 0;
+    double difference (const Mean& o) const { return (std::abs (r - o.r) + std::abs (g - o.g) + std::abs (b - o.b)) / 3.0; }
+};
+
+Mean meanColour (const juce::Image& img, juce::Rectangle<int> area)
+{
+    Mean m;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = img.getPixelAt (x, y);
+            m.r += c.getRed(), m.g += c.getGreen(), m.b += c.getBlue();
+        }
+    const double n = area.getWidth() * area.getHeight();
+    return { m.r / n, m.g / n, m.b / n };
+}
+
+TEST (LookResourcesTest, HeldKeysStandOutFromFreeOnes)
+{
+    // A held key carries a colour of its own (blue), far from the free key's neutral face.
+    const struct { LookPicture up, down; juce::Rectangle<int> face; } keys[] = {
+        { LookPicture::whiteKeyUp, LookPicture::whiteKeyDown, { 3, 12, 19, 125 } },
+        { LookPicture::blackKeyUp, LookPicture::blackKeyDown, { 3, 6, 10, 80 } },
+    };
+    for (const auto& k : keys)
+    {
+        SCOPED_TRACE (lookPictureInfo (k.down).name);
+        const auto up = meanColour (lookImage (k.up), k.face), down = meanColour (lookImage (k.down), k.face);
+        EXPECT_GT (up.difference (down), 40.0);
+        EXPECT_LT (std::abs (up.b - up.r), 12.0);
+        EXPECT_GT (down.b - down.r, 50.0);
+        EXPECT_EQ (lookImage (k.up).getBounds(), lookImage (k.down).getBounds());
+    }
 }
 
 TEST (LookResourcesTest, CaptionTooWideEndsInAnEllipsis)

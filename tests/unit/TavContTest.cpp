@@ -3,6 +3,7 @@
 #include "look/LookResources.h"
 #include "widgets/TavCont.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <vector>
 
 using namespace WidgetDriver;
@@ -314,5 +315,48 @@ TEST (TavContTest, DraggingAKnobAcrossItsRangeAllocatesNothing)
         EXPECT_EQ (counter.count(), 0u);
     }
     EXPECT_EQ (listener.last, 127);
+}
+
+// WCAG contrast of two colours: 1 (same brightness) to 21 (black on white).
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 v)
+        {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const double la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+TEST (TavContTest, SmallButtonCaptionsReadOnTheirPictures)
+{
+    // The stepping button's grey captions ("PRG", "ON") on the light caps, and the styled
+    // control's light "A" / "B" and "PRE" / "POST" on the dark ones; idle and pressed.
+    TavCont button (nullptr);
+    button.setup (1, {}, 0, 0, 34, 11, 0, 1, TavCont::steppingButton);
+    const std::pair<LookPicture, juce::Colour> cases[] = {
+        { LookPicture::smallButtonIdle, button.valueColour },
+        { LookPicture::smallButtonPressed, button.labelColour },
+        { LookPicture::smallButtonDarkIdle, juce::Colour (0xFFEBEBEB) },
+        { LookPicture::smallButtonDarkPressed, juce::Colour (0xFFC5C5C5) },
+    };
+    for (auto [picture, ink] : cases)
+    {
+        const auto img = lookImage (picture);
+        int sum[3] = {}, n = 0;
+        for (int y = 3; y < 8; ++y)
+            for (int x = 4; x < 30; ++x, ++n)
+            {
+                const auto c = img.getPixelAt (x, y);
+                sum[0] += c.getRed(), sum[1] += c.getGreen(), sum[2] += c.getBlue();
+            }
+        const juce::Colour face ((juce::uint8) (sum[0] / n), (juce::uint8) (sum[1] / n), (juce::uint8) (sum[2] / n));
+        EXPECT_GE (contrast (face, ink), 4.0) << lookPictureInfo (picture).name;
+    }
 }
 } // namespace

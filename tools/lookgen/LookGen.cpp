@@ -177,11 +177,14 @@ Image mixerSlice()
     auto img = blank (LookPicture::mixerSlice, true);
     grain (img, Colour (0xFF1B1C1F), 3.5f, 1.2f, 21);
     Graphics g (img);
-    // One lane per mixer channel, 61 pixels apart, each with a faint raised face.
-    for (int c = 0; c < 17; ++c)
+    // One lane per mixer channel, 61 pixels apart, each with a faint raised face. The slice
+    // is drawn 5 pixels into the background, whose strips are cut at 61 c, 58 wide: each
+    // lane's face is one strip, and the dividing lines fall into the 3-pixel gaps between
+    // strips rather than through a strip's meter.
+    for (int c = 0; c < 18; ++c)
     {
-        const float x = 4.0f + 61.0f * (float) c;
-        g.setColour (Colours::white.withAlpha (0.025f)); g.fillRect (x + 2.0f, 0.0f, 55.0f, 114.0f);
+        const float x = 61.0f * (float) c - 7.0f;
+        g.setColour (Colours::white.withAlpha (0.025f)); g.fillRect (x + 2.0f, 0.0f, 58.0f, 114.0f);
         g.setColour (Colours::black.withAlpha (0.55f)); g.fillRect (x, 0.0f, 1.0f, 114.0f);
         g.setColour (Colours::white.withAlpha (0.06f)); g.fillRect (x + 1.0f, 0.0f, 1.0f, 114.0f);
     }
@@ -205,11 +208,22 @@ Image mixerEdge (LookPicture p, bool vertical, bool farSide)
     Image::BitmapData bits (img, Image::BitmapData::writeOnly);
     const Colour ramp[7] = { Colour (0xFF050506), Colour (0xFF3B3E44), Colour (0xFF2B2D31), Colour (0xFF232427),
                              Colour (0xFF1C1D20), Colour (0xFF141517), Colour (0xFF0B0B0C) };
+    // Colour::brighter wraps its bytes for a negative amount: near-black turns white. The
+    // grain here saturates instead.
+    const auto brightened = [] (Colour c, float amount)
+    {
+        const float keep = 1.0f / (1.0f + amount);
+        const auto channel = [keep] (std::uint8_t v)
+        {
+            return (std::uint8_t) jlimit (0, 255, (int) std::lround (255.0f - keep * (255.0f - (float) v)));
+        };
+        return Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()));
+    };
     for (int y = 0; y < img.getHeight(); ++y)
         for (int x = 0; x < img.getWidth(); ++x)
         {
             const int i = vertical ? x : y;
-            bits.setPixelColour (x, y, ramp[farSide ? 6 - i : i].brighter (0.04f * noise (x, y, 5)));
+            bits.setPixelColour (x, y, brightened (ramp[farSide ? 6 - i : i], 0.04f * noise (x, y, 5)));
         }
     return img;
 }
@@ -277,7 +291,9 @@ void arc (Graphics& g, Point<float> c, float r, float from, float to, float widt
 constexpr float knobStart = -145.0f * pi / 180.0f, knobEnd = 145.0f * pi / 180.0f;
 
 // 66 cells of 108 x 108; frames 0..63 turn from -145 to +145 degrees, the last cells repeat
-// the end position.
+// the end position. A knob's cell starts 12 pixels (6 at the size it is shown) above an
+// unlabelled control, so those top rows stay empty and the ring sits below them; the value
+// text under the knob falls into the ring's open bottom.
 Image knobStrip()
 {
     auto img = blank (LookPicture::knobStrip);
@@ -286,14 +302,14 @@ Image knobStrip()
     {
         const int frame = jmin (cell, 63);
         const float angle = knobStart + (knobEnd - knobStart) * (float) frame / 63.0f;
-        const Point<float> c (108.0f * (float) cell + 54.0f, 54.0f);
-        arc (g, c, 47.0f, knobStart, knobEnd, 7.0f, Colour (0xFF0C0D0F));
-        arc (g, c, 47.0f, knobStart, knobEnd, 4.0f, Colour (0xFF34373C));
-        arc (g, c, 47.0f, knobStart, angle, 8.0f, Ink::accent.withAlpha (0.25f));
-        arc (g, c, 47.0f, knobStart, angle, 4.0f, Ink::accent);
-        knobBody (g, c, 36.0f, angle, 24);
-        pointerLine (g, c, 12.0f, 31.0f, angle, 5.0f, Colours::black.withAlpha (0.5f));
-        pointerLine (g, c, 12.0f, 30.0f, angle, 3.5f, Colour (0xFFF2F2F2));
+        const Point<float> c (108.0f * (float) cell + 54.0f, 62.0f);
+        arc (g, c, 45.0f, knobStart, knobEnd, 7.0f, Colour (0xFF0C0D0F));
+        arc (g, c, 45.0f, knobStart, knobEnd, 4.0f, Colour (0xFF34373C));
+        arc (g, c, 45.0f, knobStart, angle, 8.0f, Ink::accent.withAlpha (0.25f));
+        arc (g, c, 45.0f, knobStart, angle, 4.0f, Ink::accent);
+        knobBody (g, c, 34.0f, angle, 24);
+        pointerLine (g, c, 11.0f, 29.0f, angle, 5.0f, Colours::black.withAlpha (0.5f));
+        pointerLine (g, c, 11.0f, 28.0f, angle, 3.5f, Colour (0xFFF2F2F2));
     }
     return img;
 }
@@ -540,14 +556,30 @@ Image commandPart (LookPicture p, int part)   // 0 fill, 1 left, 2 right
     return img;
 }
 
+// The small two-state buttons: a light key cap for dark grey captions, and a dark one for
+// light captions.
 Image smallButton (LookPicture p, bool pressed)
 {
     auto img = blank (p);
     Graphics g (img);
+    const bool dark = p == LookPicture::smallButtonDarkIdle || p == LookPicture::smallButtonDarkPressed;
     const Rectangle<float> r (0.5f, 0.5f, 33.0f, 10.0f);
     g.setColour (Ink::rim); g.fillRoundedRectangle (r, 2.5f);
-    if (pressed) verticalGradient (g, r.reduced (1.0f), Colour (0xFF16171A), Colour (0xFF2A2C30), 2.0f);
-    else verticalGradient (g, r.reduced (1.0f), Colour (0xFF4B4E55), Colour (0xFF2A2C30), 2.0f);
+    if (dark)
+    {
+        if (pressed) verticalGradient (g, r.reduced (1.0f), Colour (0xFF16171A), Colour (0xFF2A2C30), 2.0f);
+        else verticalGradient (g, r.reduced (1.0f), Colour (0xFF4B4E55), Colour (0xFF2A2C30), 2.0f);
+    }
+    else if (pressed)
+    {
+        verticalGradient (g, r.reduced (1.0f), Colour (0xFFC0C2C5), Colour (0xFFDCDDDF), 2.0f);
+        g.setColour (Colours::black.withAlpha (0.3f)); g.fillRect (2.0f, 1.5f, 30.0f, 1.0f);
+    }
+    else
+    {
+        verticalGradient (g, r.reduced (1.0f), Colour (0xFFF8F7F4), Colour (0xFFD8D7D3), 2.0f);
+        g.setColour (Colours::white.withAlpha (0.8f)); g.fillRect (3.0f, 1.5f, 28.0f, 1.0f);
+    }
     return img;
 }
 
@@ -696,16 +728,25 @@ Image drawbar (LookPicture p, Colour tab, Colour engraving, const String& label)
 //==============================================================================
 // Keys
 
+// A held key is tinted with the accent blue, so that the sounding keys show at a glance; it
+// also sits lower (a deeper shadow under the key in front of it, no front lip).
 Image whiteKey (LookPicture p, bool down)
 {
     auto img = blank (p, true);
     Graphics g (img);
     g.fillAll (Colour (0xFF111111));
     const Rectangle<float> key (0.5f, -4.0f, 24.0f, down ? 155.0f : 153.5f);
-    verticalGradient (g, key, down ? Colour (0xFFCFCCC5) : Colour (0xFFF7F5EF), down ? Colour (0xFFE4E1DA) : Colour (0xFFDEDAD1), 3.0f);
-    g.setColour (Colours::black.withAlpha (down ? 0.35f : 0.2f));
-    g.fillRect (0.5f, 0.0f, 24.0f, down ? 10.0f : 5.0f);
-    if (! down)
+    if (down)
+        verticalGradient (g, key, Colour (0xFF8CC3FF), Colour (0xFF4E9BF0), 3.0f);
+    else
+        verticalGradient (g, key, Colour (0xFFF7F5EF), Colour (0xFFDEDAD1), 3.0f);
+    g.setColour (Colours::black.withAlpha (down ? 0.4f : 0.2f));
+    g.fillRect (0.5f, 0.0f, 24.0f, down ? 8.0f : 5.0f);
+    if (down)
+    {
+        g.setColour (Colours::white.withAlpha (0.35f)); g.fillRect (2.0f, 8.0f, 2.0f, 140.0f);
+    }
+    else
     {
         g.setColour (Colour (0xFFB9B5AC)); g.fillRect (1.0f, 144.0f, 23.0f, 5.0f);
         g.setColour (Colours::white.withAlpha (0.8f)); g.fillRect (1.0f, 143.0f, 23.0f, 1.0f);
@@ -719,10 +760,18 @@ Image blackKey (LookPicture p, bool down)
     auto img = blank (p, true);
     Graphics g (img);
     g.fillAll (Colour (0xFF050505));
-    verticalGradient (g, { 1.0f, -3.0f, 14.0f, 101.0f }, Colour (0xFF101011), Colour (0xFF2A2B2E), 2.5f);
     const float lip = down ? 4.0f : 9.0f;
-    verticalGradient (g, { 2.0f, 99.0f - lip - 2.0f, 12.0f, lip }, Colour (0xFF3C3E42), Colour (0xFF121314), 2.0f);
-    g.setColour (Colours::white.withAlpha (down ? 0.05f : 0.14f));
+    if (down)
+    {
+        verticalGradient (g, { 1.0f, -3.0f, 14.0f, 101.0f }, Colour (0xFF0A2A57), Colour (0xFF1F74DA), 2.5f);
+        verticalGradient (g, { 2.0f, 99.0f - lip - 2.0f, 12.0f, lip }, Ink::accentBright, Ink::accentDeep, 2.0f);
+    }
+    else
+    {
+        verticalGradient (g, { 1.0f, -3.0f, 14.0f, 101.0f }, Colour (0xFF101011), Colour (0xFF2A2B2E), 2.5f);
+        verticalGradient (g, { 2.0f, 99.0f - lip - 2.0f, 12.0f, lip }, Colour (0xFF3C3E42), Colour (0xFF121314), 2.0f);
+    }
+    g.setColour (Colours::white.withAlpha (down ? 0.2f : 0.14f));
     g.fillRect (3.0f, 2.0f, 2.0f, 99.0f - lip - 6.0f);
     return img;
 }
@@ -1108,9 +1157,16 @@ Image categoryIcons()
         drawGlyph (g, cell, r.reduced (4.0f), categoryColour (cell.category), false);
         if (cell.variant != 0 && cell.subTypeName[0] != 0)
         {
+            // On a backing of the cell's ground, so that the glyph under it does not cut the letters.
+            const auto font = sans (13.0f, true);
+            const auto text = String (cell.subTypeName).substring (0, 3).toUpperCase();
+            const auto box = r.reduced (6.0f, 3.0f);
+            const float w = font.getStringWidthFloat (text) + 4.0f, h = font.getHeight() + 1.0f;
+            g.setColour (Colour (0xFF0B0C0E).withAlpha (0.85f));
+            g.fillRoundedRectangle (box.getRight() - w + 2.0f, box.getBottom() - h, w, h, 2.0f);
             g.setColour (categoryColour (cell.category));
-            g.setFont (sans (13.0f, true));
-            g.drawText (String (cell.subTypeName).substring (0, 3).toUpperCase(), r.reduced (6.0f, 3.0f).toNearestInt(), Justification::bottomRight, false);
+            g.setFont (font);
+            g.drawText (text, box.toNearestInt(), Justification::bottomRight, false);
         }
     }
     return img;
@@ -1700,6 +1756,8 @@ Image draw (LookPicture p)
         case P::valuePlate: return valuePlate();
         case P::smallButtonIdle: return smallButton (p, false);
         case P::smallButtonPressed: return smallButton (p, true);
+        case P::smallButtonDarkIdle: return smallButton (p, false);
+        case P::smallButtonDarkPressed: return smallButton (p, true);
         case P::programBox: return programBox();
         case P::slimBoxBody: return boxPart (p, false);
         case P::slimBoxEnd: return boxPart (p, true);
