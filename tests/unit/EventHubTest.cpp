@@ -44,7 +44,8 @@ TEST (EventHub, ABlockWakesTheListenersOnceWhateverItPosts)
         hub.postParameterChange (5, 1);
         EXPECT_EQ (listener.calls, 0);
     }
-    EXPECT_EQ (listener.calls, 1);
+    // The notifier thread calls the listeners for the block.
+    ASSERT_TRUE (eventually ([&] { return listener.calls == 1; }));
 
     {
         const EventHub::BlockScope quietBlock (hub);
@@ -92,10 +93,11 @@ TEST (EventHub, TheAudioThreadNeverWaitsForAListenerInProgress)
     EXPECT_TRUE (eventually ([&] { return blockDone.load(); }));
     EXPECT_EQ (listener.calls, 1);
 
-    // The thread that was calling the listeners calls them once more for the block.
+    // Once the call in progress ends, the notifier calls the listeners once for the block.
     release = true;
     poster.join();
     watcher.join();
+    EXPECT_TRUE (eventually ([&] { return listener.calls == 2; }));
     EXPECT_EQ (listener.calls, 2);
     hub.removeStateListener (&listener);
 }
