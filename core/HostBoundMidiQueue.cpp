@@ -2,7 +2,12 @@
 
 bool HostBoundMidiQueue::add (const juce::uint8* bytes, int size, juce::uint32 nowMs) noexcept
 {
-    if (bytes == nullptr || size <= 0 || size > kMaxMessageBytes)
+    // As MidiBuffer takes a message: a channel message is as long as its status says.
+    if (bytes == nullptr || size <= 0 || bytes[0] < 0x80)
+        return false;
+    if (bytes[0] < 0xf0)
+        size = juce::jmin (size, juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]));
+    if (size > kMaxMessageBytes)
         return false;
 
     juce::uint32 stamp = nowMs;

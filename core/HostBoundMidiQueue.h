@@ -17,8 +17,9 @@ public:
     HostBoundMidiQueue() : ring ((size_t) kCapacity) {}
 
     // Stamped at nowMs (a millisecond counter that may wrap; a stamp earlier than the newest
-    // counts as the newest). Drops what is more than half a second older. False for an empty
-    // message or one longer than three bytes.
+    // counts as the newest). Drops what is more than half a second older. A channel message
+    // is taken as long as its status byte says; false for anything without a status byte or
+    // longer than three bytes.
     bool add (const juce::uint8* bytes, int size, juce::uint32 nowMs) noexcept;
     bool addEvent (const juce::MidiMessage& message, juce::uint32 nowMs) noexcept
     {
