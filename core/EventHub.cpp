@@ -73,7 +73,7 @@ void EventHub::exitScope (ScopeSlot* slot) noexcept
     if (slot == nullptr)
     {
         scopesWithoutSlot.fetch_sub (1);
-        notifier.wake();
+        notifier.nudge();
         return;
     }
     if (--slot->depth > 0)
@@ -82,11 +82,11 @@ void EventHub::exitScope (ScopeSlot* slot) noexcept
     const bool words = slot->postedWords, hostUpdates = slot->postedHostUpdates;
     slot->owner.store (nullptr, std::memory_order_release);
     if (words)
-        listenersDue.store (true, std::memory_order_release);
+        listenersDue.store (true);
     if (hostUpdates)
-        hostUpdatesDue.store (true, std::memory_order_release);
+        hostUpdatesDue.store (true);
     if (words || hostUpdates)
-        notifier.wake();
+        notifier.nudge();
 }
 
 //==============================================================================
@@ -128,7 +128,7 @@ void EventHub::defer (ScopeSlot* slot, Kind kind, juce::uint64 word) noexcept
         (isHostUpdate ? slot->postedHostUpdates : slot->postedWords) = true;
         return;
     }
-    (isHostUpdate ? hostUpdatesDue : listenersDue).store (true, std::memory_order_release);
+    (isHostUpdate ? hostUpdatesDue : listenersDue).store (true);
 }
 
 void EventHub::addLocked (Kind kind, juce::uint64 word)
@@ -153,8 +153,8 @@ void EventHub::takeDeferredLocked()
 
 int EventHub::runNotifier()
 {
-    const bool words = listenersDue.exchange (false, std::memory_order_acq_rel);
-    const bool hostUpdates = hostUpdatesDue.exchange (false, std::memory_order_acq_rel);
+    const bool words = listenersDue.exchange (false);
+    const bool hostUpdates = hostUpdatesDue.exchange (false);
     if (! words && ! hostUpdates)
         return -1;
 
@@ -166,7 +166,7 @@ int EventHub::runNotifier()
         handlerComp->announceHostUpdates();
     if (words)
         callListeners();
-    return -1;
+    return kNotifierLingerMs;
 }
 
 void EventHub::callListeners()

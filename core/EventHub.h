@@ -23,6 +23,9 @@ public:
     static constexpr int kEventQueueCapacity = 8192;
     // What host threads may leave for the notifier at once; beyond it their posts are dropped.
     static constexpr int kDeferredCapacity = 8192;
+    // After handing words on, the notifier looks again this soon by itself, so that blocks
+    // following one another need not wake it; then it sleeps until woken.
+    static constexpr int kNotifierLingerMs = 5;
 
     EventHub();
     ~EventHub();

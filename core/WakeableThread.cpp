@@ -27,9 +27,18 @@ void WakeableThread::run()
     juce::Thread::setCurrentThreadName (name);
     while (! shouldStop())
     {
-        const int sleepMs = task();
+        int sleepMs = task();
+        if (sleepMs < 0)
+        {
+            // From here on nudges wake the thread; one more look catches what came before.
+            idle.store (true);
+            sleepMs = task();
+            if (sleepMs >= 0)
+                idle.store (false);
+        }
         if (shouldStop())
             break;
         signal.wait (sleepMs);
+        idle.store (false);
     }
 }

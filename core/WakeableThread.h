@@ -22,6 +22,14 @@ public:
     ~WakeableThread();
 
     void wake() noexcept { signal.signal(); }
+    // Wakes the thread only when it sleeps without a time limit: one that will look again
+    // soon by itself is left alone, which spares the waker a system call. For tasks that
+    // look at what is due themselves each time they run.
+    void nudge() noexcept
+    {
+        if (idle.load())
+            signal.signal();
+    }
     // Asks the thread to end, wakes it and waits until it has. Safe to call more than once,
     // from any thread but its own.
     void stop();
@@ -35,6 +43,7 @@ private:
     const Task task;
     WakeSignal signal;
     std::atomic<bool> stopping { false };
+    std::atomic<bool> idle { false };   // sleeping, or about to sleep, until woken
     std::mutex joinMutex;
     std::thread thread;   // last: it starts once everything it uses exists
 

@@ -6,15 +6,19 @@ TEST (WakeableThread, RunsWhenWokenOrAtTheTimeItAskedForAndSleepsOtherwise)
     std::atomic<int> runs { 0 };
     std::atomic<int> askedMs { -1 };
     WakeableThread thread ("Quenda test", [&] { ++runs; return askedMs.load(); });
-    ASSERT_TRUE (waitUntil ([&] { return runs == 1; })); // once at the start
+    // At the start, and once more as it goes to sleep without a limit.
+    ASSERT_TRUE (waitUntil ([&] { return runs == 2; }));
 
     // Nothing happens: it sleeps. (A thread that looked on its own would have run by now.)
     juce::Thread::sleep (50);
-    EXPECT_EQ (runs, 1);
+    EXPECT_EQ (runs, 2);
+
+    thread.nudge(); // sleeping without a limit: a nudge wakes it
+    ASSERT_TRUE (waitUntil ([&] { return runs == 4; }));
 
     askedMs = 5;
     thread.wake();
-    ASSERT_TRUE (waitUntil ([&] { return runs >= 3; })); // woken, then again 5 ms later unasked
+    ASSERT_TRUE (waitUntil ([&] { return runs >= 7; })); // woken, then every 5 ms unasked
     askedMs = -1;
     thread.stop();
     const int afterStop = runs;
