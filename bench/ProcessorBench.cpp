@@ -70,3 +70,67 @@ static void ProcessBlock512ClockRunning (benchmark::State& state)
     p.getMidiState().selectMidiOutputPort (0);
 }
 BENCHMARK (ProcessBlock512ClockRunning);
+
+// The host path as the VST3 wrapper drives it: parameter changes set before the block, then
+// the block. Arg 0 is a controller value (one message), arg 1 the pan (controller 10 and a
+// remote-control block); both post a parameter word for the editor.
+static void HostSetParameterThenBlock (benchmark::State& state)
+{
+    auto sim = std::dynamic_pointer_cast<SimMidiBackend> (getMidiDeviceBackendOverride());
+    auto out = sim->output ("Bench Out") != nullptr ? sim->output ("Bench Out") : sim->addOutput ("Bench Out");
+    out->keepMessages = false;
+
+    QuendaAudioProcessor p;
+    p.getMidiState().selectMidiOutputPort (sim->getOutputs().size());
+    p.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    const int index = state.range (0) == 0 ? 256 + 74 : 9;
+    juce::Array<juce::uint32> words;
+    juce::Array<juce::uint64> params;
+
+    int v = 0;
+    for (auto _ : state)
+    {
+        p.setParameter (index, (float) (v++ % 128) / 127.0f);
+        p.processBlock (buffer, midi);
+        state.PauseTiming();
+        p.getMidiState().takeEvents (words, params);
+        state.ResumeTiming();
+    }
+    p.getMidiState().selectMidiOutputPort (0);
+}
+BENCHMARK (HostSetParameterThenBlock)->Arg (0)->Arg (1);
+
+// A flood from the instrument: n notes (one status byte on the wire, running status) reach
+// the host-bound queue with no block in between, then one block hands them to the host.
+static void FloodFromInstrumentThenOneBlock (benchmark::State& state)
+{
+    QuendaAudioProcessor p;
+    auto& midiState = p.getMidiState();
+    const int n = (int) state.range (0);
+    std::vector<juce::MidiMessage> notes;
+    notes.reserve ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        notes.push_back (juce::MidiMessage::noteOn (1, i % 128, (juce::uint8) ((i & 1) != 0 ? 0 : 100)));
+
+    juce::MidiBuffer midi;
+    juce::Array<juce::uint32> words;
+    juce::Array<juce::uint64> params;
+    int handed = 0;
+    for (auto _ : state)
+    {
+        for (const auto& m : notes)
+            midiState.handleIncomingMidiMessage (nullptr, m);
+        p.exchangeMidiWithHost (midi, 512);
+        state.PauseTiming();
+        handed = midi.getNumEvents();
+        midi.clear();
+        midiState.takeEvents (words, params);
+        midiState.resetHostMidi();
+        state.ResumeTiming();
+    }
+    state.counters["handed to host"] = (double) handed;
+    state.SetItemsProcessed ((int64_t) state.iterations() * n);
+}
+BENCHMARK (FloodFromInstrumentThenOneBlock)->Arg (24577)->Arg (223000)->Iterations (1)->Unit (benchmark::kMillisecond);

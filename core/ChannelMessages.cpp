@@ -115,18 +115,16 @@ void MidiCntrState::queueHostMessage (const juce::uint8* bytes, int size)
         return;
 
     const juce::ScopedLock sl (hostBoundLock);
-    const juce::uint32 now = hostQueueClock();
-    // Stamps count from the moment the queue last became non-empty, so they stay small
-    // positive numbers however long the machine has been running; only their distances count.
-    if (hostBoundQueue.isEmpty())
-        hostQueueBase = now - (juce::uint32) kHostQueueSpanMs;
-    const int stamp = (int) (now - hostQueueBase);
-    hostBoundQueue.addEvent (bytes, size, stamp);
+    hostBoundQueue.add (bytes, size, hostQueueClock());
+}
 
-    // Anything older than half a second is dropped.
-    const int oldest = stamp - kHostQueueSpanMs;
-    if (oldest > 0 && hostBoundQueue.getFirstEventTime() < oldest)
-        hostBoundQueue.clear (0, oldest);
+bool MidiCntrState::moveHostBoundMidiInto (juce::MidiBuffer& hostMidi, int numSamples)
+{
+    const juce::ScopedTryLock sl (hostBoundLock);
+    if (! sl.isLocked())
+        return false;
+    hostBoundQueue.moveInto (hostMidi, numSamples);
+    return true;
 }
 
 void MidiCntrState::queueNoteOnForHost (int channel, int note, int velocity)

@@ -1,7 +1,19 @@
 #include "core/EventHub.h"
 #include "core/EventWords.h"
 
-EventHub::EventHub() : handlerComp (std::make_unique<HandlerComp>())
+namespace
+{
+juce::uint64 hostUpdateWord (int index, int value) noexcept
+{
+    return ((juce::uint64) (juce::uint32) index << 32) | (juce::uint32) value;
+}
+int hostUpdateIndexOf (juce::uint64 word) noexcept { return (int) (juce::uint32) (word >> 32); }
+int hostUpdateValueOf (juce::uint64 word) noexcept { return (int) (juce::uint32) word; }
+} // namespace
+
+EventHub::EventHub()
+    : handlerComp (std::make_unique<HandlerComp>()),
+      notifier ("Quenda events", [this] { return runNotifier(); })
 {
     // Room for the updates of a busy stretch, so queuing rarely allocates.
     pendingHostIndexes.ensureStorageAllocated (256);
@@ -10,58 +22,156 @@ EventHub::EventHub() : handlerComp (std::make_unique<HandlerComp>())
 
 EventHub::~EventHub()
 {
+    notifier.stop();
     const juce::ScopedLock callLock (listenerCallLock);
     const juce::ScopedLock sl (queueLock);
     listeners.clear();
 }
 
 //==============================================================================
-// The owner is kept by thread id rather than in a thread-local variable: in a plug-in
-// loaded at run time the first touch of a thread-local can allocate.
-EventHub::BlockScope::BlockScope (EventHub& h) noexcept
-    : hub (h), previous (hub.blockThread.exchange (juce::Thread::getCurrentThreadId()))
-{
-}
+EventHub::BlockScope::BlockScope (EventHub& h) noexcept : hub (h), slot (hub.enterScope()) {}
 
 EventHub::BlockScope::~BlockScope()
 {
-    hub.blockThread.store (previous);
-    if (hub.deferredWakeUp.exchange (false))
-        hub.notifyListeners (false);
+    hub.exitScope (slot);
+}
+
+EventHub::ScopeSlot* EventHub::findScope() const noexcept
+{
+    const auto self = juce::Thread::getCurrentThreadId();
+    for (auto& slot : scopes)
+        if (slot.owner.load (std::memory_order_acquire) == self)
+            return const_cast<ScopeSlot*> (&slot);
+    return nullptr;
+}
+
+EventHub::ScopeSlot* EventHub::enterScope() noexcept
+{
+    if (auto* own = findScope())
+    {
+        ++own->depth;
+        return own;
+    }
+    const auto self = juce::Thread::getCurrentThreadId();
+    for (auto& slot : scopes)
+    {
+        juce::Thread::ThreadID free = nullptr;
+        if (slot.owner.compare_exchange_strong (free, self, std::memory_order_acq_rel))
+        {
+            slot.depth = 1;
+            slot.postedWords = slot.postedHostUpdates = false;
+            return &slot;
+        }
+    }
+    // More threads in scopes than slots: every post defers until this scope closes.
+    scopesWithoutSlot.fetch_add (1);
+    return nullptr;
+}
+
+void EventHub::exitScope (ScopeSlot* slot) noexcept
+{
+    if (slot == nullptr)
+    {
+        scopesWithoutSlot.fetch_sub (1);
+        notifier.nudge();
+        return;
+    }
+    if (--slot->depth > 0)
+        return;
+
+    const bool words = slot->postedWords, hostUpdates = slot->postedHostUpdates;
+    slot->owner.store (nullptr, std::memory_order_release);
+    if (words)
+        listenersDue.store (true);
+    if (hostUpdates)
+        hostUpdatesDue.store (true);
+    if (words || hostUpdates)
+        notifier.nudge();
 }
 
 //==============================================================================
-void EventHub::wakeListeners()
+void EventHub::post (Kind kind, juce::uint64 word)
 {
-    if (blockThread.load() == juce::Thread::getCurrentThreadId())
-        deferredWakeUp = true;
+    if (auto* slot = findScope())
+    {
+        defer (slot, kind, word);
+        return;
+    }
+    if (scopesWithoutSlot.load() > 0)
+    {
+        defer (nullptr, kind, word);
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (queueLock);
+        // What this thread left in the ring before comes first.
+        takeDeferredLocked();
+        addLocked (kind, word);
+    }
+    if (kind == Kind::hostUpdate)
+        handlerComp->announceHostUpdates();
     else
-        notifyListeners (true);
+        callListeners();
 }
 
-void EventHub::notifyListeners (bool mayWait)
+void EventHub::defer (ScopeSlot* slot, Kind kind, juce::uint64 word) noexcept
 {
-    notificationPending = true;
-    for (;;)
+    if (! deferred.push ({ word, kind }))
     {
-        if (mayWait)
-            listenerCallLock.enter();
-        else if (! listenerCallLock.tryEnter())
-            return; // the holder sees the pending flag once it has finished, and calls again
-
-        notificationPending = false;
-        callListeners();
-        listenerCallLock.exit();
-
-        // A thread that could not wait may have asked meanwhile.
-        if (! notificationPending)
-            return;
-        mayWait = false;
+        dropped.fetch_add (1, std::memory_order_relaxed);
+        return;
     }
+    const bool isHostUpdate = kind == Kind::hostUpdate;
+    if (slot != nullptr)
+    {
+        (isHostUpdate ? slot->postedHostUpdates : slot->postedWords) = true;
+        return;
+    }
+    (isHostUpdate ? hostUpdatesDue : listenersDue).store (true);
+}
+
+void EventHub::addLocked (Kind kind, juce::uint64 word)
+{
+    switch (kind)
+    {
+        case Kind::status:          statusQueue.add ((juce::uint32) word); break;
+        case Kind::parameterChange: parameterChangeQueue.add (word); break;
+        case Kind::hostUpdate:
+            pendingHostIndexes.add (hostUpdateIndexOf (word));
+            pendingHostValues.add (hostUpdateValueOf (word));
+            break;
+    }
+}
+
+void EventHub::takeDeferredLocked()
+{
+    Deferred item;
+    while (deferred.pop (item))
+        addLocked (item.kind, item.word);
+}
+
+int EventHub::runNotifier()
+{
+    const bool words = listenersDue.exchange (false);
+    const bool hostUpdates = hostUpdatesDue.exchange (false);
+    if (! words && ! hostUpdates)
+        return -1;
+
+    {
+        const juce::ScopedLock sl (queueLock);
+        takeDeferredLocked();
+    }
+    if (hostUpdates)
+        handlerComp->announceHostUpdates();
+    if (words)
+        callListeners();
+    return kNotifierLingerMs;
 }
 
 void EventHub::callListeners()
 {
+    const juce::ScopedLock callLock (listenerCallLock);
     int count;
     {
         const juce::ScopedLock sl (queueLock);
@@ -80,22 +190,10 @@ void EventHub::callListeners()
     }
 }
 
-void EventHub::postStatus (juce::uint32 word)
-{
-    {
-        const juce::ScopedLock sl (queueLock);
-        statusQueue.add (word);
-    }
-    wakeListeners();
-}
-
+//==============================================================================
 void EventHub::postParameterChange (int index, int value)
 {
-    {
-        const juce::ScopedLock sl (queueLock);
-        parameterChangeQueue.add (eventword::parameterChange (index, value));
-    }
-    wakeListeners();
+    post (Kind::parameterChange, eventword::parameterChange (index, value));
 }
 
 void EventHub::takeEvents (juce::Array<juce::uint32>& statusWords, juce::Array<juce::uint64>& parameterWords)
@@ -106,6 +204,7 @@ void EventHub::takeEvents (juce::Array<juce::uint32>& statusWords, juce::Array<j
     statusWords.ensureStorageAllocated (kEventQueueCapacity);
     parameterWords.ensureStorageAllocated (kEventQueueCapacity);
     const juce::ScopedLock sl (queueLock);
+    takeDeferredLocked();
     statusQueue.moveTo (statusWords);
     parameterChangeQueue.moveTo (parameterWords);
 }
@@ -127,12 +226,7 @@ void EventHub::removeStateListener (stateListener* listener)
 //==============================================================================
 void EventHub::queueHostParameterUpdate (int index, int value)
 {
-    {
-        const juce::ScopedLock sl (queueLock);
-        pendingHostIndexes.add (index);
-        pendingHostValues.add (value);
-    }
-    handlerComp->sendChangeMessage();
+    post (Kind::hostUpdate, hostUpdateWord (index, value));
 }
 
 void EventHub::takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values)
@@ -140,6 +234,7 @@ void EventHub::takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& val
     indexes.clearQuick();
     values.clearQuick();
     const juce::ScopedLock sl (queueLock);
+    takeDeferredLocked();
     indexes.addArray (pendingHostIndexes);
     values.addArray (pendingHostValues);
     pendingHostIndexes.clearQuick();

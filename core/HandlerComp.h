@@ -2,14 +2,29 @@
 #include "core/JuceIncludes.h"
 
 // Tells the processor, through its change message, that host parameter updates are pending.
-class HandlerComp : public juce::Component, public juce::ChangeBroadcaster
+class HandlerComp : public juce::Component, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
     HandlerComp() = default;
+    ~HandlerComp() override { cancelPendingUpdate(); }
+
+    // From any thread but the audio thread (it may take a lock and write to the message
+    // queue): the change message follows on the message thread, once for several calls.
+    void announceHostUpdates() { triggerAsyncUpdate(); }
+    // Message thread: delivers an announcement still pending now.
+    void deliverPendingAnnouncement()
+    {
+        handleUpdateNowIfNeeded();
+        dispatchPendingMessages();
+    }
+
+private:
+    // The listener list is read here, on the message thread, where it is changed.
+    void handleAsyncUpdate() override { sendSynchronousChangeMessage(); }
 };
 
-// MidiCntrState's listener interface: called on a thread that posted (for the audio thread,
-// once at the end of its block), so it must only schedule work.
+// MidiCntrState's listener interface: called on the thread that posted, or for words posted
+// by the audio thread on the MIDI state's notifier thread, so it must only schedule work.
 class stateListener
 {
 public:

@@ -8,8 +8,6 @@
 
 MidiCntrState::MidiCntrState()
 {
-    // Half a second of a busy player, so queuing for the host rarely allocates under the lock.
-    hostBoundQueue.ensureSize (8192);
     hostQueueClock = [] { return juce::Time::getMillisecondCounter(); };
     initialise();
 }

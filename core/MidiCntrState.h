@@ -1,6 +1,7 @@
 #pragma once
 #include "core/ChannelListBuffers.h"
 #include "core/EventHub.h"
+#include "core/HostBoundMidiQueue.h"
 #include "core/MidiPortsControl.h"
 #include "core/ParameterMap.h"
 #include "core/PlugBank.h"
@@ -180,14 +181,19 @@ public:
     bool isPortScanActive() const noexcept        { return portScanActive.load(); }
     void setPortScanActive (bool on) noexcept     { portScanActive.store (on); }
 
-    // MIDI for the host, collected from the instrument and handed out by the audio thread:
-    // fn (juce::MidiBuffer&) runs under the queue's lock, which is never held for long.
+    // MIDI for the host, collected from the instrument and handed out by the audio thread.
+    // fn (HostBoundMidiQueue&) runs under the queue's lock, which is held for constant time
+    // by the threads that add; not for the audio thread, which uses moveHostBoundMidiInto.
     template <typename Fn>
     void withHostBoundQueue (Fn&& fn)
     {
         const juce::ScopedLock sl (hostBoundLock);
         fn (hostBoundQueue);
     }
+    // The audio thread: spreads the waiting messages over the block into the host's (empty)
+    // buffer. Never waits: while another thread is adding just then, they wait for the next
+    // block (false).
+    bool moveHostBoundMidiInto (juce::MidiBuffer& hostMidi, int numSamples);
 
     //==============================================================================
     // What the plug-in sends to the instrument (ParameterTransmission.cpp, ChannelMessages.cpp).
@@ -246,7 +252,7 @@ public:
     void sendClockBlock (const juce::MidiBuffer& buffer, double rate);
 
     // MIDI for the host: time-stamped in milliseconds, trimmed to the last half second.
-    static constexpr int kHostQueueSpanMs = 500;
+    static constexpr int kHostQueueSpanMs = (int) HostBoundMidiQueue::kSpanMs;
     void queueMessageForHost (const juce::MidiMessage& message);
     void queueNoteOnForHost (int channel, int note, int velocity);
     void queueNoteOffForHost (int channel, int note);
@@ -309,7 +315,7 @@ private:
     std::atomic<juce::uint8> supportedModel { 0 };
     // Input thread only.
     SysexAssembler reassembly { (size_t) instrument::kMaxIncomingSysexBytes };
-    juce::MidiBuffer hostBoundQueue;
+    HostBoundMidiQueue hostBoundQueue;
     juce::CriticalSection hostBoundLock;
 
     // Transmission and part state.
@@ -318,7 +324,6 @@ private:
     std::array<std::atomic<int>, 6> lastRemoteBlock {};
     std::array<juce::CriticalSection, 16> partLocks;
     std::function<juce::uint32()> hostQueueClock;
-    juce::uint32 hostQueueBase = 0;   // the clock when the queue last became non-empty
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
 };

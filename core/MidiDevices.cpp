@@ -1,39 +1,5 @@
 #include "core/MidiDevices.h"
 #include "core/MidiOutputDelivery.h"
-#include <algorithm>
-
-void TimedMidiQueue::add (const juce::uint8* data, int size, double timeMs)
-{
-    if (data == nullptr || size <= 0)
-        return;
-
-    Event event;
-    event.timeMs = timeMs;
-    event.size = size;
-    if (size <= kInlineBytes)
-        std::memcpy (event.bytes, data, (size_t) size);
-    else
-    {
-        event.longBytes.malloc ((size_t) size);
-        std::memcpy (event.longBytes.get(), data, (size_t) size);
-    }
-
-    const auto later = std::upper_bound (pending.begin(), pending.end(), timeMs,
-                                         [] (double t, const Event& e) { return t < e.timeMs; });
-    pending.insert (later, std::move (event));
-}
-
-bool TimedMidiQueue::popDue (double nowMs, juce::MidiMessage& message)
-{
-    if (pending.empty() || pending.front().timeMs > nowMs)
-        return false;
-    const auto& first = pending.front();
-    // Copy-assigned: JUCE's move assignment would leak a long message the target held.
-    const juce::MidiMessage due (first.data(), first.size, first.timeMs);
-    message = due;
-    pending.erase (pending.begin());
-    return true;
-}
 
 namespace
 {

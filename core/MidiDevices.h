@@ -1,7 +1,6 @@
 #pragma once
 #include "core/JuceIncludes.h"
 #include <memory>
-#include <vector>
 
 // The thin layer between the port control and the system's MIDI devices. The plug-in uses
 // JUCE's devices; tests put simulated ones in their place.
@@ -55,34 +54,3 @@ std::shared_ptr<MidiDeviceBackend> makeJuceMidiBackend();
 std::shared_ptr<MidiDeviceBackend> defaultMidiDeviceBackend();
 void setMidiDeviceBackendOverride (std::shared_ptr<MidiDeviceBackend> backend);
 std::shared_ptr<MidiDeviceBackend> getMidiDeviceBackendOverride();
-
-// Timed messages waiting for delivery, in time order (equal times keep their sending order).
-// Storage is reserved up front and messages of up to kInlineBytes are kept in place, so that
-// queueing clock bytes, channel messages and short instrument messages never allocates.
-class TimedMidiQueue
-{
-public:
-    static constexpr int kInlineBytes = 32;
-
-    explicit TimedMidiQueue (size_t reserved = 4096) { pending.reserve (reserved); }
-
-    void add (const juce::uint8* data, int size, double timeMs);
-    bool isEmpty() const noexcept { return pending.empty(); }
-    size_t size() const noexcept { return pending.size(); }
-    double nextTime() const noexcept { return pending.empty() ? 0.0 : pending.front().timeMs; }
-    // Hands out the first message when it is due at nowMs; false when nothing is due.
-    bool popDue (double nowMs, juce::MidiMessage& message);
-
-private:
-    struct Event
-    {
-        double timeMs = 0.0;
-        int size = 0;
-        juce::uint8 bytes[kInlineBytes] = {};
-        juce::HeapBlock<juce::uint8> longBytes;
-
-        const juce::uint8* data() const noexcept { return size <= kInlineBytes ? bytes : longBytes.get(); }
-    };
-
-    std::vector<Event> pending;
-};

@@ -96,16 +96,14 @@ bool DueMidiQueue::popDue (double nowMs, OutgoingMidi& message)
 
 //==============================================================================
 MidiOutputDelivery::MidiOutputDelivery (SendFunction sendFunction, Clock clockFunction, size_t capacity)
-    : juce::Thread ("Quenda MIDI output"), send (std::move (sendFunction)), clock (std::move (clockFunction)), ring (capacity)
+    : send (std::move (sendFunction)), clock (std::move (clockFunction)), ring (capacity),
+      thread ("Quenda MIDI out", [this] { return deliverDue(); })
 {
-    startThread (juce::Thread::Priority::high);
 }
 
 MidiOutputDelivery::~MidiOutputDelivery()
 {
-    signalThreadShouldExit();
-    notify();
-    stopThread (5000);
+    thread.stop();
 }
 
 bool MidiOutputDelivery::post (OutgoingMidi& message) noexcept
@@ -115,7 +113,7 @@ bool MidiOutputDelivery::post (OutgoingMidi& message) noexcept
         ++dropped;
         return false;
     }
-    notify();
+    thread.wake();
     return true;
 }
 
@@ -136,30 +134,25 @@ void MidiOutputDelivery::deliver (const OutgoingMidi& message)
 
     // Slices go out back to back; what arrives meanwhile waits in the queue, so the senders
     // never find the ring full while a slow device takes its time over a long message.
-    for (int offset = 0; offset < message.size && ! threadShouldExit(); offset += message.sliceSize)
+    for (int offset = 0; offset < message.size && ! thread.shouldStop(); offset += message.sliceSize)
     {
         send (data + offset, juce::jmin (message.sliceSize, message.size - offset));
         takeFromRing();
     }
 }
 
-void MidiOutputDelivery::run()
+int MidiOutputDelivery::deliverDue()
 {
-    OutgoingMidi due;
-    while (! threadShouldExit())
+    while (! thread.shouldStop())
     {
         takeFromRing();
         const double now = clock();
-        if (pending.popDue (now, due))
-        {
-            deliver (due);
-            continue;
-        }
-
-        // Sleeps until the next message is due, or until a sender hands over a new one.
-        const int waitMs = pending.isEmpty() ? 100 : juce::jlimit (1, 100, (int) std::ceil (pending.nextTime() - now));
-        wait (waitMs);
+        if (! pending.popDue (now, due))
+            // Sleeps until the next message is due, or until a sender hands over a new one.
+            return pending.isEmpty() ? -1 : juce::jlimit (1, 100, (int) std::ceil (pending.nextTime() - now));
+        deliver (due);
     }
+    return -1;
 }
 
 //==============================================================================

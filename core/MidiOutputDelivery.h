@@ -1,5 +1,6 @@
 #pragma once
 #include "core/MidiDevices.h"
+#include "core/WakeableThread.h"
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -74,7 +75,7 @@ private:
 // return at once; only this thread waits for the device, and it slices long messages itself
 // while it keeps taking new ones off the ring. The device call and the clock are given, so
 // tests run the real thread against a slow device and a clock they move themselves.
-class MidiOutputDelivery : private juce::Thread
+class MidiOutputDelivery
 {
 public:
     using SendFunction = std::function<void (const juce::uint8* data, int size)>;
@@ -83,19 +84,20 @@ public:
     static constexpr size_t kDefaultCapacity = 4096;
 
     MidiOutputDelivery (SendFunction send, Clock clock, size_t capacity = kDefaultCapacity);
-    // Stops the thread; what is still waiting is dropped with the output.
-    ~MidiOutputDelivery() override;
+    // Stops and joins the thread; what is still waiting is dropped with the output.
+    ~MidiOutputDelivery();
 
-    // Never waits and never allocates. False (and counted) only when the ring is full, that is
-    // when the device has stopped taking data for thousands of messages.
+    // Never waits, locks or allocates. False (and counted) only when the ring is full, that
+    // is when the device has stopped taking data for thousands of messages.
     bool post (OutgoingMidi& message) noexcept;
     // Lets the thread look at the clock again (tests move their clock without it knowing).
-    void wake() noexcept { notify(); }
+    void wake() noexcept { thread.wake(); }
     double now() const { return clock(); }
     int getNumDropped() const noexcept { return dropped.load(); }
 
 private:
-    void run() override;
+    // The thread's task: delivers what is due; returns how long it may sleep.
+    int deliverDue();
     void takeFromRing();
     void deliver (const OutgoingMidi& message);
 
@@ -103,8 +105,11 @@ private:
     Clock clock;
     OutgoingMidiRing ring;
     DueMidiQueue pending;
-    OutgoingMidi taken;
+    OutgoingMidi taken, due;
     std::atomic<int> dropped { 0 };
+    WakeableThread thread;   // last: it starts once everything it uses exists
+
+    JUCE_DECLARE_NON_COPYABLE (MidiOutputDelivery)
 };
 
 // An output that hands every message to a delivery thread of its own, which calls the device

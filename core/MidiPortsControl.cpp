@@ -1,21 +1,49 @@
 #include "core/MidiPortsControl.h"
 #include "model/InstrumentMessage.h"
+#include <thread>
 
-MIDI_PORTS_Control::MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> deviceBackend)
+MIDI_PORTS_Control::MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> deviceBackend, HoldBackRunner runner)
     : backend (deviceBackend != nullptr ? std::move (deviceBackend) : makeJuceMidiBackend())
 {
+    if (runner == HoldBackRunner::ownThread)
+        holdBackThread = std::make_unique<WakeableThread> ("Quenda holdback", [this] { return runHoldBack(); });
 }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
-    stopTimer();
+    // The hold-back sends through the output: it ends before anything closes.
+    holdBackThread.reset();
     closeDevice (true, getOpenInputIndex());
     closeDevice (false, getOpenOutputIndex());
 
     DeviceList inputs, outputs;
-    const juce::ScopedLock sl (deviceLock);
-    inputs.swapWith (inputDevices);
-    outputs.swapWith (outputDevices);
+    {
+        const juce::ScopedLock sl (deviceLock);
+        inputs.swapWith (inputDevices);
+        outputs.swapWith (outputDevices);
+    }
+    retireActiveOutput();
+}
+
+//==============================================================================
+MIDI_PORTS_Control::OutputInUse::OutputInUse (const MIDI_PORTS_Control& owner) noexcept : ports (owner)
+{
+    // Counted before the output is read: the retiring thread sees the count, or this sees none.
+    ports.sendsInFlight.fetch_add (1);
+    device = ports.activeOutput.load();
+}
+
+MIDI_PORTS_Control::OutputInUse::~OutputInUse()
+{
+    ports.sendsInFlight.fetch_sub (1);
+}
+
+void MIDI_PORTS_Control::retireActiveOutput()
+{
+    activeOutput.store (nullptr);
+    // A send holds the output for the time it takes to hand a message to its delivery thread.
+    while (sendsInFlight.load() != 0)
+        std::this_thread::yield();
 }
 
 //==============================================================================
@@ -42,49 +70,47 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
     DeviceList released;
     std::vector<std::unique_ptr<MidiInputDevice>> closedInputs;
     std::vector<std::unique_ptr<MidiOutputDevice>> closedOutputs;
-    const juce::ScopedLock sl (deviceLock);
-    auto& list = isInput ? inputDevices : outputDevices;
-    auto& openIndex = isInput ? openInputIndex : openOutputIndex;
-
-    DeviceList rebuilt;
-    for (const auto& device : available)
     {
-        MidiDeviceListEntry::Ptr entry;
-        for (auto* old : list)
-            if (old->info.name == device.name && old->info.identifier == device.identifier && ! rebuilt.contains (old))
+        const juce::ScopedLock sl (deviceLock);
+        auto& list = isInput ? inputDevices : outputDevices;
+        auto& openIndex = isInput ? openInputIndex : openOutputIndex;
+
+        DeviceList rebuilt;
+        for (const auto& device : available)
+        {
+            MidiDeviceListEntry::Ptr entry;
+            for (auto* old : list)
+                if (old->info.name == device.name && old->info.identifier == device.identifier && ! rebuilt.contains (old))
+                {
+                    entry = old;
+                    break;
+                }
+            rebuilt.add (entry != nullptr ? entry : MidiDeviceListEntry::Ptr (new MidiDeviceListEntry (device)));
+        }
+
+        auto* openEntry = list[openIndex].get();
+        released.swapWith (list);
+        list.swapWith (rebuilt);
+
+        // Devices no longer listed are closed now, even while someone still holds their entry.
+        for (auto* gone : released)
+            if (! list.contains (gone))
             {
-                entry = old;
-                break;
+                if (gone->input != nullptr)
+                    closedInputs.push_back (std::move (gone->input));
+                if (gone->output != nullptr)
+                    closedOutputs.push_back (std::move (gone->output));
             }
-        rebuilt.add (entry != nullptr ? entry : MidiDeviceListEntry::Ptr (new MidiDeviceListEntry (device)));
+
+        // The open device keeps its entry; when it has gone from the system its port is closed.
+        openIndex = openEntry != nullptr ? list.indexOf (openEntry) : -1;
+        if (openIndex < 0)
+            (isInput ? inputOpen : outputOpen) = false;
     }
 
-    auto* openEntry = list[openIndex].get();
-    released.swapWith (list);
-    list.swapWith (rebuilt);
-
-    // Devices no longer listed are closed now, even while someone still holds their entry.
-    for (auto* gone : released)
-        if (! list.contains (gone))
-        {
-            if (gone->input != nullptr)
-                closedInputs.push_back (std::move (gone->input));
-            if (gone->output != nullptr)
-                closedOutputs.push_back (std::move (gone->output));
-        }
-
-    // The open device keeps its entry; when it has gone from the system its port is closed.
-    openIndex = openEntry != nullptr ? list.indexOf (openEntry) : -1;
-    if (openIndex < 0)
-    {
-        if (isInput)
-            inputOpen = false;
-        else
-        {
-            outputOpen = false;
-            activeOutput = nullptr;
-        }
-    }
+    for (const auto& output : closedOutputs)
+        if (activeOutput.load() == output.get())
+            retireActiveOutput();
 }
 
 int MIDI_PORTS_Control::getNumDevices (bool isInput) const
@@ -149,8 +175,8 @@ bool MIDI_PORTS_Control::openOutput (int index)
         const juce::ScopedLock sl (deviceLock);
         openOutputIndex = -1;
         outputOpen = false;
-        activeOutput = nullptr;
     }
+    retireActiveOutput();
 
     auto entry = getEntry (false, index);
     if (entry == nullptr)
@@ -160,13 +186,16 @@ bool MIDI_PORTS_Control::openOutput (int index)
     if (device == nullptr)
         return false;
 
+    // An output left on the entry (the list was rebuilt meanwhile) goes once no send uses it.
     std::unique_ptr<MidiOutputDevice> previous;
-    const juce::ScopedLock sl (deviceLock);
-    previous = std::move (entry->output);
-    entry->output = std::move (device);
-    openOutputIndex = outputDevices.indexOf (entry.get());
-    activeOutput = openOutputIndex >= 0 ? entry->output.get() : nullptr;
-    outputOpen = activeOutput != nullptr;
+    {
+        const juce::ScopedLock sl (deviceLock);
+        previous = std::move (entry->output);
+        entry->output = std::move (device);
+        openOutputIndex = outputDevices.indexOf (entry.get());
+        activeOutput.store (openOutputIndex >= 0 ? entry->output.get() : nullptr);
+        outputOpen = activeOutput.load() != nullptr;
+    }
     return outputOpen;
 }
 
@@ -192,13 +221,10 @@ void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
         else
         {
             output = std::move (entry->output);
-            if (activeOutput != nullptr && activeOutput == output.get())
-                activeOutput = nullptr;
             if (index == openOutputIndex)
             {
                 openOutputIndex = -1;
                 outputOpen = false;
-                activeOutput = nullptr;
             }
         }
     }
@@ -206,6 +232,8 @@ void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
     // Outside the lock: stopping an input waits for its callback, which may be sending.
     if (input != nullptr)
         input->stop();
+    if (output != nullptr && activeOutput.load() == output.get())
+        retireActiveOutput();
 }
 
 //==============================================================================
@@ -230,9 +258,9 @@ void MIDI_PORTS_Control::sendBytesAt (const juce::uint8* data, int size, double 
 {
     if (! outputOpen)
         return;
-    const juce::ScopedLock sl (deviceLock);
-    if (activeOutput != nullptr)
-        activeOutput->sendAt (data, size, timeMs);
+    const OutputInUse output (*this);
+    if (output.get() != nullptr)
+        output.get()->sendAt (data, size, timeMs);
 }
 
 void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
@@ -240,10 +268,10 @@ void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
     if (! outputOpen)
         return;
     const double start = backend->nowMs();
-    const juce::ScopedLock sl (deviceLock);
-    if (activeOutput != nullptr)
+    const OutputInUse output (*this);
+    if (output.get() != nullptr)
         for (const auto event : buffer)
-            activeOutput->sendAt (event.data, event.numBytes, start + event.samplePosition);
+            output.get()->sendAt (event.data, event.numBytes, start + event.samplePosition);
 }
 
 void MIDI_PORTS_Control::sendChannelMessages (const juce::uint8* messages, int count, int delayMs)
@@ -251,25 +279,23 @@ void MIDI_PORTS_Control::sendChannelMessages (const juce::uint8* messages, int c
     if (! outputOpen || messages == nullptr || count <= 0)
         return;
     const double time = backend->nowMs() + juce::jmax (0, delayMs);
-    const juce::ScopedLock sl (deviceLock);
-    if (activeOutput != nullptr)
+    const OutputInUse output (*this);
+    if (output.get() != nullptr)
         for (int i = 0; i < count; ++i)
-            activeOutput->sendAt (messages + 3 * i, 3, time);
+            output.get()->sendAt (messages + 3 * i, 3, time);
 }
 
 void MIDI_PORTS_Control::sendAtTime (const juce::MidiBuffer& buffer, double sampleRate, int latencyMs)
 {
     if (! outputOpen || sampleRate <= 0.0)
         return;
-    // The device lock is only ever held for list bookkeeping and for handing a message to the
-    // output's delivery thread, never across device I/O, so waiting for it is brief.
-    const juce::ScopedLock sl (deviceLock);
-    if (activeOutput == nullptr)
+    const OutputInUse output (*this);
+    if (output.get() == nullptr)
         return;
     const double start = backend->nowMs() + latencyMs;
     const double msPerSample = 1000.0 / sampleRate;
     for (const auto event : buffer)
-        activeOutput->sendAt (event.data, event.numBytes, start + msPerSample * event.samplePosition);
+        output.get()->sendAt (event.data, event.numBytes, start + msPerSample * event.samplePosition);
 }
 
 void MIDI_PORTS_Control::sendSysex (juce::MemoryBlock bytes)
@@ -290,9 +316,9 @@ void MIDI_PORTS_Control::sendSysexBytes (const juce::uint8* data, size_t size)
 
     // Long messages go out at once in raw slices, cut on the output's delivery thread, so no
     // sender waits while a slow device takes them; timed messages due later follow the last slice.
-    const juce::ScopedLock sl (deviceLock);
-    if (activeOutput != nullptr)
-        activeOutput->sendSlicesNow (data, size, kSysexSliceBytes);
+    const OutputInUse output (*this);
+    if (output.get() != nullptr)
+        output.get()->sendSlicesNow (data, size, kSysexSliceBytes);
 }
 
 void MIDI_PORTS_Control::sendFramedSysex (const juce::MemoryBlock& body)
@@ -325,66 +351,47 @@ void MIDI_PORTS_Control::queueThrottled (int slot, int high, int low)
     if (! juce::isPositiveAndBelow (slot, 16))
         return;
 
+    bool holdBack = false, wasRunning = false;
     {
-        const juce::ScopedLock sl (holdBackLock);
+        const juce::SpinLock::ScopedLockType sl (holdBackLock);
         slotHigh[slot] = (juce::uint8) (high & 0x7f);
         slotLow[slot] = (juce::uint8) (low & 0x7f);
 
         if (slotPending[slot] != 0)
         {
             holdBackDeadline = backend->nowMs() + kHoldBackMs;
-            const bool wasRunning = holdBackRunning;
-            holdBackRunning = true;
-            startHoldBackTimer();
-            if (wasRunning)
-                return;
+            wasRunning = holdBackRunning;
+            holdBackRunning = holdBack = true;
         }
-        slotPending[slot] = 1;
+        if (! wasRunning)
+            slotPending[slot] = 1;
     }
+
+    if (holdBack && holdBackThread != nullptr)
+        holdBackThread->wake();
+    if (wasRunning)
+        return;
 
     const juce::uint8 body[] = { 0x20, (juce::uint8) slot, (juce::uint8) (high & 0x7f), (juce::uint8) (low & 0x7f) };
     sendFramedBytes (body, sizeof (body));
 }
 
-void MIDI_PORTS_Control::startHoldBackTimer()
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        startTimer (kHoldBackMs);
-    else
-        triggerAsyncUpdate();
-}
-
-void MIDI_PORTS_Control::handleAsyncUpdate()
-{
-    // The tick checks the deadline itself, so starting late only shortens the wait.
-    const juce::ScopedLock sl (holdBackLock);
-    if (holdBackRunning)
-        startTimer (kHoldBackMs);
-}
-
-void MIDI_PORTS_Control::timerCallback()
+int MIDI_PORTS_Control::runHoldBack()
 {
     struct Select { juce::uint8 body[4]; };
     Select selects[16];
     int numSelects = 0;
     {
-        const juce::ScopedLock sl (holdBackLock);
+        const juce::SpinLock::ScopedLockType sl (holdBackLock);
         if (! holdBackRunning)
-        {
-            stopTimer();
-            return;
-        }
+            return -1;
 
-        // The timer was restarted from another thread after this tick was due: wait the rest.
+        // Every repeat moves the deadline on: wait for the rest.
         const double remaining = holdBackDeadline - backend->nowMs();
         if (remaining > 1.0)
-        {
-            startTimer ((int) std::ceil (remaining));
-            return;
-        }
+            return juce::jmin (kHoldBackMs, (int) std::ceil (remaining));
 
         holdBackRunning = false;
-        stopTimer();
         for (int slot = 0; slot < 16; ++slot)
         {
             if (slotPending[slot] == 0)
@@ -396,6 +403,7 @@ void MIDI_PORTS_Control::timerCallback()
 
     for (int i = 0; i < numSelects; ++i)
         sendFramedBytes (selects[i].body, sizeof (selects[i].body));
+    return -1;
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/JuceIncludes.h"
 #include "core/MidiDevices.h"
+#include "core/WakeableThread.h"
 #include <atomic>
 
 // One device of a device list, with the input or output opened on it. Releasing the last
@@ -19,16 +20,22 @@ public:
 
 // The plug-in's only door to the MIDI hardware: the device lists, the one open input and
 // output, the device id byte of every instrument message, and the 100 ms hold-back of
-// repeated program selects. Sends come from any thread; opening and closing happen on the
-// message thread and are guarded against sends in progress.
-class MIDI_PORTS_Control : public juce::Timer, private juce::AsyncUpdater
+// repeated program selects. Sends come from any thread, the audio thread included, and never
+// wait for a lock: opening and closing happen on the message thread, which retires an output
+// only once no send is using it.
+class MIDI_PORTS_Control
 {
 public:
     static constexpr int kHoldBackMs = 100;
     static constexpr size_t kSysexSliceBytes = 256;
 
-    explicit MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> backend = defaultMidiDeviceBackend());
-    ~MIDI_PORTS_Control() override;
+    // Who runs the hold-back: a thread of the port control's own, or (for tests that move
+    // their clock themselves) the caller, through runHoldBack.
+    enum class HoldBackRunner { ownThread, caller };
+
+    explicit MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> backend = defaultMidiDeviceBackend(),
+                                 HoldBackRunner runner = HoldBackRunner::ownThread);
+    ~MIDI_PORTS_Control();
 
     MidiDeviceBackend& getBackend() const noexcept { return *backend; }
 
@@ -78,13 +85,9 @@ public:
     void sendChannelPressure (int channel, int value);
     void sendPitchBend (int channel, int value);
 
-    // The hold-back timer: sends the latest select of every pending slot once its 100 ms are over.
-    void timerCallback() override;
-
-private:
-    // The timer is started on the message thread only; other threads ask for it here.
-    void handleAsyncUpdate() override;
-    void startHoldBackTimer();
+    // Sends the latest select of every pending slot once 100 ms have passed since the last
+    // repeat; returns how long until it should look again (negative: nothing is held back).
+    int runHoldBack();
 
 private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
@@ -96,6 +99,22 @@ private:
     void sendFramedBytes (const juce::uint8* body, size_t size);
     void sendBytesAt (const juce::uint8* data, int size, double timeMs);
 
+    // A send's hold on the active output: while any is held, the output is not destroyed.
+    class OutputInUse
+    {
+    public:
+        explicit OutputInUse (const MIDI_PORTS_Control& owner) noexcept;
+        ~OutputInUse();
+        MidiOutputDevice* get() const noexcept { return device; }
+
+    private:
+        const MIDI_PORTS_Control& ports;
+        MidiOutputDevice* device;
+        JUCE_DECLARE_NON_COPYABLE (OutputInUse)
+    };
+    // Message thread: the active output becomes none, and this returns once no send uses it.
+    void retireActiveOutput();
+
     std::shared_ptr<MidiDeviceBackend> backend;
 
     int openOutputIndex = -1, openInputIndex = -1;
@@ -103,15 +122,19 @@ private:
     juce::StringArray inputNames, outputNames;
     std::atomic<bool> inputOpen { false }, outputOpen { false };
     int deviceId = 0;
-    MidiOutputDevice* activeOutput = nullptr;
-    // Guards the lists, positions, flags and the active output against the message thread's
-    // opening and closing; device objects are destroyed only after it is released.
+    // Guards the lists and positions; sends never take it. Device objects are destroyed only
+    // after it is released.
     juce::CriticalSection deviceLock;
+    // The output sends go to, and the sends using it just now.
+    std::atomic<MidiOutputDevice*> activeOutput { nullptr };
+    mutable std::atomic<int> sendsInFlight { 0 };
 
     juce::uint8 slotHigh[16] = {}, slotLow[16] = {}, slotPending[16] = {};
     bool holdBackRunning = false;
     double holdBackDeadline = 0.0;
-    juce::CriticalSection holdBackLock;
+    // Held for a few assignments at a time, by the senders and the hold-back.
+    juce::SpinLock holdBackLock;
+    std::unique_ptr<WakeableThread> holdBackThread;   // last: stopped first
 
     JUCE_DECLARE_NON_COPYABLE (MIDI_PORTS_Control)
 };

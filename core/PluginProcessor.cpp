@@ -1,6 +1,7 @@
 #include "core/PluginProcessor.h"
 #include "core/DataFolder.h"
 #include "core/EventWords.h"
+#include <thread>
 
 namespace
 {
@@ -41,6 +42,12 @@ QuendaAudioProcessor::QuendaAudioProcessor()
 
 QuendaAudioProcessor::~QuendaAudioProcessor()
 {
+    // A host may still be inside a block or a parameter change on another thread: it ends
+    // before anything goes, and later calls are turned away.
+    closing.store (true);
+    while (hostCallsInProgress.load() != 0)
+        std::this_thread::yield();
+
     readBackUpdater.cancelPendingUpdate();
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     for (int index : openGestures)
@@ -94,32 +101,53 @@ void QuendaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 void QuendaAudioProcessor::releaseResources()
 {
     clockFollower.enabled = midiState.getSettings().isClockOn();
-    midiState.withHostBoundQueue ([] (juce::MidiBuffer& queue) { queue.clear(); });
+    midiState.resetHostMidi();
+}
+
+//==============================================================================
+QuendaAudioProcessor::HostCall::HostCall (QuendaAudioProcessor& p) noexcept : entered (enter (p)), processor (p) {}
+
+bool QuendaAudioProcessor::HostCall::enter (QuendaAudioProcessor& p) noexcept
+{
+    // Counted before the look at the flag: the destructor waits for this call, or this call
+    // sees that it has begun.
+    p.hostCallsInProgress.fetch_add (1);
+    return ! p.closing.load();
+}
+
+QuendaAudioProcessor::HostCall::~HostCall()
+{
+    processor.hostCallsInProgress.fetch_sub (1);
 }
 
 void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
+    const HostCall call (*this);
+    if (! call.entered)
+    {
+        buffer.clear();
+        midi.clear();
+        return;
+    }
     audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
-    // Whatever this block posts for the pages wakes them once, at its end.
+    // Whatever this block posts for the pages reaches them once, after its end, from the
+    // MIDI state's notifier: the audio thread never calls a listener.
     const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
 
     if ((int) getSampleRate() != (int) midiState.getSampleRate())
         setSampleRateCode ((int) getSampleRate());
     midiState.setBlockSize (n);
 
+    auto* ports = midiState.getPorts();
+    if (ports != nullptr && ports->isOutputOpen())
     {
-        const juce::ScopedLock sl (processorLock);
-        auto* ports = midiState.getPorts();
-        if (ports != nullptr && ports->isOutputOpen())
+        clockFollower.process (positionInfo, &clockBuffer, n, midiState.getSampleRate());
+        if (! clockBuffer.isEmpty())
         {
-            clockFollower.process (positionInfo, &clockBuffer, n, midiState.getSampleRate());
-            if (! clockBuffer.isEmpty())
-            {
-                clockFollower.enabled = midiState.getSettings().isClockOn();
-                midiState.sendClockBlock (clockBuffer, midiState.getSampleRate());
-                clockBuffer.clear();
-            }
+            clockFollower.enabled = midiState.getSettings().isClockOn();
+            midiState.sendClockBlock (clockBuffer, midiState.getSampleRate());
+            clockBuffer.clear();
         }
     }
 
@@ -139,27 +167,10 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples)
 {
-    const juce::ScopedLock sl (processorLock);
-
     for (const auto metadata : hostMidi)
         handleHostMidi (metadata.getMessage());
     hostMidi.clear();
-
-    midiState.withHostBoundQueue ([&hostMidi, numSamples] (juce::MidiBuffer& queue)
-    {
-        if (queue.isEmpty())
-            return;
-
-        const double first = queue.getFirstEventTime();
-        const double last = queue.getLastEventTime();
-        for (const auto metadata : queue)
-        {
-            const double position = ((double) metadata.samplePosition - first) * numSamples / (last - first + 1.0);
-            const int sample = juce::jlimit (0, juce::jmax (0, numSamples - 1), (int) std::nearbyint (position));
-            hostMidi.addEvent (metadata.data, metadata.numBytes, sample);
-        }
-        queue.clear();
-    });
+    midiState.moveHostBoundMidiInto (hostMidi, numSamples);
 }
 
 void QuendaAudioProcessor::handleHostMidi (const juce::MidiMessage& m)
@@ -339,8 +350,12 @@ float QuendaAudioProcessor::getParameter (int index)
 
 void QuendaAudioProcessor::setParameter (int index, float x)
 {
-    if (! isHostIndex (index))
+    const HostCall call (*this);
+    if (! call.entered || ! isHostIndex (index))
         return;
+    // Hosts call this on their audio thread too (the VST3 wrapper does, just before the
+    // block): what it posts reaches the pages from the notifier, as a block's words do.
+    const EventHub::BlockScope noWaiting (midiState.getEvents());
     // A host that writes back what it read (VST3 hosts do on every state restore) must not
     // move a stored value that lies outside the range onto the range's end.
     const int stored = midiState.getParameterMap().getValue (index);

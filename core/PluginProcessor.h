@@ -2,6 +2,7 @@
 #include "core/MidiCntrState.h"
 #include "core/MidiClockFollower.h"
 #include "core/StateServices.h"
+#include <atomic>
 
 // The object the host talks to. It produces no audio: its block work is MIDI.
 class QuendaAudioProcessor : public juce::AudioProcessor,
@@ -104,6 +105,24 @@ private:
     void tellHostValuesInUse();
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
 
+    // A host call that may come from one of the host's threads (a block, a parameter change).
+    // Once the processor is being destroyed, new ones are turned away, and the destructor
+    // waits for those in progress.
+    class HostCall
+    {
+    public:
+        explicit HostCall (QuendaAudioProcessor& p) noexcept;
+        ~HostCall();
+        const bool entered;
+
+    private:
+        static bool enter (QuendaAudioProcessor&) noexcept;
+        QuendaAudioProcessor& processor;
+        JUCE_DECLARE_NON_COPYABLE (HostCall)
+    };
+    std::atomic<int> hostCallsInProgress { 0 };
+    std::atomic<bool> closing { false };
+
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     MidiCntrState midiState;
     StateServices pageServices { midiState, this };
@@ -112,7 +131,6 @@ private:
     std::vector<int> valuesBeforeArrangement;
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;
-    juce::CriticalSection processorLock;
     std::vector<float> defaultValues;
 
     // Host parameters whose value in use differs from what the host last wrote, one bit each,

@@ -17,7 +17,10 @@ PortSelection::PortSelection (juce::MidiInputCallback& inputCallback) : callback
 
 void PortSelection::openNamedPorts()
 {
-    ports = std::make_unique<MIDI_PORTS_Control>();
+    // Made once: the input, audio and hold-back threads send through it, so it is never
+    // replaced while they may.
+    if (ports == nullptr)
+        ports = std::make_unique<MIDI_PORTS_Control>();
     namesFile.loadOrSave (0);
     openInputByIndex (findInputDevice (namesFile.getName (0)));
     openOutputByIndex (findOutputDevice (namesFile.getName (1)));
@@ -25,6 +28,9 @@ void PortSelection::openNamedPorts()
 
 void PortSelection::release()
 {
+    // The input's thread answers through the port layer: it stops before the layer goes.
+    if (ports != nullptr)
+        ports->closeDevice (true, ports->getOpenInputIndex());
     ports.reset();
 }
 

@@ -10,7 +10,7 @@ class PortSelection
 public:
     explicit PortSelection (juce::MidiInputCallback& inputCallback);
 
-    // Creates the port layer, reads the names file and opens the named ports.
+    // Creates the port layer (the first time), reads the names file and opens the named ports.
     void openNamedPorts();
     // Closes everything and releases the port layer.
     void release();

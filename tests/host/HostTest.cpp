@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -204,6 +205,50 @@ TEST_P (HostTest, TheHostReadsTheValueInUseAndSeesTheSteps)
         EXPECT_EQ (pan->getNumSteps(), 129);
         EXPECT_EQ (p->getParameters()[11]->getNumSteps(), 8191);
         EXPECT_EQ (pan->getDefaultValue(), 0.5f);
+// Instances are created and destroyed while one thread sets parameters of an instance and
+// another processes its blocks, as hosts do when a project is loaded or closed during play.
+// A few rounds in the normal run; QUENDA_STRESS_ROUNDS of them under the sanitizers.
+TEST_P (HostTest, InstancesComeAndGoWhileOthersAreDriven)
+{
+    const auto roundsText = juce::SystemStats::getEnvironmentVariable ("QUENDA_STRESS_ROUNDS", {});
+    const int rounds = roundsText.getIntValue() > 0 ? roundsText.getIntValue() : 2;
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto p = create();
+        ASSERT_NE (p, nullptr);
+        p->prepareToPlay (48000.0, 256);
+        auto& parameters = p->getParameters();
+
+        std::atomic<bool> stop { false };
+        std::thread setter ([&] {
+            for (int i = 0; ! stop; ++i)
+                parameters[(i * 37) % GetParam().parameters]->setValue ((float) (i % 101) / 100.0f);
+        });
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            for (int i = 0; ! stop; ++i)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 60, (juce::uint8) 100), 0);
+                if (i % 10 == 0)
+                    midi.addEvent (juce::MidiMessage::allNotesOff (1 + i % 16), 10);
+                p->processBlock (buffer, midi);
+                midi.clear();
+            }
+        });
+
+        for (int k = 0; k < 2; ++k)
+        {
+            auto other = create();
+            EXPECT_NE (other, nullptr);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        stop = true;
+        setter.join();
+        audio.join();
+        p->releaseResources();
+        p.reset();
     }
 }
 

@@ -39,7 +39,7 @@ protected:
     Observed observe()
     {
         Observed o;
-        state->withHostBoundQueue ([&o] (juce::MidiBuffer& queue)
+        state->withHostBoundQueue ([&o] (HostBoundMidiQueue& queue)
         {
             for (const auto metadata : queue)
                 o.toHost.emplace_back (metadata.data, metadata.data + metadata.numBytes);

@@ -54,3 +54,21 @@ inline bool runMessageLoopUntil (const std::function<bool()>& condition)
         runMessageLoop (2);
     return condition();
 }
+
+// Waits, without running the message loop, until the condition holds or about ten seconds
+// have passed; returns the condition.
+inline bool waitUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (1);
+    return condition();
+}
+
+// How often the stress tests repeat: a few rounds in the normal run, QUENDA_STRESS_ROUNDS
+// of them in a longer one.
+inline int stressRounds (int normalRounds)
+{
+    const auto rounds = juce::SystemStats::getEnvironmentVariable ("QUENDA_STRESS_ROUNDS", {}).getIntValue();
+    return rounds > 0 ? rounds : normalRounds;
+}

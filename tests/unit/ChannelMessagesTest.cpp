@@ -12,7 +12,7 @@ protected:
     std::vector<std::pair<int, std::vector<int>>> hostQueue()
     {
         std::vector<std::pair<int, std::vector<int>>> events;
-        state->withHostBoundQueue ([&events] (juce::MidiBuffer& queue)
+        state->withHostBoundQueue ([&events] (HostBoundMidiQueue& queue)
         {
             for (const auto m : queue)
                 events.push_back ({ m.samplePosition, std::vector<int> (m.data, m.data + m.numBytes) });

@@ -46,7 +46,7 @@ using Events = std::vector<HostRecorder::Event>;
 // after some wait.
 void deliverHostUpdates (QuendaAudioProcessor& processor)
 {
-    processor.getMidiState().getHandlerComp().dispatchPendingMessages();
+    processor.getMidiState().getHandlerComp().deliverPendingAnnouncement();
 }
 
 class HostPathTest : public ::testing::Test

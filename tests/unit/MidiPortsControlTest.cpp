@@ -25,7 +25,8 @@ protected:
 
     std::shared_ptr<SimMidiBackend> backend = std::make_shared<SimMidiBackend>();
     std::shared_ptr<SimOutputPort> out;
-    MIDI_PORTS_Control ports { backend };
+    // The tests move the clock and run the hold-back themselves.
+    MIDI_PORTS_Control ports { backend, MIDI_PORTS_Control::HoldBackRunner::caller };
 };
 
 juce::MemoryBlock sysexOfSize (size_t n)
@@ -119,35 +120,6 @@ TEST_F (PortsTest, LongSysexLeavesTimedMessagesQueued)
     EXPECT_DOUBLE_EQ (sent[0].timeMs, backend->clock().now() + 100.0);
 }
 
-TEST (TimedMidiQueue, DeliversInTimeOrderAndKeepsTheOrderOfEqualTimes)
-{
-    TimedMidiQueue queue (8);
-    const juce::uint8 a[] = { 0x90, 1, 1 }, b[] = { 0x90, 2, 1 }, c[] = { 0x90, 3, 1 }, clock[] = { 0xf8 };
-    queue.add (a, 3, 20.0);
-    queue.add (b, 3, 10.0);
-    queue.add (c, 3, 20.0);
-    queue.add (clock, 1, 5.0);
-
-    juce::MidiMessage m;
-    EXPECT_FALSE (queue.popDue (4.0, m));
-    std::vector<int> order;
-    while (queue.popDue (100.0, m))
-        order.push_back (m.getRawDataSize() == 1 ? 0 : m.getNoteNumber());
-    EXPECT_EQ (order, (std::vector<int> { 0, 2, 1, 3 }));
-
-    // Longer than the in-place storage: kept whole.
-    std::vector<juce::uint8> dump (40, 0x11);
-    dump.front() = 0xf0;
-    dump.back() = 0xf7;
-    queue.add (dump.data(), (int) dump.size(), 1.0);
-    queue.add (a, 3, 1.0);
-    ASSERT_TRUE (queue.popDue (1.0, m));
-    EXPECT_EQ (std::vector<juce::uint8> (m.getRawData(), m.getRawData() + m.getRawDataSize()), dump);
-    ASSERT_TRUE (queue.popDue (1.0, m));
-    EXPECT_EQ (m.getNoteNumber(), 1);
-    EXPECT_TRUE (queue.isEmpty());
-}
-
 TEST_F (PortsTest, HoldsBackRepeatedProgramSelectsPerChannel)
 {
     auto& clock = backend->clock();
@@ -160,16 +132,16 @@ TEST_F (PortsTest, HoldsBackRepeatedProgramSelectsPerChannel)
     EXPECT_EQ (sentBytes(), (std::vector<std::vector<int>> { select (0, 1, 10), select (0, 1, 11), select (4, 0, 99) }));
 
     clock.advance (60); // 60 ms after the last select: still held
-    ports.timerCallback();
+    ports.runHoldBack();
     EXPECT_EQ (sentBytes().size(), 3u);
 
     clock.advance (40); // 100 ms after the last select: every pending slot's latest value, in slot order
     out->clear();
-    ports.timerCallback();
+    ports.runHoldBack();
     EXPECT_EQ (sentBytes(), (std::vector<std::vector<int>> { select (0, 1, 12), select (4, 0, 99) }));
 
     out->clear();
-    ports.timerCallback(); // the timer has stopped
+    ports.runHoldBack(); // the timer has stopped
     EXPECT_TRUE (sentBytes().empty());
 }
 
@@ -182,7 +154,7 @@ TEST_F (PortsTest, SelectWhileAnotherSlotsTimerRunsIsSentNowAndAgainLater)
 
     out->clear();
     backend->clock().advance (100);
-    ports.timerCallback();
+    ports.runHoldBack();
     EXPECT_EQ (sentBytes(), (std::vector<std::vector<int>> { select (3, 0, 7), select (5, 0, 2) }));
 }
 
@@ -227,7 +199,7 @@ TEST_F (PortsTest, WithNoOutputNothingIsSentButSlotsStillRecord)
     // Opened again before the timer fires: the held-back value goes out.
     ports.openOutput (0);
     backend->clock().advance (100);
-    ports.timerCallback();
+    ports.runHoldBack();
     EXPECT_EQ (sentBytes(), (std::vector<std::vector<int>> { select (2, 0, 6) }));
 }
 
@@ -298,7 +270,7 @@ TEST_F (PortsTest, PortChangesOnOneThreadWhileOthersSend)
         ports.openOutput (i % 2);
         if (i % 7 == 0)
             ports.closeDevice (false, ports.getOpenOutputIndex());
-        ports.timerCallback();
+        ports.runHoldBack();
     }
     stop = true;
     sender.join();
@@ -307,14 +279,18 @@ TEST_F (PortsTest, PortChangesOnOneThreadWhileOthersSend)
         EXPECT_GT (m.bytes.getSize(), 0u);
 }
 
-TEST_F (PortsTest, TheTimerSendsTheHeldBackSelectOnTheMessageThread)
+TEST_F (PortsTest, ItsOwnThreadSendsTheHeldBackSelect)
 {
-    ports.queueThrottled (9, 0, 1);
-    ports.queueThrottled (9, 0, 2);
+    ports.closeDevice (false, 0);
+    MIDI_PORTS_Control threaded { backend };
+    threaded.updateDeviceList (false);
+    ASSERT_TRUE (threaded.openOutput (0));
+    threaded.queueThrottled (9, 0, 1);
+    threaded.queueThrottled (9, 0, 2);
     backend->clock().advance (100);
 
-    // Waits for the message thread's timer, however late it runs; only the outcome is checked.
+    // Waits for the thread, however late it runs; only the outcome is checked.
     for (int i = 0; i < 200 && sentBytes().size() < 3; ++i)
-        runMessageLoop (25);
+        juce::Thread::sleep (25);
     EXPECT_EQ (sentBytes(), (std::vector<std::vector<int>> { select (9, 0, 1), select (9, 0, 2), select (9, 0, 2) }));
 }

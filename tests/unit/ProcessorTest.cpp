@@ -273,7 +273,7 @@ TEST_F (ProcessorTest, HostBoundMidiIsSpreadOverTheBlock)
 {
     QuendaAudioProcessor p;
     auto& state = p.getMidiState();
-    state.withHostBoundQueue ([] (juce::MidiBuffer& queue)
+    state.withHostBoundQueue ([] (HostBoundMidiQueue& queue)
     {
         queue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000);
         queue.addEvent (juce::MidiMessage::noteOff (1, 60), 1003);
@@ -284,7 +284,7 @@ TEST_F (ProcessorTest, HostBoundMidiIsSpreadOverTheBlock)
     for (const auto m : midi)
         positions.push_back (m.samplePosition);
     EXPECT_EQ (positions, (std::vector<int> { 0, 384 }));
-    state.withHostBoundQueue ([] (juce::MidiBuffer& queue) { EXPECT_TRUE (queue.isEmpty()); });
+    state.withHostBoundQueue ([] (HostBoundMidiQueue& queue) { EXPECT_TRUE (queue.isEmpty()); });
 }
 
 TEST_F (ProcessorTest, HostUpdatesArePushedInQueueOrder)
@@ -383,7 +383,6 @@ TEST_F (ClockedProcessorTest, ProcessBlockWithClockRunningAndMidiBothWaysDoesNot
 {
     prepare (true);
     auto& state = processor->getMidiState();
-    state.withHostBoundQueue ([] (juce::MidiBuffer& queue) { queue.ensureSize (4096); });
     midi.ensureSize (4096);
     head.playing = true;
     head.bpm = 240.0; // a clock every 500 samples
@@ -397,10 +396,10 @@ TEST_F (ClockedProcessorTest, ProcessBlockWithClockRunningAndMidiBothWaysDoesNot
         AllocationCounter counter;
         for (int k = 0; k < 20; ++k)
         {
-            state.withHostBoundQueue ([k] (juce::MidiBuffer& queue) // the instrument's MIDI for the host
+            state.withHostBoundQueue ([k] (HostBoundMidiQueue& queue) // the instrument's MIDI for the host
             {
-                queue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 1000.0 + k);
-                queue.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 1002.0 + k);
+                queue.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), (juce::uint32) (1000 + k));
+                queue.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), (juce::uint32) (1002 + k));
             });
             midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 5);
             midi.addEvent (juce::MidiMessage::pitchWheel (3, 9000), 90);

@@ -13,7 +13,7 @@ TEST_F (Vst2WheelTest, WheelAndBendGoToTheHostAsMidi)
     state->sendModWheel (4, 128); // too large for the host's message, still sent masked
 
     std::vector<std::vector<int>> queued;
-    state->withHostBoundQueue ([&queued] (juce::MidiBuffer& queue)
+    state->withHostBoundQueue ([&queued] (HostBoundMidiQueue& queue)
     {
         for (const auto m : queue)
             queued.emplace_back (m.data, m.data + m.numBytes);
