@@ -108,7 +108,10 @@
     X (wheelMark, 13, 17)                                                    \
     X (zoneStrip, 341, 14)                                                   \
     X (displayStrip, 8906, 1040)                                             \
-    X (displayFrame, 216, 48)
+    X (displayFrame, 216, 48)                                                \
+    /* the library window's command buttons: body and right end, drawn at half size */ \
+    X (libButtonBody, 200, 48)                                               \
+    X (libButtonEnd, 10, 48)
 
 enum class LookPicture : int
 {
