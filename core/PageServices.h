@@ -169,6 +169,9 @@ public:
     virtual void setArrangementRecord (int slot, const juce::MemoryBlock& record) = 0;
     // The record of what plays now (programs and global values) under the given name.
     virtual juce::MemoryBlock makeArrangementRecord (const juce::String& name, int slot) = 0;
+    // The slot's record for showing it. Reading it this way decodes it as applying it would
+    // (changing no value), so it becomes the record a later makeArrangementRecord builds on.
+    virtual juce::MemoryBlock previewArrangementRecord (int slot) = 0;
     virtual int getCurrentHostProgram() const = 0;
     virtual void setCurrentHostProgram (int slot) = 0;
     virtual juce::MemoryBlock getBankState() = 0;

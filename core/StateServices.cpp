@@ -252,6 +252,15 @@ juce::MemoryBlock StateServices::makeArrangementRecord (const juce::String& name
     return record;
 }
 
+juce::MemoryBlock StateServices::previewArrangementRecord (int slot)
+{
+    auto record = getArrangementRecord (slot);
+    // Decoded into values of its own: what plays now stays as it is.
+    auto scratch = std::make_unique<ParameterValues>();
+    state.getPlugBank().applyProgramRecord (record, *scratch);
+    return record;
+}
+
 int StateServices::getCurrentHostProgram() const { return state.getCurrentHostProgram(); }
 
 void StateServices::setCurrentHostProgram (int slot)

@@ -130,6 +130,7 @@ public:
     juce::MemoryBlock getArrangementRecord (int slot) const override;
     void setArrangementRecord (int slot, const juce::MemoryBlock& record) override;
     juce::MemoryBlock makeArrangementRecord (const juce::String& name, int slot) override;
+    juce::MemoryBlock previewArrangementRecord (int slot) override;
     int getCurrentHostProgram() const override;
     void setCurrentHostProgram (int slot) override;
     juce::MemoryBlock getBankState() override;

@@ -93,11 +93,23 @@ namespace LibraryCommandId
 enum : int
 {
     no = 1200,
-    doneOrYes = 1201,
+    doneOrYes = 1201,          // the window's DONE, the dialog's OK or YES
     cancel = 1202,
-    firstPageCommand = 1203,
-    lastPageCommand = 1222,
-    closeCode = 1113
+    rename = 1203,
+    deleteEntry = 1204,
+    clearAll = 1205,
+    apply = 1206,
+    addCurrent = 1207,
+    save = 1209,               // SAVE, SAVE BANK
+    load = 1211,               // LOAD, LOAD BANK
+    setCurrent = 1216,
+    showLibrary = 1217,
+    showPresetBank = 1218,
+    savePreset = 1220,
+    loadPreset = 1222,
+    firstPageCommand = rename,
+    lastPageCommand = loadPreset,
+    closeCode = 1113           // the content's close code when it asks to be closed
 };
 }
 

@@ -120,7 +120,10 @@
     X (organPage, 976, 221)                                                  \
     X (organDrawbarA, 32, 151)                                               \
     X (organDrawbarB, 32, 151)                                               \
-    X (organDrawbarC, 32, 151)
+    X (organDrawbarC, 32, 151)                                              \
+    /* the library window's command buttons: body and right end, drawn at half size */ \
+    X (libButtonBody, 200, 48)                                               \
+    X (libButtonEnd, 10, 48)
 
 enum class LookPicture : int
 {

@@ -205,6 +205,9 @@ TEST_P (HostTest, TheHostReadsTheValueInUseAndSeesTheSteps)
         EXPECT_EQ (pan->getNumSteps(), 129);
         EXPECT_EQ (p->getParameters()[11]->getNumSteps(), 8191);
         EXPECT_EQ (pan->getDefaultValue(), 0.5f);
+    }
+}
+
 // Instances are created and destroyed while one thread sets parameters of an instance and
 // another processes its blocks, as hosts do when a project is loaded or closed during play.
 // A few rounds in the normal run; QUENDA_STRESS_ROUNDS of them under the sanitizers.

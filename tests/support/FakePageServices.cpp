@@ -283,6 +283,11 @@ juce::MemoryBlock FakePageServices::makeArrangementRecord (const juce::String& n
     return reads->makeArrangementRecord (name, slot);
 }
 
+juce::MemoryBlock FakePageServices::previewArrangementRecord (int slot)
+{
+    return reads->previewArrangementRecord (slot);
+}
+
 void FakePageServices::setCurrentHostProgram (int slot)
 {
     record ("setCurrentHostProgram", slot);

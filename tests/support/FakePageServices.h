@@ -171,6 +171,7 @@ public:
     juce::MemoryBlock getArrangementRecord (int slot) const override;
     void setArrangementRecord (int slot, const juce::MemoryBlock& record) override;
     juce::MemoryBlock makeArrangementRecord (const juce::String& name, int slot) override;
+    juce::MemoryBlock previewArrangementRecord (int slot) override;
     int getCurrentHostProgram() const override { return values.currentHostProgram; }
     void setCurrentHostProgram (int slot) override;
     juce::MemoryBlock getBankState() override;

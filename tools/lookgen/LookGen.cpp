@@ -450,6 +450,28 @@ Image buttonPart (LookPicture p, bool pressed, bool endCap)
     return img;
 }
 
+// The library window's buttons: a dark grained bar with a thin light outline; the body is
+// open on the right, where the end cap closes it.
+Image libButtonPart (LookPicture p, bool endCap)
+{
+    auto img = blank (p);
+    Graphics g (img);
+    const float w = (float) img.getWidth();
+    const Rectangle<float> shape = endCap ? Rectangle<float> (-40.0f, 2.0f, w + 38.0f, 44.0f) : Rectangle<float> (2.0f, 2.0f, w + 40.0f, 44.0f);
+    g.setColour (Colours::black);
+    g.fillRoundedRectangle (shape.expanded (2.0f), 10.0f);
+    verticalGradient (g, shape, Colour (0xFF3C3E44), Colour (0xFF1B1C1F), 9.0f);
+    // Fine horizontal grain.
+    for (int y = 4; y < 44; y += 3)
+    {
+        g.setColour (Colours::white.withAlpha ((y / 3) % 2 == 0 ? 0.035f : 0.015f));
+        g.fillRect (shape.getX(), (float) y, shape.getWidth(), 1.0f);
+    }
+    g.setColour (Colour (0xFFB8BCC6).withAlpha (0.7f));
+    g.drawRoundedRectangle (shape.reduced (0.5f), 9.0f, 1.4f);
+    return img;
+}
+
 Image led (LookPicture p, bool on)
 {
     auto img = blank (p);
@@ -1782,6 +1804,8 @@ Image draw (LookPicture p)
         case P::labelTile: return tile (p);
         case P::programTile: return tile (p);
         case P::categoryIcons: return categoryIcons();
+        case P::libButtonBody: return libButtonPart (p, false);
+        case P::libButtonEnd: return libButtonPart (p, true);
         case P::velocityBar: return velocityBar();
         case P::octaveStrip: return octaveStrip();
         case P::keyboardHandleBar: return keyboardHandleBar();
