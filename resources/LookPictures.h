@@ -108,7 +108,13 @@
     X (wheelMark, 13, 17)                                                    \
     X (zoneStrip, 341, 14)                                                   \
     X (displayStrip, 8906, 1040)                                             \
-    X (displayFrame, 216, 48)
+    X (displayFrame, 216, 48)                                               \
+    /* program page */                                                       \
+    X (programPage, 1006, 604)                                               \
+    X (organPage, 976, 221)                                                  \
+    X (organDrawbarA, 32, 151)                                               \
+    X (organDrawbarB, 32, 151)                                               \
+    X (organDrawbarC, 32, 151)
 
 enum class LookPicture : int
 {

@@ -194,7 +194,9 @@ void TavCont::takeBackground (const juce::Image& panel)
         return;
     hasBackground = true;
     setOpaque (true);
-    background = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
+    // Opaque, so that every paint copies it instead of blending it: a page of fifty controls
+    // repaints at the cost of one picture.
+    background = juce::Image (juce::Image::RGB, getWidth(), getHeight(), true);
     if (! panel.isValid())
         return;
     juce::Graphics g (background);

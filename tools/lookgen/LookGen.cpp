@@ -1319,6 +1319,153 @@ Image panelPicture()
 }
 
 //==============================================================================
+// Program page: the standard page picture, the organ picture and the organ's drawbars
+
+// Smooth value noise, -1 .. 1, over a lattice of cell size 1 (callers scale x and y).
+float smoothNoise (float x, float y, std::uint32_t seed)
+{
+    const int x0 = (int) std::floor (x), y0 = (int) std::floor (y);
+    const float fx = x - (float) x0, fy = y - (float) y0;
+    const auto ease = [] (float t) { return t * t * (3.0f - 2.0f * t); };
+    const float sx = ease (fx), sy = ease (fy);
+    const float top = noise (x0, y0, seed) + sx * (noise (x0 + 1, y0, seed) - noise (x0, y0, seed));
+    const float bottom = noise (x0, y0 + 1, seed) + sx * (noise (x0 + 1, y0 + 1, seed) - noise (x0, y0 + 1, seed));
+    return top + sy * (bottom - top);
+}
+
+Image programPage()
+{
+    // The sheet of the standard page: warm grey panel, the divider rail at rows 142 to 165
+    // (the page stretches its left 100 columns over the page's width, so the rail's rows are
+    // even from left to right) and a slightly deeper field for the controller cells below.
+    auto img = blank (LookPicture::programPage, true);
+    const Colour base (0xFF413E3D);
+    grain (img, base, 1.6f, 0.8f, 41);
+    Graphics g (img);
+    g.setColour (Colours::black.withAlpha (0.10f)); g.fillRect (0, 172, 1006, 432);
+    g.setColour (Colours::white.withAlpha (0.05f)); g.fillRect (0, 0, 1006, 1);
+
+    const int top = 142;
+    const Colour rows[24] = {
+        base.darker (0.35f), Colour (0xFF6E6862), Colour (0xFF625D58), Colour (0xFF58534F), Colour (0xFF514C48), Colour (0xFF4B4743),
+        Colour (0xFF46423F), Colour (0xFF413D3A), Colour (0xFF3B3835), Colour (0xFF2A2725), Colour (0xFF1C1A19), Colour (0xFFB08C3C),
+        Colour (0xFF6B5528), Colour (0xFF1C1A19), Colour (0xFF35322F), Colour (0xFF3A3734), Colour (0xFF36332F), Colour (0xFF32302D),
+        Colour (0xFF2E2C29), Colour (0xFF2A2826), Colour (0xFF242220), Colour (0xFF151413), base.darker (0.5f), base.darker (0.25f)
+    };
+    for (int r = 0; r < 24; ++r)
+    {
+        g.setColour (rows[r]);
+        g.fillRect (0, top + r, 1006, 1);
+    }
+    return img;
+}
+
+Image organPage()
+{
+    // The organ's console behind the upper controls: a dark walnut panel with a recessed well
+    // for the controller knobs and a rail for the nine switches, then the page's own black,
+    // where the group captions go, and the plate whose slots the drawbars come out of. The
+    // page draws the picture from x 100 and repeats its first 100 columns at its left edge,
+    // so the panel runs on evenly at both ends.
+    auto img = blank (LookPicture::organPage, true);
+    const Colour black (0xFF131313);
+    {
+        Image::BitmapData bits (img, Image::BitmapData::writeOnly);
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 0; x < img.getWidth(); ++x)
+            {
+                if (y >= 164)
+                {
+                    bits.setPixelColour (x, y, black);
+                    continue;
+                }
+                // Long grain lines along the panel, bent a little by slow noise.
+                const float fx = (float) x, fy = (float) y;
+                const float bend = 5.0f * smoothNoise (fx / 140.0f, fy / 30.0f, 51) + 2.0f * smoothNoise (fx / 35.0f, fy / 9.0f, 52);
+                const float ring = std::sin ((fy + bend) * 0.85f) + 0.5f * std::sin ((fy + bend) * 2.3f + 1.0f);
+                const float speck = 2.5f * noise (x, y, 53);
+                const float shade = 9.0f * ring + 6.0f * smoothNoise (fx / 60.0f, fy / 4.0f, 54) + speck;
+                const auto c = [shade] (int v) { return (std::uint8_t) jlimit (0, 255, (int) std::lround ((float) v + shade)); };
+                bits.setPixelColour (x, y, Colour (c (0x3C), c (0x25), c (0x18)));
+            }
+    }
+    Graphics g (img);
+    const float w = (float) img.getWidth();
+    // Light from above over the panel, its front edge and its shadow on the black.
+    verticalGradient (g, { 0.0f, 0.0f, w, 164.0f }, Colours::white.withAlpha (0.06f), Colours::black.withAlpha (0.28f));
+    g.setColour (Colours::white.withAlpha (0.10f)); g.fillRect (0.0f, 0.0f, w, 1.0f);
+    g.setColour (Colour (0xFF6A4A33)); g.fillRect (0.0f, 159.0f, w, 1.0f);
+    g.setColour (Colour (0xFF1E120B)); g.fillRect (0.0f, 160.0f, w, 4.0f);
+    verticalGradient (g, { 0.0f, 164.0f, w, 6.0f }, Colours::black.withAlpha (0.7f), black.withAlpha (0.0f));
+
+    // The knob well: six cells of 74 x 80 at 92-pixel steps from x 272, y 24.
+    const Rectangle<float> well (262.0f, 14.0f, 554.0f, 88.0f);
+    g.setColour (Colour (0xFF6A4A33).withAlpha (0.7f)); g.fillRoundedRectangle (well.translated (0.0f, 1.0f), 7.0f);
+    g.setColour (Ink::rim); g.fillRoundedRectangle (well, 7.0f);
+    verticalGradient (g, well.reduced (2.0f), Colour (0xFF0B0B0C), Colour (0xFF19191B), 6.0f);
+
+    // The switch rail: nine switches of 52 x 34 at 66-pixel steps from x 250, y 118, their
+    // names lettered along the rail's top by the page.
+    const Rectangle<float> rail (236.0f, 104.0f, 608.0f, 52.0f);
+    g.setColour (Colours::black.withAlpha (0.5f)); g.fillRoundedRectangle (rail.translated (0.0f, 2.0f), 5.0f);
+    verticalGradient (g, rail, Colour (0xFF2C2C2F), Colour (0xFF141416), 5.0f);
+    g.setColour (Colours::white.withAlpha (0.12f)); g.fillRect (rail.getX() + 5.0f, rail.getY() + 1.0f, rail.getWidth() - 10.0f, 1.0f);
+    for (auto x : { 242.0f, 838.0f })
+        screw (g, x, 130.0f, 2.5f);
+
+    // The drawbar plate: nine slots of 35 pixels at 66-pixel steps from x 260; the bars leave
+    // the slots at the picture's bottom edge.
+    const Rectangle<float> plate (244.0f, 192.0f, 600.0f, 40.0f);
+    ColourGradient chrome (Colour (0xFF4A4C51), 0.0f, plate.getY(), Colour (0xFF121315), 0.0f, plate.getY() + 29.0f, false);
+    chrome.addColour (0.25, Colour (0xFF5E6167));
+    g.setGradientFill (chrome);
+    g.fillRoundedRectangle (plate, 4.0f);
+    g.setColour (Colours::white.withAlpha (0.2f)); g.fillRect (plate.getX() + 4.0f, plate.getY(), plate.getWidth() - 8.0f, 1.0f);
+    for (int i = 0; i < 9; ++i)
+    {
+        const float x = 260.0f + 66.0f * (float) i;
+        g.setColour (Colours::black); g.fillRect (x, 199.0f, 35.0f, 22.0f);
+        g.setColour (Colours::white.withAlpha (0.16f)); g.fillRect (x - 1.0f, 198.0f, 37.0f, 1.0f);
+    }
+    return img;
+}
+
+Image organDrawbar (LookPicture p, Colour body, Colour ink)
+{
+    // A flat bar as wide as the picture with the numbers 0 to 8 on it, and the pull tab at
+    // its foot. The bar slides up as its value rises, so the number just under the plate's
+    // slot is the drawbar's setting (number k sits where the slot is at value k x 127 / 8).
+    auto img = blank (p);
+    Graphics g (img);
+    ColourGradient rod (body.darker (0.45f), 2.0f, 0.0f, body.darker (0.45f), 30.0f, 0.0f, false);
+    rod.addColour (0.35, body.brighter (0.25f));
+    rod.addColour (0.6, body);
+    g.setGradientFill (rod);
+    g.fillRect (2.0f, 0.0f, 28.0f, 112.0f);
+    g.setFont (sans (10.0f, true));
+    for (int k = 0; k <= 8; ++k)
+    {
+        const float at = 3.0f + 91.44f * (float) k / 8.0f;
+        if (k > 0)
+        {
+            g.setColour (ink.withAlpha (0.35f));
+            g.fillRect (5.0f, at, 22.0f, 1.0f);
+        }
+        g.setColour (ink);
+        g.drawText (String (k), Rectangle<float> (2.0f, at + 1.0f, 28.0f, 10.0f), Justification::centred, false);
+    }
+
+    const Rectangle<float> tab (0.5f, 106.0f, 31.0f, 44.5f);
+    g.setColour (Colours::black.withAlpha (0.55f)); g.fillRoundedRectangle (tab.translated (0.0f, 1.0f), 6.0f);
+    verticalGradient (g, tab, body.brighter (0.3f), body.darker (0.55f), 6.0f);
+    g.setColour (Colours::white.withAlpha (0.22f)); g.fillRoundedRectangle (tab.getX() + 3.0f, tab.getY() + 2.0f, tab.getWidth() - 6.0f, 3.0f, 1.5f);
+    // A finger groove across the tab.
+    g.setColour (Colours::black.withAlpha (0.35f)); g.fillRoundedRectangle (4.0f, 131.0f, 24.0f, 3.0f, 1.5f);
+    g.setColour (Colours::white.withAlpha (0.12f)); g.fillRect (5.0f, 134.0f, 22.0f, 1.0f);
+    return img;
+}
+
+//==============================================================================
 
 Image draw (LookPicture p)
 {
@@ -1421,6 +1568,11 @@ Image draw (LookPicture p)
         case P::zoneStrip: return zoneStrip();
         case P::displayStrip: return displayStrip();
         case P::displayFrame: return displayFrame();
+        case P::programPage: return programPage();
+        case P::organPage: return organPage();
+        case P::organDrawbarA: return organDrawbar (p, Colour (0xFF6B3519), Colour (0xFFF3E7D2));
+        case P::organDrawbarB: return organDrawbar (p, Colour (0xFFE9E4D8), Colour (0xFF1A1A1A));
+        case P::organDrawbarC: return organDrawbar (p, Colour (0xFF1E1E20), Colour (0xFFE9E9E9));
     }
     return {};
 }
