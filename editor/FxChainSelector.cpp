@@ -284,6 +284,11 @@ void FxcSelClass::paintPanel (juce::Graphics& g, int x, int y, int width, int he
         look.drawPanelFrame (g, listRect.getX(), listRect.getY(), listRect.getWidth(), listRect.getHeight());
     look.drawBlackBoxCentred (g, displayPos.x, displayPos.y, displayBoxWidth, displayBoxHeight, display.getNaturalWidth(),
                               display.getNaturalHeight());
+    // The picture display draws no header line: the panel draws it in the box above it, in
+    // the display's amber.
+    g.setColour (juce::Colour (0xFFD0A304));
+    g.setFont (lookFont ("Arial", 12.0f));
+    g.drawText (display.getTopText(), displayPos.x + 4, displayPos.y - 18, 204, 14, juce::Justification::left, true);
 
     for (auto& b : fxTypeButtons)
         b->paintShadow (g, xOffset, 0, 2.0f, 3.0f);

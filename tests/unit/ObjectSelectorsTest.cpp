@@ -392,6 +392,14 @@ TEST_F (FxChainSelectorTest, HeaderNamesChannelAndSlot)
 
     show (0, SelectorListType::fxAux1, chain);
     EXPECT_EQ (selector.getHeader(), "Ch. 1   AUX 1");
+    // The header is seen: the panel draws it in the black box above the picture.
+    const auto drawn = WidgetDriver::paintToImage (selector);
+    const auto at = selector.getDisplay().getPosition();
+    int amberPixels = 0;
+    for (int y = at.y - 18; y < at.y - 4; ++y)
+        for (int x = at.x + 4; x < at.x + 130; ++x)
+            amberPixels += drawn.getPixelAt (x, y).getRed() > 0x60 ? 1 : 0;
+    EXPECT_GT (amberPixels, 20);
     EXPECT_EQ (selector.getDisplay().getNameText(), chains().getRecordName (chain));
     EXPECT_EQ (selector.getDisplay().numberLine(), juce::String (chain));
     EXPECT_EQ (selector.getDisplay().getCategory(), (int) chains().getRecordByte (chain, 26));
