@@ -59,6 +59,9 @@ public:
     // The object model: read-only views, and the few changes pages make by name.
     virtual const RN7Class& objects() const = 0;
     virtual const ObjectBankStore* storeOfType (int objectType) const = 0;
+    // The numbers of the FX chains filed under an FX category name ("Reverb", ...); empty
+    // for an unknown name.
+    virtual juce::Array<int> getFxChainsOfCategory (const juce::String& categoryName) = 0;
     // The program loaded on a part (0-15) and the edited multi; read them under the part's guard.
     virtual const ObjProgramEditClass& programEdit (int part) const = 0;
     virtual const ObjMultiClass& editedMulti() const = 0;

@@ -3,6 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/PluginProcessor.h"
 #include "model/InstrumentMessage.h"
+#include "model/FxChainBank.h"
 
 StateServices::StateServices (MidiCntrState& s, QuendaAudioProcessor* p)
     : state (s), processor (p), ownUi (std::make_unique<JuceAsyncUi>()), uiInUse (ownUi.get())
@@ -73,6 +74,11 @@ juce::String StateServices::getValueText (int code, int value) const { return st
 //==============================================================================
 const RN7Class& StateServices::objects() const                   { return state.getRN7(); }
 const ObjectBankStore* StateServices::storeOfType (int type) const { return state.getRN7().getStoreOfType (type); }
+juce::Array<int> StateServices::getFxChainsOfCategory (const juce::String& name)
+{
+    auto* chains = state.getRN7().fxChainBank.get();
+    return chains != nullptr ? chains->getChainsOfCategory (name) : juce::Array<int>();
+}
 const ObjProgramEditClass& StateServices::programEdit (int part) const { return state.getRN7().getProgramEdit (part); }
 const ObjMultiClass& StateServices::editedMulti() const          { return *state.getRN7().editedMulti; }
 const juce::CriticalSection& StateServices::getPartLock (int part) const { return state.getPartLock (part); }

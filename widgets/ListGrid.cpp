@@ -199,10 +199,15 @@ void ObjectListGrid::setFirstVisibleRow (int row)
 
 void ObjectListGrid::postEvent (int kind)
 {
+    postEventWithValue (kind, selectedValue);
+}
+
+void ObjectListGrid::postEventWithValue (int kind, int value)
+{
     // Only the low 16 bits of type x 16 + sub code enter the word; unsigned so that no
     // owner's number overflows on the way.
     const auto typeAndChannel = (int) (((juce::uint32) listType * 16u + (juce::uint32) subCode) & 0xFFFFu);
-    appendEvent (ControlEvent::fromTerms (kind, listType, typeAndChannel, selectedValue, ControlEvent::ValueTerm::signed32));
+    appendEvent (ControlEvent::fromTerms (kind, listType, typeAndChannel, value, ControlEvent::ValueTerm::signed32));
 }
 
 void ObjectListGrid::postColumnClick (int column)

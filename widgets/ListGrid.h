@@ -32,6 +32,8 @@ public:
     void selectNext (int step);
     void setFirstVisibleRow (int row);
     void postEvent (int kind);
+    // The same word with another value in place of the selected one (a "none" choice).
+    void postEventWithValue (int kind, int value);
     void postColumnClick (int column);
 
     // The object number of a row; 0 for a row beyond the listed values.

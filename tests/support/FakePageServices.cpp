@@ -106,6 +106,7 @@ juce::String FakePageServices::getValueText (int code, int value) const { return
 //==============================================================================
 const RN7Class& FakePageServices::objects() const                     { return reads->objects(); }
 const ObjectBankStore* FakePageServices::storeOfType (int type) const { return reads->storeOfType (type); }
+juce::Array<int> FakePageServices::getFxChainsOfCategory (const juce::String& name) { return reads->getFxChainsOfCategory (name); }
 const ObjProgramEditClass& FakePageServices::programEdit (int part) const { return reads->programEdit (part); }
 const ObjMultiClass& FakePageServices::editedMulti() const            { return reads->editedMulti(); }
 const juce::CriticalSection& FakePageServices::getPartLock (int part) const { return reads->getPartLock (part); }

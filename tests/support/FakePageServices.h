@@ -84,6 +84,7 @@ public:
 
     const RN7Class& objects() const override;
     const ObjectBankStore* storeOfType (int objectType) const override;
+    juce::Array<int> getFxChainsOfCategory (const juce::String& categoryName) override;
     const ObjProgramEditClass& programEdit (int part) const override;
     const ObjMultiClass& editedMulti() const override;
     const juce::CriticalSection& getPartLock (int part) const override;
