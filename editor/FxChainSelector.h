@@ -56,6 +56,7 @@ public:
     juce::String getHeader() const { return display.getTopText(); }
 
     bool shown = false;
+    bool isShown() const noexcept { return shown; }
     int channel = 0, slotType = 0, value = 0;
 
 private:

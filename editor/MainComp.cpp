@@ -551,14 +551,13 @@ void MainComp::showObjectSelector (std::unique_ptr<Selector>& selector, bool& sh
         hideObjectSelector (selector, shownFlag);
         return;
     }
-    selector->typeCode = typeCode;
     selector->rebuildList();
     if (auto* list = selector->getList())
-    {
         list->setListType (typeCode, channel);
-        list->fillFromModel (SelectorListMode::everyPresent, 0);
+    // Through the selector, so that its own filter state follows the list.
+    selector->setListFilter (SelectorListMode::everyPresent, 0);
+    if (auto* list = selector->getList())
         list->selectByValue (value, false);
-    }
     const auto area = getContentArea();
     const auto below = windowrules::belowStrip ({ area.getX(), area.getY(), area.getWidth(), area.getHeight() });
     selector->showAt (below.x, below.y, below.w, below.h);
@@ -647,7 +646,7 @@ void MainComp::showTransferDialog (bool show, int mode)
             addChildComponent (*transferPanel);
             transferPanel->addChangeListener (this);
             transferPanel->setAlwaysOnTop (true);
-            transferPanel->mode = mode;
+            transferPanel->setMode (mode);
             transferPanel->setBounds (0, windowrules::kTopBand, getWidth(), getHeight());
             transferPanel->setVisible (true);
         }
@@ -728,12 +727,10 @@ void MainComp::showLibraryWindow (bool show)
         libraryWindow->setVisible (true);
         return;
     }
-    libraryWindow = std::make_unique<Lib_Manager_Win>();
-    auto content = std::make_unique<Lib_Manager_Comp> (services);
-    content->window = libraryWindow.get();
-    content->setSize (900, 620);
-    content->addChangeListener (this);
-    libraryWindow->setContentOwned (content.release(), true);
+    libraryWindow = std::make_unique<Lib_Manager_Win> (services);
+    auto& content = libraryWindow->getContent();
+    content.setSize (900, 620);
+    content.addChangeListener (this);
     libraryWindow->centreWithSize (900, 620);
     libraryWindow->toFront (true);
     libraryWindow->setVisible (true);
@@ -924,17 +921,28 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         openPanel (SelectorListType::aboutPanel, false, 0, 0, 0);
     else if (transferPanel != nullptr && source == transferPanel.get())
     {
-        if (transferPanel->commandField == kExitCommand)
+        if (transferPanel->getCloseCode() == kExitCommand)
             showTransferDialog (false, 0);
     }
-    else if (auto* content = libraryWindow != nullptr ? dynamic_cast<Lib_Manager_Comp*> (libraryWindow->getContentComponent()) : nullptr;
-             content != nullptr && source == content)
+    else if (libraryWindow != nullptr && source == &libraryWindow->getContent())
     {
-        if (content->code == LibraryCommandId::closeCode)
-            showLibraryWindow (false);
+        // The window goes after this call has returned: its content is the broadcaster
+        // whose message is being delivered.
+        if (libraryWindow->getContent().getCloseCode() == LibraryCommandId::closeCode)
+            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)] {
+                if (safe != nullptr)
+                    safe->showLibraryWindow (false);
+            });
     }
-    // The pages' own events (mixer, selectors, write panel, parameter view) are handled by
-    // their own build.
+    else if (source == mixerPage.get())
+        mixerPage->drainEvents ([this] (ControlEvent e) { handleChannelSelectEvent (e); });
+    else if (controlsPage != nullptr && source == controlsPage.get())
+        controlsPage->drainEvents ([] (ControlEvent) {});
+    else if (fxChainSelector != nullptr && source == fxChainSelector.get())
+        handleFxChainEvents();
+    else if (auto* selector = objectSelectorOf (source))
+        selector->drainEvents ([] (ControlEvent) {});
+    // The write panel's and the parameter view's events are handled with their own build.
 }
 
 void MainComp::handleAppBarCommand (int command)
@@ -991,9 +999,116 @@ void MainComp::midiSetupCommand (int, int)
     // The panel's commands are handled with the panel's own build.
 }
 
-void MainComp::programSelectorEvent (juce::int64)
+void MainComp::programSelectorEvent (juce::int64 word)
 {
-    // The program page's choices are handled with the program page's own build.
+    const ControlEvent event { word };
+    const int channel = event.channel(), value = event.value();
+    switch (event.kind())
+    {
+        case eventkind::close:
+            hideAllPanels();
+            showProgramSelector (false, channel, value);
+            break;
+        case eventkind::selected:
+            if (event.type() == SelectorListType::programs)
+                sendProgramSelection (channel, value, true);
+            if (mixerShown)
+                mixerPage->handleControlEvent (word, false);
+            break;
+        case eventkind::selectionMoved:
+            if (event.type() == SelectorListType::programs)
+                sendProgramSelection (channel, value, false);
+            else if (mixerShown)
+            {
+                mixerPage->handleControlEvent (word, false);
+                mixerPage->showParameter (16 * channel + event.parameter(), value);
+            }
+            break;
+        case eventkind::showVirtualParameters:
+            showVirtualParameterView (true, channel);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainComp::sendProgramSelection (int channel, int program, bool asHostPair)
+{
+    const int parameter = paramindex::channelParam (channel, paramindex::kProgram);
+    services.loadProgramIntoPart (program, services.parameters().getChannel (parameter));
+    if (asHostPair)
+    {
+        services.queueHostParameterUpdate (paramindex::channelParam (channel, paramindex::kProgramHigh), program / 128);
+        services.queueHostParameterUpdate (paramindex::channelParam (channel, paramindex::kProgramLow), program % 128);
+    }
+    else
+        services.postParameterChange (parameter, program);
+    if (programPageShown && programPage != nullptr)
+        programPage->scheduleChannelRefresh (channel, program);
+}
+
+void MainComp::selectChannel (int channel)
+{
+    services.setCurrentChannel (channel + 1);
+    const int stored = services.getParameterValue (paramindex::channelParam (channel, paramindex::kProgram));
+    if (services.getPlayingMode() == 1)
+    {
+        const juce::uint8 partSelect[] = { 0x40, (juce::uint8) channel };
+        services.sendFramedSysex (juce::MemoryBlock (partSelect, sizeof (partSelect)));
+    }
+    hideAllPanels();
+    showProgramSelector (true, channel, stored >= 1 ? stored : 1);
+}
+
+void MainComp::handleChannelSelectEvent (ControlEvent event)
+{
+    services.setCurrentChannel (event.channel() + 1);
+    if (event.kind() != eventkind::slotClicked)
+        return;
+    const int type = event.type();
+    if (type == 0 || type == 3 || type == 6)
+        return;
+    if (type == SelectorListType::programs)
+        selectChannel (event.channel());
+    else
+        openPanel (0, true, type, event.channel(), 1);
+}
+
+void MainComp::handleFxChainEvents()
+{
+    // Copied first: closing the selector deletes it in the middle of the batch.
+    juce::Array<ControlEvent> batch;
+    fxChainSelector->drainEvents ([&batch] (ControlEvent e) { batch.add (e); });
+    for (const auto& event : batch)
+    {
+        const int type = event.type(), channel = event.channel(), value = event.value();
+        const bool fxSlot = type == 0 || type == 3 || type == 6;
+        switch (event.kind())
+        {
+            case eventkind::close:
+                showFxChainSelector (false, 0, 0, 0);
+                return;
+            case eventkind::selected:
+            case eventkind::selectionMoved:
+                if (fxSlot && event.kind() == eventkind::selected)
+                    mixerPage->handleControlEvent (event.word, true);
+                else if (fxSlot)
+                    mixerPage->showParameter (16 * channel + type, value);
+                if (fxChainSelectorShown && fxChainSelector != nullptr)
+                    fxChainSelector->updateHeader (channel, type, value);
+                break;
+            case eventkind::browserProgram:   // 15: the selector hides itself, the window keeps it
+                if (fxChainSelector != nullptr)
+                {
+                    fxChainSelector->shown = false;
+                    fxChainSelector->setVisible (false);
+                    fxChainSelector->setBounds (-3200, -3000, 50, 50);
+                }
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 void MainComp::setupSelectorEvent (juce::int64)
@@ -1021,7 +1136,15 @@ bool MainComp::isShown (Page page) const noexcept
     return false;
 }
 
-ObjectSelectorStandIn* MainComp::getObjectSelector (Page page) noexcept
+ObjectSelector* MainComp::objectSelectorOf (juce::ChangeBroadcaster* source) noexcept
+{
+    for (auto page : { Page::velocityPatterns, Page::shiftPatterns, Page::intonationTables, Page::keyMaps, Page::songs, Page::algorithms })
+        if (auto* selector = getObjectSelector (page); selector != nullptr && source == selector)
+            return selector;
+    return nullptr;
+}
+
+ObjectSelector* MainComp::getObjectSelector (Page page) noexcept
 {
     switch (page)
     {

@@ -2,7 +2,15 @@
 #include "core/HandlerComp.h"
 #include "editor/AboutPanel.h"
 #include "editor/AppChrome.h"
+#include "editor/FxChainSelector.h"
+#include "editor/ObjectSelectors.h"
+#include "editor/ProgramPage.h"
 #include "editor/StandIns.h"
+#include "library/LibraryWindow.h"
+#include "library/ReceivePanel.h"
+#include "panels/ControlsPage.h"
+#include "panels/KeyboardStrip.h"
+#include "panels/MixerPage.h"
 #include "editor/WindowRules.h"
 #include <vector>
 
@@ -104,7 +112,12 @@ public:
     PrgSelClass* getProgramPage() noexcept { return programPage.get(); }
     StpSelClass* getSetupSelector() noexcept { return setupSelector.get(); }
     FxcSelClass* getFxChainSelector() noexcept { return fxChainSelector.get(); }
-    ObjectSelectorStandIn* getObjectSelector (windowrules::Page page) noexcept;
+    ObjectSelector* getObjectSelector (windowrules::Page page) noexcept;
+    ObjectSelector* objectSelectorOf (juce::ChangeBroadcaster* source) noexcept;
+    void sendProgramSelection (int channel, int program, bool asHostPair);
+    void selectChannel (int channel);
+    void handleChannelSelectEvent (ControlEvent event);
+    void handleFxChainEvents();
     MIDI_Setup* getMidiSetupPanel() noexcept { return midiSetupPanel.get(); }
     RecTrn* getTransferPanel() noexcept { return transferPanel.get(); }
     WriteSnd* getWritePanel() noexcept { return writePanel.get(); }

@@ -95,6 +95,7 @@ public:
     const Kind& getKind() const noexcept { return kind; }
 
     bool shown = false;
+    bool isShown() const noexcept { return shown; }
     juce::Rectangle<int> savedBounds;
     int typeCode = 0;   // the object type, set by rebuildList
 

@@ -184,20 +184,20 @@ void Plugin_Bank::dismissDialog()
 
 void Plugin_Bank::textInputFinished (int requestId, int buttonId)
 {
-    switch (LibraryRules::bankDialogStep (requestId, buttonId))
+    // The bank page's dialogs ask for a name or a rename; every other answer only closes.
+    const auto step = LibraryRules::bankDialogStep (requestId, buttonId);
+    if (step == LibraryRules::DialogStep::storeCurrent)
     {
-        case LibraryRules::DialogStep::storeCurrent:
-            storeCurrentArrangement (dialog->getText());
-            dismissDialog();
-            break;
-        case LibraryRules::DialogStep::renameSelected:
-            dismissDialog();
-            renameSelected();
-            break;
-        default:
-            dismissDialog();
-            break;
+        storeCurrentArrangement (dialog->getText());
+        dismissDialog();
     }
+    else if (step == LibraryRules::DialogStep::renameSelected)
+    {
+        dismissDialog();
+        renameSelected();
+    }
+    else
+        dismissDialog();
 }
 
 //==============================================================================

@@ -33,7 +33,7 @@ protected:
     Messages takeSent() { return out->takeSentBytes(); }
 
     // The host updates the processor takes on the message thread, delivered now.
-    void deliverHostUpdates() { processor->getMidiState().getHandlerComp().dispatchPendingMessages(); }
+    void deliverHostUpdates() { processor->getMidiState().getHandlerComp().deliverPendingAnnouncement(); }
 
     // The instrument sends the bytes; returns once the state has handled them and the host
     // has been told.

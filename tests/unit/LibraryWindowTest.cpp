@@ -601,12 +601,12 @@ TEST (LibraryBankPageTest, ApplyAppliesTheSlotEvenWhenItIsCurrent)
 TEST_F (LibraryWindowTest, CommandsWithoutASlotDoNothing)
 {
     auto& c = openContent();
-    const auto before = processor->getMidiState().getPlugBank().getBankData();
+    const auto before = processor->getMidiState().getPlugBank().getBankBlob();
     for (int i : { 0, 1, 2, 5, 6 })
         c.bankButton (i).triggerClick();
     EXPECT_EQ (c.getBankPage()->getDialog(), nullptr);
     EXPECT_TRUE (ui.asked().empty());
-    EXPECT_EQ (processor->getMidiState().getPlugBank().getBankData(), before);
+    EXPECT_EQ (processor->getMidiState().getPlugBank().getBankBlob(), before);
 }
 
 TEST_F (LibraryWindowTest, BankAndPresetRoundTripThroughTheChoosers)

@@ -496,8 +496,8 @@ TEST_F (MainWindow, MetersAndWheelsFollowTheInstrumentOnlyForTheCurrentChannel)
     ASSERT_NE (controls, nullptr);
     post (((juce::uint32) statuscode::pitchBend << 24) + (9u << 16) + 0x2000u);
     post (statusWord (statuscode::controller, 9, 1, 33));
-    EXPECT_EQ (controls->pitchWheel[9], 64);
-    EXPECT_EQ (controls->modWheel[9], 33);
+    EXPECT_EQ (controls->getStrip (9).getValue (ChannelCntrClass::pitchWheelIndex), 64);
+    EXPECT_EQ (controls->getStrip (9).getValue (ChannelCntrClass::modWheelIndex), 33);
     EXPECT_EQ (pitch.getValue(), 127);
 }
 
@@ -505,32 +505,36 @@ TEST_F (MainWindow, ParameterWordsReachTheShownPagesWithTheirValuesDecoded)
 {
     openLaterEditor();
     auto& mixer = window().getMixerPage();
+    auto& pan = mixer.getStrip (2).getControl (4);
+    // A 16-bit value word is signed: 0x8001 is far above any range, 0x8002 - 65536 far below.
     postParameter (16 * 2 + 4, 0x8001);
-    EXPECT_EQ (mixer.lastParameter, 36);
-    EXPECT_EQ (mixer.lastValue, 32769);
+    EXPECT_EQ (pan.getValue(), pan.getMaximum());
     postParameter (16 * 2 + 4, 0x8002);
-    EXPECT_EQ (mixer.lastValue, 0x8002 - 65536);
+    EXPECT_EQ (pan.getValue(), pan.getMinimum());
+    postParameter (16 * 2 + 4, 3);
+    EXPECT_EQ (pan.getValue(), juce::jlimit (pan.getMinimum(), pan.getMaximum(), 3));
 
-    // Controller words go to the controls page and the program page, when shown.
-    const int calls = mixer.showParameterCalls;
+    // Controller and global words leave the mixer alone.
+    const int shown = pan.getValue();
     postParameter (256 + 128 + 7, 100);
     postParameter (2304, 3);
     postParameter (5000, 1);
-    EXPECT_EQ (mixer.showParameterCalls, calls);
+    EXPECT_EQ (pan.getValue(), shown);
     EXPECT_FALSE (window().isModeCheckPending());
 
-    pressTab (AppBar::programTab);
-    auto* program = window().getProgramPage();
-    const int programCalls = program->parameterCalls;
-    postParameter (256 + 128 + 7, 100);
-    postParameter (16 + 9, 10);
-    EXPECT_EQ (program->parameterCalls - programCalls, 2);
-    EXPECT_EQ (program->lastParameter, 25);
-
+    // The controls page shows a channel's slider controllers in its miniature strip.
     pressTab (AppBar::controlsTab);
-    postParameter (256 + 128 + 7, 101);
-    EXPECT_EQ (window().getControlsPage()->lastParameter, 256 + 128 + 7);
-    EXPECT_EQ (window().getControlsPage()->lastValue, 101);
+    auto* controls = window().getControlsPage();
+    ASSERT_NE (controls, nullptr);
+    const auto& map = services().parameters();
+    int firstSlider = -1;   // channel 1's controller 12, the page's first slider
+    for (int i = 256; i < 2304 && firstSlider < 0; ++i)
+        if (map.getDisplayKind (i) == dkController && map.getChannel (i) == 0 && map.getNumber (i) == kontrols::sliderControllers[0])
+            firstSlider = i;
+    ASSERT_GE (firstSlider, 0);
+    postParameter (firstSlider, 101);
+    EXPECT_EQ (controls->getStrip (0).getValue (0), 101);
+    EXPECT_EQ (controls->getSlider (0).getValue(), juce::jlimit (controls->getSlider (0).getMinimum(), controls->getSlider (0).getMaximum(), 101));
 }
 
 TEST_F (MainWindow, ABurstOfParameterWordsRepaintsEachAffectedControlOnce)
@@ -538,14 +542,13 @@ TEST_F (MainWindow, ABurstOfParameterWordsRepaintsEachAffectedControlOnce)
     openLaterEditor();
     post (statusWord (statuscode::offline, 0, 0, 0));
     auto& mixer = window().getMixerPage();
-    const int callsBefore = mixer.showParameterCalls;
     takeRepaintCount();
     for (int i = 0; i < 8192; ++i)
         services().postParameterChange (16 * (i % 16) + 4, i % 101);
     pump();
-    EXPECT_EQ (mixer.showParameterCalls - callsBefore, 16);
     EXPECT_EQ (takeRepaintCount(), 16);
-    EXPECT_EQ (mixer.lastValue, 8191 % 101);
+    auto& pan = mixer.getStrip (15).getControl (4);
+    EXPECT_EQ (pan.getValue(), juce::jlimit (pan.getMinimum(), pan.getMaximum(), 8191 % 101));
 }
 
 TEST_F (MainWindow, TheTabBarTurnsClicksIntoOneCommandPerChangeMessage)
@@ -598,8 +601,8 @@ TEST_F (MainWindow, WhileTheReceivePanelIsOpenNoTabActs)
     EXPECT_EQ (window().getTransferPanel()->getBounds(), R (0, 64, 1028, 730));
     pressTab (AppBar::controlsTab);
     EXPECT_FALSE (window().isShown (Page::controls));
-    window().getTransferPanel()->commandField = kExitCommand;
-    window().getTransferPanel()->sendChangeMessage();
+    auto* panel = window().getTransferPanel();
+    panel->tavButtonClicked (&panel->getExitButton(), panel->getExitButton().getButtonId());
     pump (10);
     EXPECT_EQ (window().getTransferPanel(), nullptr);
     pressTab (AppBar::controlsTab);

@@ -420,7 +420,7 @@ TEST_F (ProgramPageHostPathTest, AProgramChangeFromTheInstrumentShowsTheNewProgr
 {
     ASSERT_EQ (page.getShownProgram(), 1);
     processor.getMidiState().handleIncomingMidiMessage (nullptr, juce::MidiMessage::programChange (1, 7));
-    processor.getMidiState().getHandlerComp().dispatchPendingMessages();
+    processor.getMidiState().getHandlerComp().deliverPendingAnnouncement();
     routeParameterWords();
     EXPECT_TRUE (page.isRefreshPending());
     ASSERT_TRUE (runMessageLoopUntil ([this] { return ! page.isRefreshPending(); }));
@@ -429,7 +429,7 @@ TEST_F (ProgramPageHostPathTest, AProgramChangeFromTheInstrumentShowsTheNewProgr
 
     // Another channel's program leaves the page as it is.
     processor.getMidiState().handleIncomingMidiMessage (nullptr, juce::MidiMessage::programChange (2, 9));
-    processor.getMidiState().getHandlerComp().dispatchPendingMessages();
+    processor.getMidiState().getHandlerComp().deliverPendingAnnouncement();
     routeParameterWords();
     EXPECT_FALSE (page.isRefreshPending());
 }
