@@ -27,6 +27,9 @@ public:
         float scale = 2.0f;
     };
     std::vector<Detail> details;
+
+    // What the state paints, when it is not the editor (a window of its own, say).
+    std::function<juce::Image()> picture;
 };
 
 struct TourRegistration

@@ -81,7 +81,7 @@ int main (int argc, char** argv)
         {
             TourStop stop;
             e.run (stop);
-            picture = stop.paint();
+            picture = stop.picture ? stop.picture() : stop.paint();
             details = stop.details;
         }
         const auto base = juce::String (e.order).paddedLeft ('0', 3) + "-" + e.name;
