@@ -1,43 +1,29 @@
 // The library window: the preset bank page with a slot selected, its name dialog, and the
 // library page with the built-in library.
-#include "core/DataFolder.h"
-#include "core/MidiCntrState.h"
-#include "core/StateServices.h"
 #include "gallery/Gallery.h"
+#include "gallery/GalleryState.h"
 #include "library/LibraryWindow.h"
 
 namespace
 {
-// A window's content on a MIDI state of its own (on a data folder of its own, so that the
-// gallery leaves the user's files alone).
+// A window's content on a MIDI state of its own (the gallery's data folder is a throw-away
+// one for the whole run).
 class LibraryWindowShown : public juce::Component
 {
 public:
     LibraryWindowShown()
-        : folder (juce::File::createTempFile ("quenda-gallery"))
     {
-        folder.createDirectory();
-        setAppDataFolderOverride (folder);
-        state = std::make_unique<MidiCntrState>();
-        auto& bank = state->getPlugBank();
+        auto& bank = shared.state->getPlugBank();
         const char* names[] = { "Starters", "Potatoes", "Meat", "Synths", "Slow Pads" };
         for (int s = 0; s < 5; ++s)
             bank.setProgramName (s, names[s]);
-        services = std::make_unique<StateServices> (*state, nullptr);
-        content = std::make_unique<Lib_Manager_Comp> (*services);
+        content = std::make_unique<Lib_Manager_Comp> (*shared.services);
         content->setSize (900, 620);
         setSize (900, 620);
         addAndMakeVisible (*content);
     }
 
-    ~LibraryWindowShown() override
-    {
-        content.reset();
-        services.reset();
-        state.reset();
-        setAppDataFolderOverride ({});
-        folder.deleteRecursively();
-    }
+    ~LibraryWindowShown() override { content.reset(); }
 
     static void select (ArrangementListView& list, int row)
     {
@@ -45,9 +31,7 @@ public:
         list.dispatchPendingMessages();
     }
 
-    juce::File folder;
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<StateServices> services;
+    GalleryState shared;
     std::unique_ptr<Lib_Manager_Comp> content;
 };
 

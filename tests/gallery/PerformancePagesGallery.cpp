@@ -1,52 +1,17 @@
 // The performance pages as the main window shows them: the mixer in its MULTI form and in
 // its 88-pixel PROGRAM form, the controls page with its organ captions, and the keyboard
 // strip.
-#include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
-#include "core/MidiDevices.h"
 #include "core/StateServices.h"
 #include "gallery/Gallery.h"
+#include "gallery/GalleryState.h"
 #include "panels/ControlsPage.h"
 #include "panels/KeyboardStrip.h"
 #include "panels/MixerPage.h"
 
 namespace
 {
-// A system without MIDI devices, so that the gallery never touches the real ones.
-struct NoDevices : MidiDeviceBackend
-{
-    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {}; }
-    std::unique_ptr<MidiInputDevice> openInput (const juce::MidiDeviceInfo&, juce::MidiInputCallback*) override { return {}; }
-    std::unique_ptr<MidiOutputDevice> openOutput (const juce::MidiDeviceInfo&) override { return {}; }
-    double nowMs() override { return 0.0; }
-};
-
-// A MIDI state on a throw-away data folder, with the page face over it.
-struct PagesState
-{
-    PagesState() : previousFolder (appDataFolder()), previousDevices (getMidiDeviceBackendOverride())
-    {
-        folder = juce::File::createTempFile ("quenda-gallery-pages");
-        folder.createDirectory();
-        setAppDataFolderOverride (folder);
-        setMidiDeviceBackendOverride (std::make_shared<NoDevices>());
-        state = std::make_unique<MidiCntrState>();
-        services = std::make_unique<StateServices> (*state, nullptr);
-    }
-    ~PagesState()
-    {
-        services.reset();
-        state.reset();
-        setMidiDeviceBackendOverride (previousDevices);
-        setAppDataFolderOverride (previousFolder);
-        folder.deleteRecursively();
-    }
-    juce::File previousFolder, folder;
-    std::shared_ptr<MidiDeviceBackend> previousDevices;
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<StateServices> services;
-};
+using PagesState = GalleryState;
 
 // Keeps the state alive as long as the page that uses it.
 template <typename Page>

@@ -1,51 +1,19 @@
 // The selector pages as the main window shows them: an object selector over a filled store
 // with a number typed, and the FX-chain selector for channel 1's AUX 1 slot.
-#include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
-#include "core/MidiDevices.h"
 #include "core/StateServices.h"
 #include "editor/FxChainSelector.h"
 #include "editor/ObjectSelectors.h"
 #include "gallery/Gallery.h"
+#include "gallery/GalleryState.h"
+#include "support/SampleStores.h"
 #include "model/ObjectBankStore.h"
 #include "model/RN7Class.h"
 #include <cstring>
 
 namespace
 {
-struct NoDevices : MidiDeviceBackend
-{
-    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {}; }
-    std::unique_ptr<MidiInputDevice> openInput (const juce::MidiDeviceInfo&, juce::MidiInputCallback*) override { return {}; }
-    std::unique_ptr<MidiOutputDevice> openOutput (const juce::MidiDeviceInfo&) override { return {}; }
-    double nowMs() override { return 0.0; }
-};
-
-struct SelectorsState
-{
-    SelectorsState() : previousFolder (appDataFolder()), previousDevices (getMidiDeviceBackendOverride())
-    {
-        folder = juce::File::createTempFile ("quenda-gallery-selectors");
-        folder.createDirectory();
-        setAppDataFolderOverride (folder);
-        setMidiDeviceBackendOverride (std::make_shared<NoDevices>());
-        state = std::make_unique<MidiCntrState>();
-        services = std::make_unique<StateServices> (*state, nullptr);
-    }
-    ~SelectorsState()
-    {
-        services.reset();
-        state.reset();
-        setMidiDeviceBackendOverride (previousDevices);
-        setAppDataFolderOverride (previousFolder);
-        folder.deleteRecursively();
-    }
-    juce::File previousFolder, folder;
-    std::shared_ptr<MidiDeviceBackend> previousDevices;
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<StateServices> services;
-};
+using SelectorsState = GalleryState;
 
 template <typename Page>
 struct Held : public juce::Component
@@ -61,33 +29,6 @@ struct Held : public juce::Component
     std::shared_ptr<SelectorsState> shared;
     std::unique_ptr<Page> page;
 };
-
-// A velocity-pattern bank of a dozen patterns, as a receive would leave it.
-void fillVelocityPatterns (ObjectBankStore& store)
-{
-    const char* names[] = { "Soft Touch", "Hard Touch", "Linear", "Piano Curve", "Organ Flat", "Drum Accent",
-                            "Late Swell", "Early Peak", "Gentle", "Strong", "Even", "Steep Curve" };
-    const auto& format = *TaggedBankFormat::forType (otVelocityPattern);
-    juce::MemoryBlock bank;
-    bank.append (format.bankTag, 10);
-    const int count = (int) std::size (names);
-    for (int n = 1; n <= count + 1; ++n)
-    {
-        const auto start = format.startTag (n);
-        bank.append (start.toRawUTF8(), (size_t) start.length());
-        if (n <= count)
-        {
-            std::string record (60, ' ');
-            record.replace (0, std::strlen (names[n - 1]), names[n - 1]);
-            bank.append (record.data(), record.size());
-        }
-        const auto end = format.endTag (n);
-        bank.append (end.toRawUTF8(), (size_t) end.length());
-    }
-    const auto closing = format.closingTag();
-    bank.append (closing.toRawUTF8(), (size_t) closing.length());
-    store.indexBank (otVelocityPattern, bank, count);
-}
 
 void selectors (GallerySheet& sheet)
 {

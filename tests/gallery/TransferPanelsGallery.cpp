@@ -1,49 +1,15 @@
 // The receive panel: idle, with its dialog open, and in the middle of a run.
-#include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
-#include "core/MidiDevices.h"
 #include "core/StateServices.h"
 #include "gallery/Gallery.h"
+#include "gallery/GalleryState.h"
 #include "library/ReceivePanel.h"
 #include "model/FIFO_Class.h"
 #include "model/InstrumentMessage.h"
 
 namespace
 {
-struct NoMidiDevices : MidiDeviceBackend
-{
-    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {}; }
-    std::unique_ptr<MidiInputDevice> openInput (const juce::MidiDeviceInfo&, juce::MidiInputCallback*) override { return {}; }
-    std::unique_ptr<MidiOutputDevice> openOutput (const juce::MidiDeviceInfo&) override { return {}; }
-    double nowMs() override { return 0.0; }
-};
-
-// The MIDI state behind the panels, on a throw-away data folder.
-struct GalleryEnvironment
-{
-    GalleryEnvironment() : previousFolder (appDataFolder()), previousDevices (getMidiDeviceBackendOverride())
-    {
-        folder = juce::File::createTempFile ("quenda-gallery");
-        folder.createDirectory();
-        setAppDataFolderOverride (folder);
-        setMidiDeviceBackendOverride (std::make_shared<NoMidiDevices>());
-        state = std::make_unique<MidiCntrState>();
-        services = std::make_unique<StateServices> (*state, nullptr);
-    }
-    ~GalleryEnvironment()
-    {
-        services.reset();
-        state.reset();
-        setMidiDeviceBackendOverride (previousDevices);
-        setAppDataFolderOverride (previousFolder);
-        folder.deleteRecursively();
-    }
-    juce::File previousFolder, folder;
-    std::shared_ptr<MidiDeviceBackend> previousDevices;
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<StateServices> services;
-};
+using GalleryEnvironment = GalleryState;
 
 // A receive panel as the window places it: under the 64-pixel tab bar of the 1028 x 730 window.
 class PanelView : public juce::Component
