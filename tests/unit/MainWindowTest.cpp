@@ -635,3 +635,77 @@ TEST (MainWindowOnLine, TheInstrumentAnswersTheWindowsIdentityRequestAndTheFoote
     EXPECT_EQ (f.instrument->identityRequestsAnswered(), 1);
 }
 
+
+// What the pages' events do, through the window: a program chosen on the program page reaches
+// the part's copy and the host's program pair; a program slot of the mixer selects its channel,
+// with the part select on the wire in PROGRAM mode only; the FX-chain selector closes on 13.
+TEST_F (MainWindow, AProgramChosenOnTheProgramPageReachesThePartAndTheHost)
+{
+    openLaterEditor();
+    pressTab (AppBar::programTab);   // the page shows channel 1
+    const auto* programs = services().storeOfType (otProgram);
+    ASSERT_NE (programs, nullptr);
+    const int program = 300;
+    window().programSelectorEvent (ControlEvent::compose (eventkind::selected, 11, SelectorListType::programs, 0, program).word);
+    pump (20);
+    EXPECT_EQ (services().programEdit (0).getProgramName().trim(), programs->getRecordName (program).trim());
+    EXPECT_EQ (services().getParameterValue (14), program / 128);
+    EXPECT_EQ (services().getParameterValue (15), program % 128);
+    auto* page = window().getProgramPage();
+    EXPECT_TRUE (pumpUntil ([page] { return page->getShownProgram() == program; }));
+
+    // Moving the selection posts the part's program parameter instead of the host pair.
+    window().programSelectorEvent (ControlEvent::compose (eventkind::selectionMoved, 11, SelectorListType::programs, 0, 5).word);
+    pump (20);
+    EXPECT_EQ (services().getParameterValue (11), 5);
+    EXPECT_EQ (services().programEdit (0).getProgramName().trim(), programs->getRecordName (5).trim());
+}
+
+TEST_F (MainWindow, AMixerProgramSlotSelectsItsChannelWithThePartSelectInProgramModeOnly)
+{
+    openLaterEditor();
+    pump (20);
+    auto out = sim.backend->output ("Sim Out");
+    const auto partSelectSent = [&out] (int channel)
+    {
+        for (const auto& m : out->takeSentBytes())
+            if (m.size() >= 3 && m[m.size() - 3] == 0x40 && m[m.size() - 2] == channel && m.back() == 0xF7)
+                return true;
+        return false;
+    };
+
+    pressTab (AppBar::multiTab);
+    out->clear();
+    window().handleChannelSelectEvent (ControlEvent::compose (eventkind::slotClicked, 11, SelectorListType::programs, 4, 0));
+    pump (20);
+    EXPECT_EQ (services().getCurrentChannel(), 5);
+    EXPECT_TRUE (window().isShown (Page::program));
+    EXPECT_EQ (window().getProgramPage()->getSelectedChannel(), 4);
+    EXPECT_FALSE (partSelectSent (4));
+
+    pressTab (AppBar::programTab);
+    out->clear();
+    window().handleChannelSelectEvent (ControlEvent::compose (eventkind::slotClicked, 11, SelectorListType::programs, 6, 0));
+    pump (20);
+    EXPECT_EQ (services().getCurrentChannel(), 7);
+    EXPECT_TRUE (partSelectSent (6));
+
+    // An FX slot's click only makes its channel current.
+    window().handleChannelSelectEvent (ControlEvent::compose (eventkind::slotClicked, 3, 3, 9, 0));
+    EXPECT_EQ (services().getCurrentChannel(), 10);
+    EXPECT_EQ (window().getFxChainSelector(), nullptr);
+}
+
+TEST_F (MainWindow, TheFxChainSelectorsCloseEndsItsBatchAndShowsThePreviousPage)
+{
+    openLaterEditor();
+    window().openPanel (0, true, 3, 0, 1);
+    auto* selector = window().getFxChainSelector();
+    ASSERT_NE (selector, nullptr);
+    EXPECT_TRUE (window().isShown (Page::fxChains));
+    selector->appendEvent (ControlEvent::compose (eventkind::close, 3, 3, 0, 0));
+    selector->appendEvent (ControlEvent::compose (eventkind::selected, 3, 3, 0, 7));
+    pump (20);
+    EXPECT_EQ (window().getFxChainSelector(), nullptr);
+    EXPECT_TRUE (window().isShown (Page::mixer));
+}
