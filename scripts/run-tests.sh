@@ -24,7 +24,7 @@ fi
 # Under the sanitizers the unit tests run against the VST3 build's shared code: the same test
 # files as the VST2 test program, and a second sanitized build of JUCE would cost a
 # two-core machine a quarter of an hour. QUENDA_SANITIZE_VST2=1 runs that one too.
-asan_targets=(quenda_tests quenda_model_tests quenda_widget_gallery)
+asan_targets=(quenda_tests quenda_model_tests quenda_widget_gallery quenda_window_tour quenda_program_pictures)
 asan_skip='quenda_host_test|^vst2\.|quenda_vst2_tests'
 if [[ "${QUENDA_SANITIZE_VST2:-0}" != 0 ]]; then
     asan_targets+=(quenda_vst2_tests)

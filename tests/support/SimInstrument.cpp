@@ -207,7 +207,11 @@ juce::MemoryBlock SimInstrument::negativeAcknowledge (int type, int number, int 
 void SimInstrument::setObject (int type, int number, const juce::MemoryBlock& bytes)
 {
     const juce::ScopedLock sl (lock);
-    objects[{ type, number }] = bytes;
+    // An empty block is assigned by reset: JUCE's copy of an empty block copies from null.
+    if (bytes.isEmpty())
+        objects[{ type, number }].reset();
+    else
+        objects[{ type, number }] = bytes;
 }
 
 void SimInstrument::setObjectName (int type, int number, const juce::MemoryBlock& nameBytes)

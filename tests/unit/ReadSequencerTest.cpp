@@ -1,6 +1,7 @@
 #include "model/InstrumentMessage.h"
 #include "model/ObjectClasses.h"
 #include "support/BankBuilder.h"
+#include "support/ByteHelpers.h"
 #include "support/FakePageServices.h"
 #include "support/ReadRunFixture.h"
 
@@ -250,7 +251,7 @@ TEST_F (ReadSequencerTest, AnEmptyObjectIsPassedOver)
     instrument->setObject (138, 4103, makeObject ("Next", 50));
     startRun (138, 4102, 4103);
     ASSERT_TRUE (runUntilFinishedOrStalled());
-    EXPECT_EQ (storeOf (138).getRecord (4102), before);
+    EXPECT_EQ (toInts (storeOf (138).getRecord (4102)), toInts (before));
     EXPECT_EQ (storeOf (138).getRecordName (4103).trimEnd(), "Next");
     EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 138 4102", "info 138 4103", "data 138 4103 0 50" }));
 }
@@ -281,7 +282,7 @@ TEST_F (ReadSequencerTest, ShortRepliesAreIgnoredAndAChunkWithoutBytesPassesTheN
     // A chunk that unpacks to nothing: the number is passed over.
     reply ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x5a, 1, 0, 0x0a, 0x01, 0x0e, 0x20, 0, 0, 0, 16, 0, 0, 0, 0, 0xf7 });
     EXPECT_EQ (record.currentNumber, 4111);
-    EXPECT_EQ (storeOf (138).getRecord (4110), before);
+    EXPECT_EQ (toInts (storeOf (138).getRecord (4110)), toInts (before));
     EXPECT_EQ (requestsHeard().joinIntoString (","), "info 138 4110,data 138 4110 0 16,info 138 4111");
 }
 
@@ -317,8 +318,8 @@ TEST_F (ReadSequencerTest, FaultsOfTheInstrumentNeverStoreOutsideTheRangeAndTheR
             // A cut or garbled reply may leave nothing the run can take, so it waits as for a lost one.
             const bool mayStall = fault != Fault::none && fault != Fault::negativeAcknowledge;
             EXPECT_TRUE (ended || mayStall);
-            EXPECT_EQ (programs.getRecord (4119), below);
-            EXPECT_EQ (programs.getRecord (4124), above);
+            EXPECT_EQ (toInts (programs.getRecord (4119)), toInts (below));
+            EXPECT_EQ (toInts (programs.getRecord (4124)), toInts (above));
             EXPECT_EQ (instrument->badDataBytesSeen(), 0);
             if (! mayStall)
             {

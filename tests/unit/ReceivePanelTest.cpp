@@ -1,4 +1,5 @@
 #include "library/ReceivePanel.h"
+#include "support/ByteHelpers.h"
 #include "support/ReadRunFixture.h"
 
 namespace
@@ -116,7 +117,7 @@ TEST_F (ReceivePanelTest, CancelMidRunClosesAfter200MsAndLaterRepliesReachNothin
     instrument->clearReceived();
     fromInstrument (SimInstrument::objectDataReply (138, 5001, makeObject ("Second", 300), 0, 300));
     runMessageLoop (50);
-    EXPECT_EQ (storeOf (138).getRecord (5001), before);
+    EXPECT_EQ (toInts (storeOf (138).getRecord (5001)), toInts (before));
     EXPECT_TRUE (instrument->received().empty());
 
     // The next dialog starts afresh, with nothing left over.

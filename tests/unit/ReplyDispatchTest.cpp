@@ -1,5 +1,6 @@
 #include "model/RN7Class.h"
 #include "support/BankBuilder.h"
+#include "support/ByteHelpers.h"
 #include "support/MultiRecordBuilder.h"
 #include "support/TestSupport.h"
 #include <array>
@@ -211,22 +212,23 @@ namespace
 // changes by code, so those are taken.
 struct Holdings
 {
-    juce::MemoryBlock fifoReply, programReceived, multiPending;
+    // As numbers: JUCE's copy and compare of an empty block read from null.
+    std::vector<int> fifoReply, programReceived, multiPending;
     int programNumber = 0, multiNumber = 0;
-    std::array<juce::MemoryBlock, 4> masterBlocks;
+    std::array<std::vector<int>, 4> masterBlocks;
     std::array<bool, 16> partChanged {};
     bool multiChanged = false;
 
     static Holdings of (RN7Class& rn7)
     {
         Holdings h;
-        h.fifoReply = rn7.fifo->getReply();
-        h.programReceived = rn7.programBank->lastReceivedBlock;
+        h.fifoReply = toInts (rn7.fifo->getReply());
+        h.programReceived = toInts (rn7.programBank->lastReceivedBlock);
         h.programNumber = rn7.programBank->lastReceivedNumber;
-        h.multiPending = rn7.setupBank->getPendingData();
+        h.multiPending = toInts (rn7.setupBank->getPendingData());
         h.multiNumber = rn7.setupBank->getPendingNumber();
         for (int block = 1; block <= 4; ++block)
-            h.masterBlocks[(size_t) block - 1] = rn7.master->getBlock (block);
+            h.masterBlocks[(size_t) block - 1] = toInts (rn7.master->getBlock (block));
         for (int part = 0; part < 16; ++part)
             h.partChanged[(size_t) part] = ! rn7.getProgramEdit (part).takeChangeCodes().isEmpty();
         h.multiChanged = ! rn7.editedMulti->takeChangeCodes().isEmpty();
