@@ -3,6 +3,18 @@
 
 namespace
 {
+// JUCE's copy of an empty block copies from null: an empty block is assigned by reset.
+void assignBytes (juce::MemoryBlock& to, const juce::MemoryBlock& from)
+{
+    if (from.isEmpty())
+        to.reset();
+    else
+        to = from;
+}
+} // namespace
+
+namespace
+{
 // Long enough for any message the plug-in sends in one piece; a stuck stream is dropped.
 constexpr size_t kMaxSysex = 1 << 20;
 } // namespace
@@ -207,17 +219,13 @@ juce::MemoryBlock SimInstrument::negativeAcknowledge (int type, int number, int 
 void SimInstrument::setObject (int type, int number, const juce::MemoryBlock& bytes)
 {
     const juce::ScopedLock sl (lock);
-    // An empty block is assigned by reset: JUCE's copy of an empty block copies from null.
-    if (bytes.isEmpty())
-        objects[{ type, number }].reset();
-    else
-        objects[{ type, number }] = bytes;
+    assignBytes (objects[{ type, number }], bytes);
 }
 
 void SimInstrument::setObjectName (int type, int number, const juce::MemoryBlock& nameBytes)
 {
     const juce::ScopedLock sl (lock);
-    names[{ type, number }] = nameBytes;
+    assignBytes (names[{ type, number }], nameBytes);
 }
 
 void SimInstrument::setMultiInfo (int number, const juce::MemoryBlock& text)
@@ -245,10 +253,10 @@ bool SimInstrument::findObject (int type, int number, juce::MemoryBlock& object,
     const auto found = objects.find ({ type, number });
     if (found == objects.end())
         return false;
-    object = found->second;
+    assignBytes (object, found->second);
     const auto named = names.find ({ type, number });
     if (named != names.end())
-        name = named->second;
+        assignBytes (name, named->second);
     return true;
 }
 

@@ -281,7 +281,7 @@ TEST (ReplyDispatch, GarbledRepliesChangeNothingUnsafely)
     }
     // Many of them name nothing at all; none ever writes a stored object.
     EXPECT_GT (ignored, 500);
-    EXPECT_EQ (rn7.programBank->store.getBankBytes(), programStore);
-    EXPECT_EQ (rn7.setupBank->store.getBankBytes(), multiStore);
+    EXPECT_EQ (toInts (rn7.programBank->store.getBankBytes()), toInts (programStore));
+    EXPECT_EQ (toInts (rn7.setupBank->store.getBankBytes()), toInts (multiStore));
     runMessageLoop (1);
 }
