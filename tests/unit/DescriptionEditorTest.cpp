@@ -133,8 +133,12 @@ TEST (DescriptionText, AnyBlockWalksInsideItselfAndKeepsItsEntries)
         juce::MemoryBlock block ((size_t) random.nextInt (80), false);
         for (size_t i = 0; i < block.getSize(); ++i)
             block[i] = (char) (random.nextInt (4) == 0 ? 0x80 : random.nextInt (256));
-        if (block.getSize() > 12 && random.nextBool())
-            block[12] = 0, block[13] = (char) random.nextInt (6);   // a short first entry now and then
+        if (block.getSize() > 13 && random.nextBool())
+        {
+            // A short first entry now and then.
+            block[12] = 0;
+            block[13] = (char) random.nextInt (6);
+        }
 
         const auto entries = description::walkVptEntries (block);
         for (const auto& e : entries)
