@@ -209,3 +209,24 @@ TEST_F (MidiSetupWindowClosedPorts, APortNamesFileWrittenBackHoldsWhatThePanelSh
             << c.input.substring (0, 20);
     }
 }
+
+TEST_F (MidiSetupWindowWithoutInstrument, TheLatencyPanelShowsTheDelayOfTheHostRate)
+{
+    auto& list = state().getSettings();
+    list.setEntry (11, "3");
+    list.setEntry (14, "12");
+    state().applySettingsSwitches();
+    openLaterEditor();
+    const std::tuple<double, const char*, int> cases[] = { { 96000.0, "96000 Hz", 12 }, { 44100.0, "44100 Hz", 3 }, { 22050.0, "44100 Hz", 3 } };
+    for (auto [rate, text, delay] : cases)
+    {
+        processor().setRateAndBufferSizeDetails (rate, 512);
+        processor().prepareToPlay (rate, 512);
+        auto& panel = openPanel();
+        EXPECT_EQ (panel.latencyPanel.rateLabel.text, text) << rate;
+        EXPECT_EQ (panel.latencyPanel.slider.getValue(), delay) << rate;
+        window().midiSetupCommand (MidiSetupCommand::ok, 0);
+        pump();
+        processor().releaseResources();
+    }
+}

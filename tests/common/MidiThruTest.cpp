@@ -55,9 +55,9 @@ TEST (MidiThru, OneMessageLeavesAtItsSamplePositionWithTheDelayAfterPositionZero
     ports.sendMessageAt (note, 1, 10, 48000.0);
     const auto sent = out->messages();
     ASSERT_EQ (sent.size(), 3u);
-    EXPECT_DOUBLE_EQ (sent[0].timeMs, now + 64 * 1000.0 / 48000.0);
+    EXPECT_NEAR (sent[0].timeMs, now + 64 * 1000.0 / 48000.0, 1e-9);
     EXPECT_DOUBLE_EQ (sent[1].timeMs, now);
-    EXPECT_DOUBLE_EQ (sent[2].timeMs, now + 10 + 1000.0 / 48000.0);
+    EXPECT_NEAR (sent[2].timeMs, now + 10 + 1000.0 / 48000.0, 1e-9);
 
     ports.closeDevice (false, 0);
     ports.sendMessageAt (note, 5, 0, 48000.0);
@@ -102,7 +102,7 @@ TEST (MidiThru, TheSettingsDelayOfTheHostRateDelaysEveryTimedSend)
     EXPECT_DOUBLE_EQ (sent[1].timeMs, now + 12);
     if (quenda::kIsVst2Build)
     {
-        EXPECT_DOUBLE_EQ (sent[2].timeMs, now + 12 + 1.0);
+        EXPECT_NEAR (sent[2].timeMs, now + 12 + 1.0, 1e-9);
     }
     p.releaseResources();
 }

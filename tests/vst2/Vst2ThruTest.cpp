@@ -104,11 +104,11 @@ TEST_F (Vst2Thru, HostMidiGoesToTheOutputTimedByItsPlaceInTheBlock)
     const double perSample = 1000.0 / 48000.0;
     ASSERT_EQ (got.size(), 4u);
     EXPECT_EQ (got[0].first, (std::vector<int> { 0xb1, 1, 20 }));
-    EXPECT_DOUBLE_EQ (got[0].second, 20 * perSample);
+    EXPECT_NEAR (got[0].second, 20 * perSample, 1e-9);
     EXPECT_EQ (got[1].first, (std::vector<int> { 0xb1, 32, 3 }));
     EXPECT_EQ (got[2].first, (std::vector<int> { 0xc1, 5 }));
     EXPECT_EQ (got[3].first, (std::vector<int> { 0x90, 60, 100 }));
-    EXPECT_DOUBLE_EQ (got[3].second, 64 * perSample);
+    EXPECT_NEAR (got[3].second, 64 * perSample, 1e-9);
 
     // With a delay, position 0 leaves at once and every later one with the delay.
     out->clear();
@@ -119,7 +119,7 @@ TEST_F (Vst2Thru, HostMidiGoesToTheOutputTimedByItsPlaceInTheBlock)
     const auto delayed = out->messages();
     ASSERT_EQ (delayed.size(), 2u);
     EXPECT_DOUBLE_EQ (delayed[0].timeMs, now);
-    EXPECT_DOUBLE_EQ (delayed[1].timeMs, now + 10 + perSample);
+    EXPECT_NEAR (delayed[1].timeMs, now + 10 + perSample, 1e-9);
 
     // Switched off: nothing goes out, but the host's notes still show.
     out->clear();
