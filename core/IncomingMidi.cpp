@@ -1,5 +1,6 @@
 #include "core/MidiCntrState.h"
 #include "core/EventWords.h"
+#include "core/MidiThru.h"
 #include "model/InstrumentMessage.h"
 
 // Everything the instrument sends arrives here on the MIDI input thread: what goes on to the
@@ -58,16 +59,26 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
     const bool isNoteOn = m.isNoteOn (true);
     const bool isNoteOff = m.isNoteOff (false);
 
-    if ((isController && (m.getControllerNumber() == 1 || m.getControllerNumber() == 32))
-        || isNoteOn || isNoteOff || m.isProgramChange())
-        queueMessageForHost (m);
+    if constexpr (quenda::kIsVst2Build)
+    {
+        // The VST2 deliverable has no host parameters for pressure and bend: its host hears the
+        // instrument only through MIDI THRU, while that switch is on.
+        if (settingsStore.isThruInToHostOn() && midithru::passesToHost (raw, size))
+            queueMessageForHost (m);
+    }
+    else
+    {
+        if ((isController && (m.getControllerNumber() == 1 || m.getControllerNumber() == 32))
+            || isNoteOn || isNoteOff || m.isProgramChange())
+            queueMessageForHost (m);
 
-    if (m.isAftertouch())
-        queueHostParameterUpdate (paramindex::polyPressure (ch, m.getNoteNumber()), m.getAfterTouchValue());
-    else if (m.isChannelPressure())
-        queueHostParameterUpdate (paramindex::channelPressure (ch), m.getChannelPressureValue());
-    else if (m.isPitchWheel())
-        queueHostParameterUpdate (paramindex::pitchBend (ch), m.getPitchWheelValue());
+        if (m.isAftertouch())
+            queueHostParameterUpdate (paramindex::polyPressure (ch, m.getNoteNumber()), m.getAfterTouchValue());
+        else if (m.isChannelPressure())
+            queueHostParameterUpdate (paramindex::channelPressure (ch), m.getChannelPressureValue());
+        else if (m.isPitchWheel())
+            queueHostParameterUpdate (paramindex::pitchBend (ch), m.getPitchWheelValue());
+    }
 
     if (isNoteOn || isNoteOff)
         trackNoteMessage (m);

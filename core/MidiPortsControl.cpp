@@ -298,6 +298,23 @@ void MIDI_PORTS_Control::sendAtTime (const juce::MidiBuffer& buffer, double samp
         output.get()->sendAt (event.data, event.numBytes, start + msPerSample * event.samplePosition);
 }
 
+void MIDI_PORTS_Control::sendMessageAt (const juce::uint8* data, int size, int samplePosition, int delayMs, double sampleRate)
+{
+    if (! outputOpen || data == nullptr || size <= 0)
+        return;
+    const OutputInUse output (*this);
+    if (output.get() == nullptr)
+        return;
+    double time = backend->nowMs();
+    if (samplePosition > 0)
+    {
+        time += delayMs;
+        if (sampleRate > 0.0)
+            time += samplePosition * 1000.0 / sampleRate;
+    }
+    output.get()->sendAt (data, size, time);
+}
+
 void MIDI_PORTS_Control::sendSysex (juce::MemoryBlock bytes)
 {
     sendSysexBytes (static_cast<const juce::uint8*> (bytes.getData()), bytes.getSize());

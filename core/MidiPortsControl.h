@@ -69,6 +69,15 @@ public:
     // Timed block from the audio thread: sample positions count at the given rate from now + latency.
     // Never waits for the device: the output's delivery thread sends the messages on time.
     void sendAtTime (const juce::MidiBuffer& buffer, double sampleRate, int latencyMs);
+    // One message of a host block (VST2 THRU), due at now + its sample position at the rate;
+    // the delay is added for every position but 0. Never allocates for short messages.
+    void sendMessageAt (const juce::uint8* data, int size, int samplePosition, int delayMs, double sampleRate);
+    void sendMessageAt (const juce::MidiMessage& m, int samplePosition, int delayMs, double sampleRate)
+    {
+        sendMessageAt (m.getRawData(), m.getRawDataSize(), samplePosition, delayMs, sampleRate);
+    }
+    // The spare port of the panel: nothing opens one, so it is always none (-1).
+    int getSparePortIndex() const noexcept { return -1; }
     // Consecutive three-byte channel messages, in order, due now + delayMs. Never allocates.
     void sendChannelMessages (const juce::uint8* messages, int count, int delayMs = 0);
     void sendSysex (juce::MemoryBlock bytes);

@@ -1,6 +1,7 @@
 #include "core/PluginProcessor.h"
 #include "core/DataFolder.h"
 #include "core/EventWords.h"
+#include "core/MidiThru.h"
 #include <thread>
 
 namespace
@@ -151,7 +152,7 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         }
     }
 
-    exchangeMidiWithHost (midi, n);
+    exchangeMidiWithHost (midi, n, (int) getSampleRate());
 
     for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, n);
@@ -165,10 +166,26 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
-void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples)
+bool QuendaAudioProcessor::passesThruFilter (const juce::MidiMessage& m)
+{
+    return midithru::passesThruFilter (m.getRawData(), m.getRawDataSize());
+}
+
+void QuendaAudioProcessor::exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples, [[maybe_unused]] int sampleRate)
 {
     for (const auto metadata : hostMidi)
+    {
+        if constexpr (quenda::kIsVst2Build)
+        {
+            // MIDI THRU: the host's events go on to the instrument, timed by their place in the block.
+            if (midiState.getSettings().isThruHostToOutOn()
+                && midithru::passesThruFilter (metadata.data, metadata.numBytes))
+                if (auto* ports = midiState.getPorts())
+                    ports->sendMessageAt (metadata.data, metadata.numBytes, metadata.samplePosition,
+                                          midiState.getCurrentLatency(), (double) sampleRate);
+        }
         handleHostMidi (metadata.getMessage());
+    }
     hostMidi.clear();
     midiState.moveHostBoundMidiInto (hostMidi, numSamples);
 }

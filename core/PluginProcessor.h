@@ -77,7 +77,10 @@ public:
     void setParameterFromHost (int index, int value);
     void resendChannelPrograms();
 
-    void exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples);
+    // sampleRate: the host's rate, which the VST2 deliverable times host MIDI passed to the
+    // output port by (MIDI THRU); the VST3 deliverable has no THRU and ignores it.
+    void exchangeMidiWithHost (juce::MidiBuffer& hostMidi, int numSamples, int sampleRate = 0);
+    static bool passesThruFilter (const juce::MidiMessage& m);
     void handleHostMidi (const juce::MidiMessage& message);
 
     void setSampleRateCode (int sampleRate);

@@ -35,6 +35,12 @@ void PortNamesFile::rememberChoice (int slot, const juce::StringArray& deviceNam
         names.set (slot, deviceNames[choice - 1]);
 }
 
+void PortNamesFile::setName (int slot, const juce::String& name)
+{
+    if (slot == 0 || slot == 1)
+        names.set (slot, name.isEmpty() ? juce::String (kNoPort) : name);
+}
+
 void PortNamesFile::write() const
 {
     juce::MemoryOutputStream out;

@@ -19,6 +19,8 @@ public:
 
     const juce::StringArray& getNames() const noexcept { return names; }
     juce::String getName (int slot) const { return names[slot]; }
+    // Slot 0 (input) or 1 (output); an empty name is kept as "NONE", which the file can hold.
+    void setName (int slot, const juce::String& name);
 
     // Slot 0 (input) or 1 (output) after a menu choice among deviceNames: "NONE" for 0,
     // the device's name for 1..n, nothing for anything else.

@@ -1,5 +1,6 @@
 #include "core/SettingsStore.h"
 #include "core/DataFolder.h"
+#include "core/BuildConfig.h"
 
 void SettingsStore::writeDefaults()
 {
@@ -44,6 +45,12 @@ void SettingsStore::applySwitches()
 {
     clockSwitch = entryAsInt (settings::clockOnOff) == 1 ? 1 : 0;
     automationSwitch = entryAsInt (settings::programChangeWithAutomation) == 1 ? 1 : 0;
+    // The VST3 deliverable keeps the THRU entries of a shared settings file and uses neither.
+    if constexpr (quenda::kIsVst2Build)
+    {
+        thruHostToOut = entryAsInt (settings::thruHostToOut) == 1;
+        thruInToHost = entryAsInt (settings::thruInToHost) == 1;
+    }
     loadSyncSettings();
 }
 

@@ -221,7 +221,11 @@ int StateServices::getOpenOutputIndex() const
 }
 
 // Nothing opens the spare port.
-int StateServices::getSparePortIndex() const { return -1; }
+int StateServices::getSparePortIndex() const
+{
+    auto* ports = state.getPorts();
+    return ports != nullptr ? ports->getSparePortIndex() : -1;
+}
 
 bool StateServices::isInputOpen() const
 {
@@ -238,9 +242,14 @@ bool StateServices::isOutputOpen() const
 void StateServices::selectMidiInputPort (int choice)  { state.selectMidiInputPort (choice); }
 void StateServices::selectMidiOutputPort (int choice) { state.selectMidiOutputPort (choice); }
 void StateServices::loadPortNames (int mode)          { state.loadPortNames (mode); }
+void StateServices::rememberPortNames (const juce::String& input, const juce::String& output)
+{
+    state.rememberPortNames (input, output);
+}
 juce::StringArray StateServices::getPortNames() const { return state.getPortNames(); }
 juce::String StateServices::getConnectedDeviceName() const { return state.getConnectedDeviceName(); }
 bool StateServices::isSupportedModelFound() const     { return state.getSupportedModel() != 0; }
+void StateServices::clearSupportedModelFound()        { state.setSupportedModel (0); }
 bool StateServices::isPortScanActive() const          { return state.isPortScanActive(); }
 void StateServices::setPortScanActive (bool on)       { state.setPortScanActive (on); }
 

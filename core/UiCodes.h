@@ -82,6 +82,7 @@ enum : int
     inputPort = 300,
     sparePort = 301,
     outputPort = 302,
+    secondSparePort = 303,   // handled like the spare port; the panel never sends it
     receiveData = 2012,
     transmitData = 2013
 };

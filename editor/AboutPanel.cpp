@@ -1,4 +1,5 @@
 #include "editor/AboutPanel.h"
+#include "core/PageServices.h"
 #include "core/Settings.h"
 #include "look/LookResources.h"
 
@@ -15,7 +16,7 @@ juce::StringArray AboutPanel::creditLines()
              "Quenda and T7310 are trademarks of Morvane Instruments." };
 }
 
-AboutPanel::AboutPanel (PageServices&, int timeoutMs)
+AboutPanel::AboutPanel (PageServices& s, int timeoutMs) : services (s)
 {
     // The window shows through: the panel darkens it rather than hiding it.
     setOpaque (false);
@@ -37,6 +38,48 @@ AboutPanel::AboutPanel (PageServices&, int timeoutMs)
 AboutPanel::~AboutPanel()
 {
     stopTimer();
+    if (scanOverlay != nullptr)
+        scanOverlay->removeChangeListener (this);
+}
+
+void AboutPanel::showPortScan (bool show)
+{
+    services.setPortScanActive (show);
+    if (show)
+    {
+        removeScanOverlay();
+        scanOverlay = std::make_unique<MIDI_scan> (services);
+        addChildComponent (*scanOverlay);
+        scanOverlay->addChangeListener (this);
+        scanOverlay->startScan();
+    }
+    else
+        removeScanOverlay();
+}
+
+void AboutPanel::removeScanOverlay()
+{
+    if (scanOverlay == nullptr)
+        return;
+    scanOverlay->removeChangeListener (this);
+    scanOverlay->setVisible (false);
+    removeChildComponent (scanOverlay.get());
+    // It may be the broadcaster whose message is being delivered: it goes after that.
+    closingScan = std::move (scanOverlay);
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<AboutPanel> (this)]
+    {
+        if (safe != nullptr)
+            safe->closingScan.reset();
+    });
+}
+
+void AboutPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (! services.isPortScanActive() || scanOverlay == nullptr || source != scanOverlay.get())
+        return;
+    services.setPortScanActive (false);
+    removeScanOverlay();
+    sendChangeMessage();
 }
 
 void AboutPanel::startTimeout (int ms)

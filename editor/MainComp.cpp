@@ -98,6 +98,7 @@ void MainComp::deleteChildren()
     velocityPatternSelector.reset();
     keyboardStrip.reset();
     midiSetupPanel.reset();
+    closingMidiSetup.reset();
     aboutPanel.reset();
     transferPanel.reset();
     writePanel.reset();
@@ -624,15 +625,30 @@ void MainComp::showMidiSetup (bool show)
         midiSetupPanel->outputOpen = services.isOutputOpen();
         midiSetupPanel->clockBox.setChecked (services.isClockOutputOn());
         midiSetupPanel->automationBox.setChecked (services.isProgramChangeAutomationOn());
+        midiSetupPanel->thruHostToOutBox.setChecked (services.isThruHostToOutOn());
+        midiSetupPanel->thruInToHostBox.setChecked (services.isThruInToHostOn());
         midiSetupPanel->setAlwaysOnTop (true);
         midiSetupPanel->showAtSize (getWidth(), getHeight());
+        midiSetupPanel->latencyPanel.setState (services.getLatencyMode(), services.getBufferClass(),
+                                               services.getSampleRateIndex(), services.getMidiDelays());
+        midiSetupPanel->latencyPanel.addChangeListener (this);
         services.sendIdentityRequest();
     }
     else if (midiSetupPanel != nullptr)
     {
+        // The file keeps the ports the panel shows, not names of ports that are not there.
+        services.rememberPortNames (midiSetupPanel->shownInputName(), midiSetupPanel->shownOutputName());
         services.loadPortNames (1);
         midiSetupPanel->setVisible (false);
-        midiSetupPanel.reset();
+        removeChildComponent (midiSetupPanel.get());
+        // The panel may be the caller (its OK or RECEIVE DATA button): it goes once that call
+        // has returned.
+        closingMidiSetup = std::move (midiSetupPanel);
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+        {
+            if (safe != nullptr)
+                safe->closingMidiSetup.reset();
+        });
     }
 }
 
@@ -994,9 +1010,86 @@ void MainComp::setPlayingMode (int mode)
         bringKeyboardStripToFront();
 }
 
-void MainComp::midiSetupCommand (int, int)
+void MainComp::midiSetupCommand (int command, int value)
 {
-    // The panel's commands are handled with the panel's own build.
+    if (midiSetupShown)
+        handleMidiSetupCommand (command, value);
+}
+
+void MainComp::handleMidiSetupCommand (int command, int value)
+{
+    const auto switchText = [value] { return juce::String (value == 1 ? "1" : "0"); };
+    bool identifyAndSave = false;
+    switch (command)
+    {
+        case MidiSetupCommand::poll:
+            services.sendIdentityRequest();
+            break;
+        case MidiSetupCommand::ok:
+            openPanel (SelectorListType::midiSetup, false, 0, 0, 0);
+            services.sendIdentityRequest();
+            break;
+        case MidiSetupCommand::clockSwitch:
+            services.setClockOutput (value == 1);
+            services.setSettingsEntry (settings::clockOnOff, switchText());
+            identifyAndSave = true;
+            break;
+        case MidiSetupCommand::programChangeAutomation:
+            services.setProgramChangeAutomation (value == 1);
+            services.setSettingsEntry (settings::programChangeWithAutomation, switchText());
+            identifyAndSave = true;
+            break;
+        case MidiSetupCommand::thruHostToMidiOut:
+        case MidiSetupCommand::thruMidiInToHost:
+            if constexpr (quenda::kIsVst2Build)
+            {
+                const bool toOut = command == MidiSetupCommand::thruHostToMidiOut;
+                if (toOut)
+                    services.setThruHostToOut (value == 1);
+                else
+                    services.setThruInToHost (value == 1);
+                services.setSettingsEntry (toOut ? settings::thruHostToOut : settings::thruInToHost, switchText());
+                identifyAndSave = true;
+            }
+            break;
+        case MidiSetupCommand::inputPort:
+            services.selectMidiInputPort (value);
+            if (midiSetupPanel != nullptr)
+            {
+                midiSetupPanel->chosenInput = value;
+                midiSetupPanel->inputOpen = services.isInputOpen();
+                midiSetupPanel->repaint (MIDI_Setup::boxX, MIDI_Setup::boxY, MIDI_Setup::boxWidth, MIDI_Setup::boxHeight);
+            }
+            identifyAndSave = true;
+            break;
+        case MidiSetupCommand::outputPort:
+            services.selectMidiOutputPort (value);
+            if (midiSetupPanel != nullptr)
+            {
+                midiSetupPanel->chosenOutput = value;
+                midiSetupPanel->outputOpen = services.isOutputOpen();
+                midiSetupPanel->repaint (MIDI_Setup::boxX, MIDI_Setup::boxY, MIDI_Setup::boxWidth, MIDI_Setup::boxHeight);
+            }
+            identifyAndSave = true;
+            break;
+        case MidiSetupCommand::sparePort:
+        case MidiSetupCommand::secondSparePort:
+            identifyAndSave = true;
+            break;
+        case MidiSetupCommand::receiveData:
+        case MidiSetupCommand::transmitData:
+            showMidiSetup (false);
+            services.loadOrSaveSettings (1);
+            showTransferDialog (true, command == MidiSetupCommand::receiveData ? ProgBarMode::receive : ProgBarMode::transmit);
+            break;
+        default:
+            break;
+    }
+    if (identifyAndSave)
+    {
+        services.sendIdentityRequest();
+        services.loadOrSaveSettings (1);
+    }
 }
 
 void MainComp::programSelectorEvent (juce::int64 word)

@@ -12,6 +12,7 @@
 #include "library/ReceivePanel.h"
 #include "panels/ControlsPage.h"
 #include "panels/KeyboardStrip.h"
+#include "panels/MidiSetup.h"
 #include "panels/MixerPage.h"
 #include "editor/WindowRules.h"
 #include <vector>
@@ -93,6 +94,7 @@ public:
     void tavButtonClicked (TavBut*, int) override {}
     void winToolCommand (int) override {}
     void midiSetupCommand (int command, int value) override;
+    void handleMidiSetupCommand (int command, int value);
     void programSelectorEvent (juce::int64 event) override;
     void setupSelectorEvent (juce::int64 event) override;
     // Two complete menus that no control opens: the application menu (its "About" item
@@ -169,6 +171,8 @@ private:
     std::unique_ptr<KeyBrd> keyboardStrip;
     std::unique_ptr<MIDI_Setup> midiSetupPanel;
     bool midiSetupShown = false;
+    // A closed panel waits here until the call that closed it has returned.
+    std::unique_ptr<MIDI_Setup> closingMidiSetup;
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<RecTrn> transferPanel;
     bool transferPanelShown = false;

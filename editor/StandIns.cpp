@@ -45,39 +45,6 @@ void StandInPage::park()
 }
 
 //==============================================================================
-MIDI_Setup::MIDI_Setup (PageServices& s) : StandInPage (s, "MIDI SETUP", { -100, -100 })
-{
-    deviceLine.setup ("------", "Arial", 13.0f, juce::Colours::white);
-    addAndMakeVisible (deviceLine);
-    deviceLine.setBounds (0, 2, 400, 14);
-    setSize (740, 260);
-}
-
-void MIDI_Setup::setPortNames (const juce::StringArray& inputs, const juce::StringArray& outputs)
-{
-    inputNames = juce::StringArray ("NONE");
-    inputNames.addArray (inputs);
-    outputNames = juce::StringArray ("NONE");
-    outputNames.addArray (outputs);
-}
-
-void MIDI_Setup::showAtSize (int width, int height)
-{
-    setBounds (0, 0, width, height);
-    toFront (false);
-    setVisible (true);
-}
-
-void MIDI_Setup::paint (juce::Graphics& g)
-{
-    StandInPage::paint (g);
-    g.setColour (juce::Colour (0xFFCCCCCC));
-    g.setFont (lookFont ("Arial", 13.0f));
-    g.drawText ("In: " + inputNames[chosenInput] + "    Out: " + outputNames[chosenOutput],
-                getLocalBounds().withTrimmedTop (getHeight() / 2 + 50).withHeight (20), juce::Justification::centred, true);
-}
-
-//==============================================================================
 WriteSnd::WriteSnd (PageServices& s, int type, int n, int c)
     : StandInPage (s, "WRITE", { -100, -100 }), objectType (type), number (n), channel (c)
 {

@@ -41,46 +41,6 @@ protected:
 };
 
 //==============================================================================
-// panels/MidiSetup.h
-
-class MIDI_SetupListener
-{
-public:
-    virtual ~MIDI_SetupListener() = default;
-    virtual void midiSetupCommand (int command, int value) = 0;
-};
-
-// A check box of the MIDI setup panel.
-class Check_But : public juce::Component, public juce::ChangeBroadcaster
-{
-public:
-    void setChecked (bool on) { checked = on; repaint(); }
-    bool checked = false;
-};
-
-class MIDI_Setup : public StandInPage
-{
-public:
-    explicit MIDI_Setup (PageServices& services);
-
-    void addListener (MIDI_SetupListener* listener) { listeners.add (listener); }
-    void setPortNames (const juce::StringArray& inputs, const juce::StringArray& outputs);
-    void showAtSize (int width, int height);
-    void paint (juce::Graphics& g) override;
-
-    juce::StringArray inputNames, outputNames;
-    int chosenInput = 0, chosenSpare = 0, chosenOutput = 0;
-    bool inputOpen = false, outputOpen = false;
-    TavLabel deviceLine;
-    Check_But clockBox, automationBox;
-
-private:
-    WidgetListenerList<MIDI_SetupListener> listeners;
-
-    JUCE_DECLARE_NON_COPYABLE (MIDI_Setup)
-};
-
-//==============================================================================
 // library/WritePanel.h
 
 class WriteSnd : public StandInPage

@@ -72,6 +72,12 @@
     X (muteIconOff, 17, 11)                                                  \
     X (muteIconOn, 17, 11)                                                   \
     X (muteIconPressed, 17, 11)                                              \
+    /* the MIDI setup panel's check boxes and latency slider */             \
+    X (checkBoxChecked, 20, 11)                                              \
+    X (checkBoxUnchecked, 20, 11)                                            \
+    X (checkBoxPressed, 20, 11)                                              \
+    X (rateTrack, 200, 18)                                                   \
+    X (rateArrows, 200, 18)                                                  \
     X (valuePlate, 54, 13)                                                   \
     X (smallButtonIdle, 34, 11)                                              \
     X (smallButtonPressed, 34, 11)                                           \

@@ -134,9 +134,13 @@ public:
     void selectMidiInputPort (int choice) override;
     void selectMidiOutputPort (int choice) override;
     void loadPortNames (int mode) override;
+    void rememberPortNames (const juce::String& inputName, const juce::String& outputName) override;
     juce::StringArray getPortNames() const override;
     juce::String getConnectedDeviceName() const override;
     bool isSupportedModelFound() const override;
+    void clearSupportedModelFound() override;
+    // The simulated devices whose names the port reads report.
+    SimMidiBackend& devices() noexcept { return *sim.backend; }
     bool isPortScanActive() const override { return values.portScanActive; }
     void setPortScanActive (bool on) override;
 

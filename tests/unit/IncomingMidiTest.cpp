@@ -93,8 +93,14 @@ TEST_F (IncomingMidiTest, ChannelMessagesReachTheHostTheWindowAndTheValues)
             fromInstrument (bytes);
         }
         const auto o = observe();
-        EXPECT_EQ (o.toHost, c.toHost);
-        EXPECT_EQ (o.hostUpdates, c.hostUpdates);
+        // The VST2 deliverable passes nothing on while its THRU switch is off (its default) and
+        // has no host parameters for bend and pressure.
+        Updates updates;
+        for (auto u : c.hostUpdates)
+            if (u.first < quenda::kNumHostParameters)
+                updates.push_back (u);
+        EXPECT_EQ (o.toHost, quenda::kIsVst2Build ? Messages {} : c.toHost);
+        EXPECT_EQ (o.hostUpdates, updates);
         EXPECT_EQ (o.status, c.status);
         EXPECT_EQ (o.parameterWords, c.parameterWords);
     }
@@ -105,6 +111,8 @@ TEST_F (IncomingMidiTest, ChannelMessagesReachTheHostTheWindowAndTheValues)
 
 TEST_F (IncomingMidiTest, BankLsbThenProgramChangeLoadsThePartOnceWithAutomationOnAndOff)
 {
+    // The VST2 deliverable passes bank selects and program changes on through its THRU switch.
+    state->getSettings().setThruInToHost (true);
     for (int automation : { 1, 0 })
     {
         SCOPED_TRACE (automation);

@@ -203,6 +203,9 @@ TEST_F (ObjectSendsTest, TheInstrumentAnswersADumpRequestAndTheProgramArrivesInT
 
 TEST_F (ObjectSendsTest, TheInstrumentPlaysOnItsOwn)
 {
+    // The VST2 deliverable passes the instrument's playing on through its THRU switch (the
+    // bend as well).
+    state->getSettings().setThruInToHost (true);
     instrument->sendNoteOn (2, 60, 90);
     instrument->sendController (2, 1, 10);
     instrument->sendProgramChange (1, 0);
@@ -210,6 +213,8 @@ TEST_F (ObjectSendsTest, TheInstrumentPlaysOnItsOwn)
     instrument->sendNoteOff (2, 60);
     ASSERT_TRUE (instrument->waitUntilAnswersDelivered());
     const auto o = observe();
-    EXPECT_EQ (o.toHost, (Messages { { 0x91, 60, 90 }, { 0xb1, 1, 10 }, { 0xc0, 0 }, { 0x81, 60, 0 } }));
+    EXPECT_EQ (o.toHost, quenda::kIsVst2Build
+                             ? (Messages { { 0x91, 60, 90 }, { 0xb1, 1, 10 }, { 0xc0, 0 }, { 0xe2, 0, 64 }, { 0x81, 60, 0 } })
+                             : (Messages { { 0x91, 60, 90 }, { 0xb1, 1, 10 }, { 0xc0, 0 }, { 0x81, 60, 0 } }));
     EXPECT_EQ (o.status, (std::vector<juce::uint32> { 0x90013C5A, 0xB001010A, 0xE0022000, 0x80013C00 }));
 }

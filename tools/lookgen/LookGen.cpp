@@ -629,6 +629,59 @@ Image linkIcon (LookPicture p, bool on, bool pressed)
     return img;
 }
 
+// A small oblong check box: a recessed well, lit with a tick when checked.
+Image checkBox (LookPicture p, bool checked, bool pressed)
+{
+    auto img = blank (p);
+    Graphics g (img);
+    const Rectangle<float> r (0.5f, 0.5f, 19.0f, 10.0f);
+    g.setColour (Ink::rim); g.fillRoundedRectangle (r, 2.5f);
+    if (pressed) verticalGradient (g, r.reduced (1.0f), Colour (0xFF0E0F11), Colour (0xFF22252A), 2.0f);
+    else verticalGradient (g, r.reduced (1.0f), Colour (0xFF2E3237), Colour (0xFF17191C), 2.0f);
+    if (checked)
+    {
+        Path tick;
+        tick.startNewSubPath (6.0f, 5.5f);
+        tick.lineTo (9.0f, 8.0f);
+        tick.lineTo (14.5f, 2.5f);
+        g.setColour (Ink::accentBright);
+        g.strokePath (tick, PathStrokeType (1.8f, PathStrokeType::curved, PathStrokeType::rounded));
+    }
+    g.setColour (Ink::bevelLight.withAlpha (pressed ? 0.2f : 0.5f));
+    g.drawRoundedRectangle (r, 2.5f, 1.0f);
+    return img;
+}
+
+// The latency slider: a lit track between two arrow buttons, and the same arrows pressed.
+Image rateSliderPart (LookPicture p, bool arrowsPressed)
+{
+    auto img = blank (p, true);
+    Graphics g (img);
+    g.fillAll (Ink::rim);
+    const auto arrowButton = [&g, arrowsPressed] (Rectangle<float> r, bool pointsRight)
+    {
+        if (arrowsPressed) verticalGradient (g, r, Colour (0xFF7CC4FF), Colour (0xFF2E8FFF), 2.0f);
+        else verticalGradient (g, r, Colour (0xFF4B4E55), Colour (0xFF2A2C30), 2.0f);
+        Path arrow;
+        const float cx = r.getCentreX(), cy = r.getCentreY();
+        if (pointsRight) arrow.addTriangle (cx - 3.0f, cy - 4.5f, cx - 3.0f, cy + 4.5f, cx + 4.0f, cy);
+        else arrow.addTriangle (cx + 3.0f, cy - 4.5f, cx + 3.0f, cy + 4.5f, cx - 4.0f, cy);
+        g.setColour (arrowsPressed ? Colours::white : Ink::text);
+        g.fillPath (arrow);
+    };
+    arrowButton ({ 0.5f, 0.5f, 17.0f, 17.0f }, false);
+    arrowButton ({ 182.5f, 0.5f, 17.0f, 17.0f }, true);
+    if (! arrowsPressed)
+    {
+        const Rectangle<float> track (18.0f, 1.0f, 164.0f, 16.0f);
+        g.setGradientFill (ColourGradient (Ink::accentDeep, 18.0f, 0.0f, Ink::accent, 182.0f, 0.0f, false));
+        g.fillRect (track);
+        g.setColour (Colours::white.withAlpha (0.18f));
+        g.fillRect (track.withHeight (5.0f));
+    }
+    return img;
+}
+
 Image muteIcon (LookPicture p, bool on, bool pressed)
 {
     auto img = blank (p);
@@ -1775,6 +1828,11 @@ Image draw (LookPicture p)
         case P::muteIconOff: return muteIcon (p, false, false);
         case P::muteIconOn: return muteIcon (p, true, false);
         case P::muteIconPressed: return muteIcon (p, false, true);
+        case P::checkBoxChecked: return checkBox (p, true, false);
+        case P::checkBoxUnchecked: return checkBox (p, false, false);
+        case P::checkBoxPressed: return checkBox (p, false, true);
+        case P::rateTrack: return rateSliderPart (p, false);
+        case P::rateArrows: return rateSliderPart (p, true);
         case P::valuePlate: return valuePlate();
         case P::smallButtonIdle: return smallButton (p, false);
         case P::smallButtonPressed: return smallButton (p, true);
