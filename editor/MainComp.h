@@ -11,6 +11,7 @@
 #include "panels/ControlsPage.h"
 #include "panels/KeyboardStrip.h"
 #include "panels/MixerPage.h"
+#include "panels/VptView.h"
 #include "editor/WindowRules.h"
 #include <vector>
 
@@ -118,6 +119,8 @@ public:
     void selectChannel (int channel);
     void handleChannelSelectEvent (ControlEvent event);
     void handleFxChainEvents();
+    void handleWriteDialogEvents();
+    void handleVptEvents();
     MIDI_Setup* getMidiSetupPanel() noexcept { return midiSetupPanel.get(); }
     RecTrn* getTransferPanel() noexcept { return transferPanel.get(); }
     WriteSnd* getWritePanel() noexcept { return writePanel.get(); }

@@ -131,16 +131,3 @@ void WriteSnd::showForObject (int width, int height, int m)
     toFront (false);
     setVisible (true);
 }
-
-VinfoPclass::VinfoPclass (PageServices& s) : StandInPage (s, "VIRTUAL PARAMETERS", { -4000, -3000 }) {}
-
-void VinfoPclass::showForChannel (int c, int x, int y, int w, int h)
-{
-    channel = c;
-    showWithin ({ x, y, w, h }, pageNone);
-}
-
-void VinfoPclass::hidePanel()
-{
-    park();
-}

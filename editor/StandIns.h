@@ -131,20 +131,3 @@ public:
 
     JUCE_DECLARE_NON_COPYABLE (WriteSnd)
 };
-
-//==============================================================================
-// panels/VptView.h
-
-class VinfoPclass : public StandInPage
-{
-public:
-    explicit VinfoPclass (PageServices& services);
-
-    void showForChannel (int channel, int x, int y, int w, int h);
-    void hidePanel();
-
-    int channel = 0;
-    juce::Array<juce::int64> events;
-
-    JUCE_DECLARE_NON_COPYABLE (VinfoPclass)
-};

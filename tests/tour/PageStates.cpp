@@ -1,6 +1,7 @@
 // The pages reached from the tab bar and the menu button: the controls page, the program page
 // with an organ program and with a control's name on its name line, the program browser
-// opened from the display, the receive panel, and the library window's pages.
+// opened from the display, the receive panel, the library window's pages, and the panels no
+// control opens: the parameter-table view and the write panel.
 #include "library/LibraryWindow.h"
 #include "model/ObjectBankStore.h"
 #include "model/RN7Class.h"
@@ -63,6 +64,32 @@ void programBrowser (TourStop& stop)
     stop.pump();
 }
 
+// The parameter-table view of channel 1, on the factory program with the most entries.
+void parameterTable (TourStop& stop)
+{
+    auto* page = programPage (stop);
+    const auto* store = stop.services().storeOfType (otProgram);
+    if (page == nullptr || store == nullptr)
+        return;
+    int best = 0, most = -1;
+    for (int n : store->listRecordNumbers (1, 0))
+    {
+        stop.state().loadProgramIntoPart (n, 0);
+        const int entries = VptRows::read (stop.services().programEdit (0)).count();
+        if (entries > most)
+        {
+            most = entries;
+            best = n;
+        }
+        if (most >= VptRows::kRows)
+            break;
+    }
+    stop.window().sendProgramSelection (0, best, true);
+    stop.pumpUntil ([page, best] { return page->getShownProgram() == best; });
+    stop.window().programSelectorEvent (ControlEvent::compose (eventkind::showVirtualParameters, 0, 11, 0, best).word);
+    stop.pump();
+}
+
 void receivePanel (TourStop& stop)
 {
     stop.openLaterEditor();
@@ -119,6 +146,7 @@ TourRegistration controls ("controls-page", 25, controlsPage);
 TourRegistration organ ("program-organ", 31, organProgram);
 TourRegistration hover ("program-control-name", 32, hoveredControl);
 TourRegistration browser ("program-browser", 35, programBrowser);
+TourRegistration vpt ("parameter-table", 36, parameterTable);
 TourRegistration receive ("receive-panel", 90, receivePanel);
 TourRegistration libraryBank ("library-bank-page", 100, libraryBankPage);
 TourRegistration libraryName ("library-name-dialog", 101, libraryNameDialog);
