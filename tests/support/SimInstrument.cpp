@@ -317,11 +317,8 @@ bool SimInstrument::handleWriteOrDescription (const juce::uint8* b, size_t size)
         const int length = juce::jlimit (0, juce::jmax (0, (int) block.getSize() - 10), d.u16 (8));
         const juce::ScopedLock sl (lock);
         multiInfos[number] = juce::MemoryBlock (static_cast<const char*> (block.getData()) + 10, (size_t) length);
-        return true;
+        return false;   // kept as written too
     }
-    // Object data of a part or a bank program: recorded only.
-    if (size > 13 && command == 0x02 && b[11] != 0)
-        return true;
 
     if (size != 13 || b[11] != 0)
         return false;

@@ -50,7 +50,7 @@ public:
     // stores the write source of its kind (what the part or the edited multi holds) under the
     // number, with the sent name over its first 16 bytes; without a source nothing is stored.
     // A multi description (0B hi lo 20 33 00 01, packed description block) becomes the
-    // multi's info text. Object data is only recorded.
+    // multi's info text.
     void setWriteSource (int type, const juce::MemoryBlock& object);
     // The answers to the description requests: a part's virtual-parameter block
     // (02 00 00 p 04 00 00) and the edited multi's description block (0B 00 00 00 33 00 00).
@@ -106,7 +106,7 @@ private:
     void answerInformationRequest (int type, int number);
     void answerDataRequest (int type, int number, int offset, int count);
     void answerMultiInfoRequest (int number);
-    // Whether the message was a write or a description request (handled).
+    // Whether the message was a name block or a description request (handled).
     bool handleWriteOrDescription (const juce::uint8* b, size_t size);
     // The reply as the fault of its number makes it, then sent after the delay.
     void answer (int number, juce::MemoryBlock reply);
