@@ -1,6 +1,7 @@
 #include "model/PartControlTables.h"
 #include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
+#include "support/BankBuilder.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -106,4 +107,18 @@ void BM_DispatchPartDataReply (benchmark::State& state)
     }
 }
 BENCHMARK (BM_DispatchPartDataReply)->Unit (benchmark::kMicrosecond);
+
+// The setup selector shows a multi's information text: its cost follows the record's length.
+void BM_MultiInfoText (benchmark::State& state)
+{
+    ObjMultiInfoClass info;
+    std::string record ((size_t) state.range (0), 'a');
+    for (size_t i = 0; i < record.size(); i += 13)
+        record[i] = '@';
+    BankBuilder (160).record (1, record).indexInto (info.store);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (info.getInfoText (1).length());
+}
+BENCHMARK (BM_MultiInfoText)->Arg (64 * 1024)->Arg (1024 * 1024)->Unit (benchmark::kMillisecond);
+
 } // namespace

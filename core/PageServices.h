@@ -81,6 +81,19 @@ public:
     virtual juce::Array<juce::int16> takeProgramEditChanges (int part) = 0;
     virtual juce::Array<juce::int16> takeEditedMultiChanges() = 0;
 
+    // The model objects whose change messages a page may follow (part: 0-15, for partProgram).
+    enum class ModelSource { partProgram, editedMulti, programBank, setupBank };
+    virtual void addModelListener (ModelSource source, int part, juce::ChangeListener* listener) = 0;
+    virtual void removeModelListener (ModelSource source, int part, juce::ChangeListener* listener) = 0;
+    // Copies of the description carriers: a part's virtual-parameter block as the instrument
+    // last sent it, and the edited multi's description block.
+    virtual juce::MemoryBlock getPartVptBlock (int part) const = 0;
+    virtual juce::MemoryBlock getEditedMultiDescription() const = 0;
+    // What the instrument last sent by number: a program's block with its change code (33 for
+    // a virtual-parameter block, 0 when none came), and a multi's information block.
+    virtual juce::MemoryBlock getReceivedProgramBlock (int& number, int& changeCode) const = 0;
+    virtual juce::MemoryBlock getReceivedMultiInfo (int& number) const = 0;
+
     // The object-transfer state the transfer panels drive.
     virtual FIFO_Class& transfer() = 0;
     // While set, every instrument reply goes to the transfer state (any thread reads it).

@@ -112,6 +112,52 @@ void StateServices::setVptEntryValue (int part, int position, int value)
 
 juce::Array<juce::int16> StateServices::takeProgramEditChanges (int part) { return state.getRN7().getProgramEdit (part).takeChangeCodes(); }
 juce::Array<juce::int16> StateServices::takeEditedMultiChanges()         { return state.getRN7().editedMulti->takeChangeCodes(); }
+
+juce::ChangeBroadcaster* StateServices::modelSource (ModelSource source, int part) const
+{
+    auto& rn7 = state.getRN7();
+    switch (source)
+    {
+        case ModelSource::partProgram: return juce::isPositiveAndBelow (part, 16) ? &rn7.getProgramEdit (part) : nullptr;
+        case ModelSource::editedMulti: return rn7.editedMulti.get();
+        case ModelSource::programBank: return rn7.programBank.get();
+        case ModelSource::setupBank:   return rn7.setupBank.get();
+    }
+    return nullptr;
+}
+
+void StateServices::addModelListener (ModelSource source, int part, juce::ChangeListener* listener)
+{
+    if (auto* broadcaster = modelSource (source, part))
+        broadcaster->addChangeListener (listener);
+}
+
+void StateServices::removeModelListener (ModelSource source, int part, juce::ChangeListener* listener)
+{
+    if (auto* broadcaster = modelSource (source, part))
+        broadcaster->removeChangeListener (listener);
+}
+
+juce::MemoryBlock StateServices::getPartVptBlock (int part) const
+{
+    return juce::isPositiveAndBelow (part, 16) ? state.getRN7().getProgramEdit (part).getSecondBlock() : juce::MemoryBlock();
+}
+
+juce::MemoryBlock StateServices::getEditedMultiDescription() const { return state.getRN7().editedMulti->getBlock200(); }
+
+juce::MemoryBlock StateServices::getReceivedProgramBlock (int& number, int& changeCode) const
+{
+    const auto& bank = *state.getRN7().programBank;
+    const juce::ScopedLock sl (bank.dataLock);
+    number = bank.lastReceivedNumber;
+    changeCode = bank.lastReceivedKind;
+    return bank.lastReceivedBlock;
+}
+
+juce::MemoryBlock StateServices::getReceivedMultiInfo (int& number) const
+{
+    return state.getRN7().setupBank->getPendingData (number);
+}
 FIFO_Class& StateServices::transfer()                 { return *state.getRN7().fifo; }
 void StateServices::setRepliesToTransfer (bool on)    { state.setTransferRouting (on ? 1 : 0); }
 bool StateServices::getRepliesToTransfer() const      { return state.getTransferRouting() != 0; }

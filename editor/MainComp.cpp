@@ -1165,9 +1165,34 @@ void MainComp::handleFxChainEvents()
     }
 }
 
-void MainComp::setupSelectorEvent (juce::int64)
+void MainComp::setupSelectorEvent (juce::int64 word)
 {
-    // The setup selector's choices are handled with the setup selector's own build.
+    const ControlEvent event { word };
+    switch (event.kind())
+    {
+        case eventkind::selected:       sendSetupSelection (event.value(), true); break;
+        case eventkind::selectionMoved: sendSetupSelection (event.value(), false); break;
+        case eventkind::close:          openPanel (SelectorListType::setups, false, event.type(), event.channel(), event.value()); break;
+        default:                        break;
+    }
+}
+
+void MainComp::sendSetupSelection (int number, bool asHostPair)
+{
+    if (asHostPair)
+    {
+        services.queueHostParameterUpdate (paramindex::kMultiHigh, number / 128);
+        services.queueHostParameterUpdate (paramindex::kMultiLow, number % 128);
+    }
+    else
+    {
+        services.postParameterChange (paramindex::kMulti, number);
+    }
+    // The window sends no MIDI of its own for a multi: the host pair or the word does.
+    if (number > 0)
+        services.loadMultiIntoEdit (number);
+    if (setupSelectorShown && setupSelector != nullptr)
+        setupSelector->showSetup (number);
 }
 
 bool MainComp::isShown (Page page) const noexcept

@@ -5,9 +5,11 @@
 #include "editor/FxChainSelector.h"
 #include "editor/ObjectSelectors.h"
 #include "editor/ProgramPage.h"
+#include "editor/SetupSelector.h"
 #include "editor/StandIns.h"
 #include "library/LibraryWindow.h"
 #include "library/ReceivePanel.h"
+#include "library/WritePanel.h"
 #include "panels/ControlsPage.h"
 #include "panels/KeyboardStrip.h"
 #include "panels/MixerPage.h"
@@ -116,6 +118,7 @@ public:
     ObjectSelector* getObjectSelector (windowrules::Page page) noexcept;
     ObjectSelector* objectSelectorOf (juce::ChangeBroadcaster* source) noexcept;
     void sendProgramSelection (int channel, int program, bool asHostPair);
+    void sendSetupSelection (int number, bool asHostPair);
     void selectChannel (int channel);
     void handleChannelSelectEvent (ControlEvent event);
     void handleFxChainEvents();

@@ -45,47 +45,6 @@ void StandInPage::park()
 }
 
 //==============================================================================
-StpSelClass::StpSelClass (PageServices& s) : StandInPage (s, "MULTI", { -3800, -3000 }), list (s)
-{
-    list.setDefaults();
-    for (auto [text, id] : { std::pair { "FACTORY", 0 }, { "USER", 1 }, { "ALL", 200 } })
-    {
-        auto* button = filterButtons.add (new TavBut (text, id, TavBut::flatTab, true, 12.0f, 20));
-        button->addListener (this);
-    }
-}
-
-void StpSelClass::showAt (int x, int y, int w, int h)
-{
-    showWithin ({ x, y, w, h }, pageNone);
-}
-
-void StpSelClass::hidePanel()
-{
-    park();
-}
-
-void StpSelClass::setListFilter (int mode, int value)
-{
-    listMode = mode;
-    listValue = value;
-    list.fillFromModel (mode, value);
-}
-
-void StpSelClass::showSetup (int number)
-{
-    shownSetup = number;
-}
-
-void StpSelClass::tavButtonClicked (TavBut*, int buttonId)
-{
-    if (buttonId == 200)
-        setListFilter (SelectorListMode::everyPresent, 0);
-    else
-        setListFilter (SelectorListMode::factoryOrUser, buttonId);
-}
-
-//==============================================================================
 MIDI_Setup::MIDI_Setup (PageServices& s) : StandInPage (s, "MIDI SETUP", { -100, -100 })
 {
     deviceLine.setup ("------", "Arial", 13.0f, juce::Colours::white);
@@ -116,18 +75,4 @@ void MIDI_Setup::paint (juce::Graphics& g)
     g.setFont (lookFont ("Arial", 13.0f));
     g.drawText ("In: " + inputNames[chosenInput] + "    Out: " + outputNames[chosenOutput],
                 getLocalBounds().withTrimmedTop (getHeight() / 2 + 50).withHeight (20), juce::Justification::centred, true);
-}
-
-//==============================================================================
-WriteSnd::WriteSnd (PageServices& s, int type, int n, int c)
-    : StandInPage (s, "WRITE", { -100, -100 }), objectType (type), number (n), channel (c)
-{
-}
-
-void WriteSnd::showForObject (int width, int height, int m)
-{
-    mode = m;
-    setBounds (0, 0, width, height);
-    toFront (false);
-    setVisible (true);
 }

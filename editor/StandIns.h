@@ -41,41 +41,6 @@ protected:
 };
 
 //==============================================================================
-// editor/SetupSelector.h
-
-class StpSelListener
-{
-public:
-    virtual ~StpSelListener() = default;
-    virtual void setupSelectorEvent (juce::int64 event) = 0;
-};
-
-class StpSelClass : public StandInPage, public tavbutListener
-{
-public:
-    explicit StpSelClass (PageServices& services);
-
-    void addListener (StpSelListener* listener) { listeners.add (listener); }
-    void showAt (int x, int y, int w, int h);
-    void hidePanel();
-    void setListFilter (int mode, int value);
-    void showSetup (int number);
-    void tavButtonClicked (TavBut* button, int buttonId) override;
-
-    TavGrid_Mlt& getList() noexcept { return list; }
-    TavBut& getFilterButton (int index) { return *filterButtons.getUnchecked (index); }
-
-    int listMode = 0, listValue = 0, shownSetup = 0;
-
-private:
-    WidgetListenerList<StpSelListener> listeners;
-    TavGrid_Mlt list;
-    juce::OwnedArray<TavBut> filterButtons;
-
-    JUCE_DECLARE_NON_COPYABLE (StpSelClass)
-};
-
-//==============================================================================
 // panels/MidiSetup.h
 
 class MIDI_SetupListener
@@ -113,21 +78,4 @@ private:
     WidgetListenerList<MIDI_SetupListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (MIDI_Setup)
-};
-
-//==============================================================================
-// library/WritePanel.h
-
-class WriteSnd : public StandInPage
-{
-public:
-    WriteSnd (PageServices& services, int objectType, int number, int channel);
-
-    void showForObject (int width, int height, int mode);
-
-    const int objectType, number, channel;
-    int mode = 0;
-    juce::Array<juce::int64> events;
-
-    JUCE_DECLARE_NON_COPYABLE (WriteSnd)
 };

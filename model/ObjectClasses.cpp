@@ -4,15 +4,15 @@
 juce::String ObjMultiInfoClass::getInfoText (int n) const
 {
     const auto record = store.getRecord (n);
-    juce::String text;
+    // Gathered as plain 7-bit characters and made a string once: appending to a string one
+    // character at a time copies it again and again.
+    std::string text;
+    text.reserve (record.getSize());
+    const auto* bytes = static_cast<const juce::uint8*> (record.getData());
     for (size_t i = 0; i < record.getSize(); ++i)
-    {
-        const auto c = (juce::uint8) record[i];
-        if (! isTextByte (c))
-            continue;
-        text += (juce::juce_wchar) (c == '@' ? ' ' : c);
-    }
-    return text;
+        if (const auto c = bytes[i]; isTextByte (c))
+            text.push_back ((char) (c == '@' ? ' ' : c));
+    return juce::String (text.data(), text.size());
 }
 
 //==============================================================================
@@ -29,6 +29,13 @@ void ObjSetupBankClass::setPendingData (const juce::MemoryBlock& block, int numb
 juce::MemoryBlock ObjSetupBankClass::getPendingData() const
 {
     const juce::ScopedLock sl (dataLock);
+    return lastReceivedBlock;
+}
+
+juce::MemoryBlock ObjSetupBankClass::getPendingData (int& number) const
+{
+    const juce::ScopedLock sl (dataLock);
+    number = lastReceivedNumber;
     return lastReceivedBlock;
 }
 

@@ -92,6 +92,8 @@ public:
     // A multi the instrument sent on its own; listeners take it on the message thread.
     void setPendingData (const juce::MemoryBlock& block, int number);
     juce::MemoryBlock getPendingData() const;
+    // The block and its number, read together.
+    juce::MemoryBlock getPendingData (int& number) const;
     int getPendingNumber() const;
 
     // Hands multi n of the bank (an empty block when absent) to the edited multi.

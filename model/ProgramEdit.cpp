@@ -56,7 +56,9 @@ void ObjProgramEditClass::announce (int code)
 {
     {
         const Lock sl (lock);
-        changeCodes.add ((juce::int16) code);
+        // A code already waiting says all a second one would: the list stays as short as the
+        // set of codes, however many replies come while no page takes them.
+        changeCodes.addIfNotAlreadyThere ((juce::int16) code);
     }
     sendChangeMessage();
 }

@@ -134,6 +134,13 @@ void FakePageServices::setVptEntryValue (int part, int position, int value)
 
 juce::Array<juce::int16> FakePageServices::takeProgramEditChanges (int part) { return reads->takeProgramEditChanges (part); }
 juce::Array<juce::int16> FakePageServices::takeEditedMultiChanges()         { return reads->takeEditedMultiChanges(); }
+// Following the model is a read: the real objects behind the fake announce their changes.
+void FakePageServices::addModelListener (ModelSource source, int part, juce::ChangeListener* l)    { reads->addModelListener (source, part, l); }
+void FakePageServices::removeModelListener (ModelSource source, int part, juce::ChangeListener* l) { reads->removeModelListener (source, part, l); }
+juce::MemoryBlock FakePageServices::getPartVptBlock (int part) const         { return reads->getPartVptBlock (part); }
+juce::MemoryBlock FakePageServices::getEditedMultiDescription() const        { return reads->getEditedMultiDescription(); }
+juce::MemoryBlock FakePageServices::getReceivedProgramBlock (int& number, int& code) const { return reads->getReceivedProgramBlock (number, code); }
+juce::MemoryBlock FakePageServices::getReceivedMultiInfo (int& number) const { return reads->getReceivedMultiInfo (number); }
 FIFO_Class& FakePageServices::transfer()                                    { return reads->transfer(); }
 
 void FakePageServices::setRepliesToTransfer (bool on)

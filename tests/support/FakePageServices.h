@@ -98,6 +98,12 @@ public:
     void setVptEntryValue (int part, int position, int value) override;
     juce::Array<juce::int16> takeProgramEditChanges (int part) override;
     juce::Array<juce::int16> takeEditedMultiChanges() override;
+    void addModelListener (ModelSource, int part, juce::ChangeListener*) override;
+    void removeModelListener (ModelSource, int part, juce::ChangeListener*) override;
+    juce::MemoryBlock getPartVptBlock (int part) const override;
+    juce::MemoryBlock getEditedMultiDescription() const override;
+    juce::MemoryBlock getReceivedProgramBlock (int& number, int& changeCode) const override;
+    juce::MemoryBlock getReceivedMultiInfo (int& number) const override;
     FIFO_Class& transfer() override;
     void setRepliesToTransfer (bool on) override;
     bool getRepliesToTransfer() const override { return values.repliesToTransfer; }

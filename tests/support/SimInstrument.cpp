@@ -128,6 +128,32 @@ void SimInstrument::handleMessage (const juce::MemoryBlock& message)
         answerDataRequest (type, number, b[12] + 128 * b[13] + 16384 * b[14], b[15] + 128 * b[16] + 16384 * b[17]);
     else if (size == 13 && b[5] == 0x0b && b[8] == 0x20 && b[9] == 0x33)
         answerMultiInfoRequest (b[6] * 128 + b[7]);
+    else if (size > 13 && b[5] == 0x0b && b[8] == 0x20 && b[9] == 0x33 && b[11] == 0x01)
+        keepWritten (writtenDescriptions, b[6] * 128 + b[7], message);
+    else if (size > 13 && b[5] == 0x02 && b[6] == 0 && b[7] == 0 && b[9] == 0x04 && b[11] == 0x01)
+        keepWritten (writtenPartBlocks, b[8], message);
+}
+
+void SimInstrument::keepWritten (std::map<int, juce::MemoryBlock>& store, int key, const juce::MemoryBlock& message)
+{
+    // The data after the 12-byte head, unpacked as the instrument reads it.
+    const auto data = unpackSysexData (copyByteRange (message, 12, message.getSize()));
+    const juce::ScopedLock sl (lock);
+    store[key] = data;
+}
+
+juce::MemoryBlock SimInstrument::writtenDescription (int multi) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = writtenDescriptions.find (multi);
+    return found != writtenDescriptions.end() ? found->second : juce::MemoryBlock();
+}
+
+juce::MemoryBlock SimInstrument::writtenPartBlock (int part) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = writtenPartBlocks.find (part);
+    return found != writtenPartBlocks.end() ? found->second : juce::MemoryBlock();
 }
 
 namespace

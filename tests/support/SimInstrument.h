@@ -93,6 +93,11 @@ public:
     // System-exclusive bytes between F0 and F7 that were 80 or above.
     int badDataBytesSeen() const noexcept { return badBytes.load(); }
 
+    // What it was told to keep, unpacked: a multi's description block (0B <number> 20 33 00 01)
+    // and a part's virtual-parameter block (02 00 00 <part> 04 00 01); empty when none came.
+    juce::MemoryBlock writtenDescription (int multi) const;
+    juce::MemoryBlock writtenPartBlock (int part) const;
+
     std::vector<juce::MemoryBlock> received() const;
     void clearReceived();
     int identityRequestsAnswered() const noexcept { return answered.load(); }
@@ -111,6 +116,7 @@ private:
     // The reply as the fault of its number makes it, then sent after the delay.
     void answer (int number, juce::MemoryBlock reply);
     Fault faultOf (int number) const;
+    void keepWritten (std::map<int, juce::MemoryBlock>& store, int key, const juce::MemoryBlock& message);
     bool findObject (int type, int number, juce::MemoryBlock& object, juce::MemoryBlock& name) const;
 
     std::shared_ptr<SimOutputPort> listenPort;
@@ -125,7 +131,7 @@ private:
     std::atomic<int> replyDelayMs { 0 };
     // Under lock.
     std::map<std::pair<int, int>, juce::MemoryBlock> objects, names;
-    std::map<int, juce::MemoryBlock> multiInfos;
+    std::map<int, juce::MemoryBlock> multiInfos, writtenDescriptions, writtenPartBlocks;
     std::map<int, juce::MemoryBlock> writeSources, partBlocks;
     std::optional<juce::MemoryBlock> editedMultiDescription;
     std::map<int, Fault> faults;

@@ -5,6 +5,7 @@
 #include "library/LibraryWindow.h"
 #include "model/ObjectBankStore.h"
 #include "model/RN7Class.h"
+#include "support/ByteHelpers.h"
 #include "support/WidgetDriver.h"
 #include "tour/Tour.h"
 
@@ -90,6 +91,35 @@ void parameterTable (TourStop& stop)
     stop.pump();
 }
 
+// The write panel over the window, with the description the instrument sends for what is
+// written.
+void writePanelFor (TourStop& stop, int kind)
+{
+    stop.openLaterEditor();
+    stop.waitUntilOnline();
+    const bool program = kind == SelectorListType::programs;
+    const juce::String text = program ? "Warm strings with a slow attack@and a touch of chorus"
+                                      : "Split: bass on the left hand,@pad and lead above C3";
+    auto block = program ? bytesOf ({ 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80, 0, 0, 0, text.length() })
+                         : bytesOf ({ 0, 0, 0, 8, 0, 0, 0, 1, 0, text.length() });
+    block.append (text.toRawUTF8(), (size_t) text.length());
+    if (program)
+        stop.instrument->setPartBlock (0, block);
+    else
+        stop.instrument->setEditedMultiDescription (block);
+
+    const auto* multis = stop.services().storeOfType (otMulti);
+    if (! program && multis != nullptr && ! multis->listRecordNumbers (4, 0).isEmpty())
+        stop.services().setCurrentMultiNumber (multis->listRecordNumbers (4, 0)[0]);
+    const int number = program ? juce::jmax (1, stop.services().getParameterValue (paramindex::channelParam (0, paramindex::kProgram))) : 0;
+    stop.window().showWriteDialog (true, kind, 0, number, WriteSnd::nameAndReadBack);
+    auto* panel = stop.window().getWritePanel();
+    stop.pumpUntil ([panel] { return panel == nullptr || panel->getDescriptionEditor().getDescriptionText().isNotEmpty(); });
+}
+
+void writeProgram (TourStop& stop) { writePanelFor (stop, SelectorListType::programs); }
+void writeMulti (TourStop& stop)   { writePanelFor (stop, SelectorListType::setups); }
+
 void receivePanel (TourStop& stop)
 {
     stop.openLaterEditor();
@@ -148,6 +178,8 @@ TourRegistration hover ("program-control-name", 32, hoveredControl);
 TourRegistration browser ("program-browser", 35, programBrowser);
 TourRegistration vpt ("parameter-table", 36, parameterTable);
 TourRegistration receive ("receive-panel", 90, receivePanel);
+TourRegistration writeP ("write-program", 91, writeProgram);
+TourRegistration writeM ("write-multi", 92, writeMulti);
 TourRegistration libraryBank ("library-bank-page", 100, libraryBankPage);
 TourRegistration libraryName ("library-name-dialog", 101, libraryNameDialog);
 TourRegistration libraryList ("library-page", 102, libraryPage);

@@ -103,12 +103,16 @@ TEST (ProgramRobustness, EditCopyUpdatesFromAnotherThread)
     int codes = 0;
     while (writer.isThreadRunning())
     {
-        codes += edit.takeChangeCodes().size();
+        // Every update was announced; one code stands for all updates of its kind since the last take.
+        const auto taken = edit.takeChangeCodes();
+        EXPECT_LE (taken.size(), 1);
+        codes += taken.size();
         EXPECT_EQ (edit.getVptDataWordCount(), 4);
         EXPECT_EQ (edit.getVptEntryDescription (1), "Knob");
     }
     writer.stopThread (1000);
     codes += edit.takeChangeCodes().size();
-    EXPECT_EQ (codes, updates);
+    EXPECT_GE (codes, 1);
+    EXPECT_LE (codes, updates);
     runMessageLoop();
 }

@@ -58,3 +58,47 @@ TEST_F (WindowPanels, KindSixteenOpensTheViewOverTheContentAreaAndExitClosesIt)
     EXPECT_TRUE (view->isShown());
     EXPECT_EQ (window().getWritePanel(), nullptr);
 }
+
+TEST_F (WindowPanels, KindsTwentyAndTwentyOneCloseTheViewAndOpenTheWritePanel)
+{
+    for (int kind : { eventkind::writeProgram, eventkind::writeObject })
+    {
+        SCOPED_TRACE (kind);
+        window().programSelectorEvent (word (eventkind::showVirtualParameters, 11, 4, 1));
+        fromView (word (kind, SelectorListType::programs, 4, 77));
+        EXPECT_FALSE (window().getVptView()->isShown());
+        auto* panel = window().getWritePanel();
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (panel->objectType, SelectorListType::programs);
+        EXPECT_EQ (panel->channel, 4);
+        EXPECT_EQ (panel->getMode(), kind);
+        EXPECT_TRUE (panel->isVisible());
+        EXPECT_EQ (panel->getBounds(), window().getLocalBounds());
+
+        // CANCEL: the panel goes.
+        panel->getButton (WriteSnd::cancelId).notifyListeners();
+        EXPECT_TRUE (pumpUntil ([this] { return window().getWritePanel() == nullptr; }));
+    }
+}
+
+TEST_F (WindowPanels, AWrittenMultiIsPlayedInMultiModeAndShownAmongTheUserMultis)
+{
+    services().setPlayingMode (1);
+    window().showWriteDialog (true, SelectorListType::setups, 0, 0, WriteSnd::nameAndReadBack);
+    auto* panel = window().getWritePanel();
+    ASSERT_NE (panel, nullptr);
+    panel->events.add (word (eventkind::written, SelectorListType::setups, 0, 4200));
+    panel->sendChangeMessage();
+    EXPECT_TRUE (pumpUntil ([this] { return window().getWritePanel() == nullptr; }));
+    EXPECT_EQ (services().getPlayingMode(), 2);
+    EXPECT_EQ (services().getParameterValue (paramindex::kPlayingMode), 2);
+
+    // A written program leaves the mode as it is.
+    services().setPlayingMode (1);
+    window().showWriteDialog (true, SelectorListType::programs, 0, 1, WriteSnd::nameAndReadBack);
+    panel = window().getWritePanel();
+    panel->events.add (word (eventkind::written, SelectorListType::programs, 0, 4101));
+    panel->sendChangeMessage();
+    EXPECT_TRUE (pumpUntil ([this] { return window().getWritePanel() == nullptr; }));
+    EXPECT_EQ (services().getPlayingMode(), 1);
+}
