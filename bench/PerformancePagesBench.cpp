@@ -21,14 +21,25 @@ void paintIntoWindow (juce::Component& page, juce::Image& window)
     page.paintEntireComponent (g, false);
 }
 
-void BM_PaintMixerPage (benchmark::State& state)
+// The mixer page as the window shows it, its program slots filled.
+struct MixerOnScreen
 {
     MidiCntrState midi;
-    StateServices services (midi, nullptr);
-    ChMixerComp page (services);
-    page.setPanelBounds (contentX, contentY, contentWidth, contentHeight);
-    page.setVisible (true);
-    page.refreshProgramSlots();
+    StateServices services { midi, nullptr };
+    ChMixerComp page { services };
+
+    MixerOnScreen()
+    {
+        page.setPanelBounds (contentX, contentY, contentWidth, contentHeight);
+        page.setVisible (true);
+        page.refreshProgramSlots();
+    }
+};
+
+void BM_PaintMixerPage (benchmark::State& state)
+{
+    MixerOnScreen mixer;
+    auto& page = mixer.page;
     juce::Image window (juce::Image::RGB, 1028, 730, true);
     paintIntoWindow (page, window);   // pictures decoded, caches made
     for (auto _ : state)
@@ -40,12 +51,8 @@ BENCHMARK (BM_PaintMixerPage)->Unit (benchmark::kMillisecond);
 // refresh that touched every strip): each strip paints its controls again.
 void BM_PaintMixerPageEveryStripChanged (benchmark::State& state)
 {
-    MidiCntrState midi;
-    StateServices services (midi, nullptr);
-    ChMixerComp page (services);
-    page.setPanelBounds (contentX, contentY, contentWidth, contentHeight);
-    page.setVisible (true);
-    page.refreshProgramSlots();
+    MixerOnScreen mixer;
+    auto& page = mixer.page;
     juce::Image window (juce::Image::RGB, 1028, 730, true);
     paintIntoWindow (page, window);
     for (auto _ : state)
@@ -90,12 +97,8 @@ BENCHMARK (BM_PaintKeyboardStrip)->Unit (benchmark::kMillisecond);
 // repaint it: only the fader's own area.
 void BM_MixerLevelFromMidiSide (benchmark::State& state)
 {
-    MidiCntrState midi;
-    StateServices services (midi, nullptr);
-    ChMixerComp page (services);
-    page.setPanelBounds (contentX, contentY, contentWidth, contentHeight);
-    page.setVisible (true);
-    page.refreshProgramSlots();
+    MixerOnScreen mixer;
+    auto& page = mixer.page;
     auto& fader = page.getStrip (7).getControl (10);
     juce::Image area (juce::Image::RGB, fader.getWidth(), fader.getHeight(), true);
     int v = 0;

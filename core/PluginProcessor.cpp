@@ -215,6 +215,14 @@ void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
         valuesBeforeArrangement[(size_t) i] = map.getValue (i);
 
     midiState.getPlugBank().applyProgramRecord (record, map.getValues());
+    // The halves the host shows follow the programs now: the resend below leaves them alone
+    // when a part already plays its program.
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        const int program = map.getValue (paramindex::channelParam (channel, paramindex::kProgram));
+        map.setValue (paramindex::channelParam (channel, paramindex::kProgramHigh), program / 128);
+        map.setValue (paramindex::channelParam (channel, paramindex::kProgramLow), program & 0x7f);
+    }
     resendChannelPrograms();
 
     // Hosts that do not read every value back after a program change (VST3 hosts among them)
@@ -249,7 +257,7 @@ void QuendaAudioProcessor::changeProgramName (int index, const juce::String& nam
     midiState.setCurrentHostProgram (index);
 }
 
-void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
+void QuendaAudioProcessor::getBankChunk (juce::MemoryBlock& dest)
 {
     // One copy of the bank taken at once: pages and host calls on other threads may be
     // storing or renaming slots meanwhile.
@@ -259,7 +267,7 @@ void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
     dest.append (bank.getData(), bank.getSize());
 }
 
-void QuendaAudioProcessor::setStateInformation (const void* data, int size)
+void QuendaAudioProcessor::setBankChunk (const void* data, int size)
 {
     if (data == nullptr || size < kBankHeaderSize)
         return;
@@ -267,6 +275,24 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
     // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
     // chunk) must not grow the bank beyond them.
     midiState.getPlugBank().setBankBlob (static_cast<const char*> (data) + kBankHeaderSize, (size_t) (size - kBankHeaderSize));
+}
+
+void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
+{
+    getBankChunk (dest);
+    juce::MemoryBlock arrangement;
+    getCurrentProgramStateInformation (arrangement);
+    dest.append (arrangement.getData(), arrangement.getSize());
+}
+
+void QuendaAudioProcessor::setStateInformation (const void* data, int size)
+{
+    setBankChunk (data, size);
+    // A state of a full bank followed by an arrangement's chunk brings that arrangement back;
+    // anything else behind the bank (a bank file, a damaged project) is not looked at.
+    constexpr int bankChunkSize = kBankHeaderSize + (int) PlugBank::kBankSize;
+    if (data != nullptr && size >= bankChunkSize + kProgramHeaderSize + PlugBank::kRecordSize)
+        setCurrentProgramStateInformation (static_cast<const char*> (data) + bankChunkSize, size - bankChunkSize);
 }
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
@@ -295,7 +321,7 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
     juce::MemoryBlock block;
     if (! file.loadFileAsData (block))
         return false;
-    setStateInformation (block.getData(), (int) block.getSize());
+    setBankChunk (block.getData(), (int) block.getSize());
     // A state file too short to hold the whole bank keeps the defaults in the slots it lacks.
     midiState.getPlugBank().completeWithDefaults();
     return true;
@@ -304,7 +330,7 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
 void QuendaAudioProcessor::writeBankStateFile (const juce::File& file)
 {
     juce::MemoryBlock blob;
-    getStateInformation (blob);
+    getBankChunk (blob);
     writeBlockToFile (blob, file);
 }
 

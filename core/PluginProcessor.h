@@ -40,8 +40,13 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& name) override;
 
+    // The host's state: the bank followed by the current arrangement, so that a project
+    // brings back the parts' programs as well as the 64 slots.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // The bank alone, as bank files hold it.
+    void getBankChunk (juce::MemoryBlock& destData);
+    void setBankChunk (const void* data, int sizeInBytes);
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 

@@ -325,14 +325,14 @@ juce::MemoryBlock StateServices::getBankState()
 {
     juce::MemoryBlock blob;
     if (processor != nullptr)
-        processor->getStateInformation (blob);
+        processor->getBankChunk (blob);
     return blob;
 }
 
 void StateServices::setBankState (const juce::MemoryBlock& blob)
 {
     if (processor != nullptr)
-        processor->setStateInformation (blob.getData(), (int) blob.getSize());
+        processor->setBankChunk (blob.getData(), (int) blob.getSize());
 }
 
 juce::MemoryBlock StateServices::getProgramState()

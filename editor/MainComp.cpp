@@ -1,4 +1,6 @@
 #include "editor/MainComp.h"
+#include "core/AsyncUi.h"
+#include "core/DataFolder.h"
 #include "core/PageServices.h"
 #include "core/ParameterMap.h"
 #include "core/Settings.h"
@@ -1241,4 +1243,55 @@ ObjectSelector* MainComp::getObjectSelector (Page page) noexcept
         case Page::fxChains:         break;
     }
     return nullptr;
+}
+
+//==============================================================================
+void MainComp::showAppMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (1, "Load Arrangement");
+    menu.addItem (2, "Save " + services.getArrangementName (services.getCurrentHostProgram()));
+    menu.addSeparator();
+    menu.addItem (3, "About");
+    services.ui().showMenu (menu, &tabBar->getTab (0), [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
+    {
+        if (safe != nullptr && item == 3)
+            safe->openPanel (SelectorListType::aboutPanel, ! safe->aboutShown, 0, 0, 0);
+    });
+}
+
+void MainComp::chooseArrangementFile()
+{
+    juce::PopupMenu menu;
+    menu.addItem (11, "Save Current Arragement");
+    menu.addItem (21, "Load Arragement");
+    services.ui().showMenu (menu, nullptr, [safe = juce::Component::SafePointer<MainComp> (this)] (int item)
+    {
+        if (safe == nullptr || (item != 11 && item != 21))
+            return;
+        auto& ui = safe->services.ui();
+        if (item == 21)
+        {
+            safe->fileDialogs.browseForFile (ui, FileMan::kOpenMode, 8, {}, [safe] (bool confirmed, const juce::File& chosen)
+            {
+                if (safe == nullptr || ! confirmed || chosen.isDirectory())
+                    return;
+                // An arrangement's chunk is 329 bytes: a picked file of any size is read no
+                // further, and one that is not an arrangement changes nothing.
+                constexpr int chunkSize = 329;
+                juce::MemoryBlock bytes;
+                if (juce::FileInputStream in (chosen); in.openedOk())
+                    in.readIntoMemoryBlock (bytes, chunkSize);
+                safe->services.setProgramState (bytes);
+            });
+        }
+        else
+        {
+            safe->fileDialogs.browseForFile (ui, FileMan::kSaveMode, 108, "Untitled", [safe] (bool confirmed, const juce::File& chosen)
+            {
+                if (safe != nullptr && confirmed)
+                    writeBlockToFile (safe->services.getProgramState(), chosen);
+            });
+        }
+    });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/FileMan.h"
 #include "core/HandlerComp.h"
 #include "editor/AboutPanel.h"
 #include "editor/AppChrome.h"
@@ -96,6 +97,11 @@ public:
     void midiSetupCommand (int command, int value) override;
     void programSelectorEvent (juce::int64 event) override;
     void setupSelectorEvent (juce::int64 event) override;
+    // Two complete menus that no control opens: the application menu (its "About" item
+    // toggles the about panel) and the arrangement-file menu (the current arrangement saved
+    // to or loaded from a file).
+    void showAppMenu();
+    void chooseArrangementFile();
 
     //==============================================================================
     // What the window shows, for its owner and its tests.
@@ -182,6 +188,7 @@ private:
     std::unique_ptr<PrgSelClass> programPage;
     bool programPageShown = false;
     bool childrenBuilt = false;
+    FileMan fileDialogs;
     juce::Image logo;
     int playingModeShown = 0;
     bool aboutShown = false;

@@ -2,31 +2,17 @@
 // reader takes either nothing or a whole bank chunk that the file holds within its first
 // 200 bytes; a taken chunk replaces the 64 records and nothing else (no parameter value
 // moves), and a bank written as a file reads back to the same records.
-#include "core/PluginProcessor.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/ArrangementFileFixture.h"
 #include "library/ArrangementFileFormat.h"
-#include "library/ArrangementFiles.h"
 #include <cstring>
 
 namespace
 {
 namespace fmt = ArrangementFileFormat;
 
-struct Fixture
+struct Fixture : fuzz::ArrangementFileFixture
 {
-    QuendaAudioProcessor processor;
-    ArrangementBankFiles files { processor.getPageServices() };
-    juce::MemoryBlock freshBank;
-    juce::File file = fuzz::pluginFolder().getChildFile ("picked.fxb");
-
-    Fixture() { processor.getStateInformation (freshBank); }
-
-    juce::MemoryBlock bank()
-    {
-        juce::MemoryBlock b;
-        processor.getStateInformation (b);
-        return b;
-    }
+    Fixture() : ArrangementFileFixture ("picked.fxb") {}
 
     std::vector<int> values()
     {
@@ -61,7 +47,7 @@ QUENDA_FUZZ_SETUP()
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     auto& f = fixture();
-    f.processor.setStateInformation (f.freshBank.getData(), (int) f.freshBank.getSize());
+    f.reset();
     const auto valuesBefore = f.values();
 
     const auto chunk = fmt::extractBankChunk (juce::MemoryBlock (data, size));
@@ -91,7 +77,7 @@ QUENDA_FUZZ_SEEDS()
 {
     QuendaAudioProcessor processor;
     juce::MemoryBlock bank;
-    processor.getStateInformation (bank);
+    processor.getBankChunk (bank);
     const auto file = fmt::buildBankFile (bank);
 
     auto late = juce::MemoryBlock (199, true);

@@ -2,31 +2,17 @@
 // holds, the reader takes either nothing or 300 bytes that follow a marker within the file's
 // first 300 bytes (and only from a file of 300 bytes or more); a taken record replaces that
 // slot and nothing else, and any record written as a preset file reads back unchanged.
-#include "core/PluginProcessor.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/ArrangementFileFixture.h"
 #include "library/ArrangementFileFormat.h"
-#include "library/ArrangementFiles.h"
 #include <cstring>
 
 namespace
 {
 namespace fmt = ArrangementFileFormat;
 
-struct Fixture
+struct Fixture : fuzz::ArrangementFileFixture
 {
-    QuendaAudioProcessor processor;
-    ArrangementBankFiles files { processor.getPageServices() };
-    juce::MemoryBlock freshBank;
-    juce::File file = fuzz::pluginFolder().getChildFile ("picked.fxp");
-
-    Fixture() { processor.getStateInformation (freshBank); }
-
-    juce::MemoryBlock bank()
-    {
-        juce::MemoryBlock b;
-        processor.getStateInformation (b);
-        return b;
-    }
+    Fixture() : ArrangementFileFixture ("picked.fxp") {}
 };
 
 Fixture& fixture()
@@ -52,7 +38,7 @@ QUENDA_FUZZ_SETUP()
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     auto& f = fixture();
-    f.processor.setStateInformation (f.freshBank.getData(), (int) f.freshBank.getSize());
+    f.reset();
 
     const auto record = fmt::extractPresetRecord (juce::MemoryBlock (data, size));
     FUZZ_CHECK (record.isEmpty() || (record.getSize() == (size_t) fmt::kRecordSize && size >= 300));

@@ -1,6 +1,6 @@
 // The host's state blobs, as a host hands them over from a project (old, foreign or
-// damaged): the bank blob and the program blob through the processor's state calls, and
-// the bank state file the processor reads at start-up.
+// damaged): the state (the bank, then perhaps the arrangement in use) and the program blob
+// through the processor's state calls, and the bank state file the processor reads at start-up.
 #include "core/DataFolder.h"
 #include "core/PluginProcessor.h"
 #include "fuzz/FuzzSupport.h"
@@ -18,7 +18,7 @@ struct Fixture
 
     Fixture()
     {
-        processor.getStateInformation (freshBank);
+        processor.getBankChunk (freshBank);
         processor.getCurrentProgramStateInformation (freshProgram);
     }
 
@@ -33,7 +33,7 @@ struct Fixture
     juce::MemoryBlock bank()
     {
         juce::MemoryBlock b;
-        processor.getStateInformation (b);
+        processor.getBankChunk (b);
         return b;
     }
 
@@ -45,7 +45,7 @@ struct Fixture
 
     void reset()
     {
-        processor.setStateInformation (freshBank.getData(), (int) freshBank.getSize());
+        processor.setBankChunk (freshBank.getData(), (int) freshBank.getSize());
         processor.setCurrentProgramStateInformation (freshProgram.getData(), (int) freshProgram.getSize());
     }
 };
@@ -62,8 +62,9 @@ bool sameRange (const juce::MemoryBlock& a, size_t aFrom, const void* b, size_t 
 }
 
 // A bank blob replaces the leading bank bytes it carries and nothing else: no parameter
-// value moves (values an earlier program left, controller values among them, stay).
-void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size, const std::vector<float>& valuesBefore)
+// value moves (values an earlier program left, controller values among them, stay) unless
+// an arrangement's chunk follows the whole bank.
+void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size, const std::vector<float>* valuesBefore)
 {
     f.checkBankSize();
     const auto after = f.bank();
@@ -71,7 +72,14 @@ void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size, const std
     FUZZ_CHECK (sameRange (after, 0, f.freshBank.getData(), kBankHeader));
     FUZZ_CHECK (sameRange (after, kBankHeader, blob + kBankHeader, body));
     FUZZ_CHECK (sameRange (after, kBankHeader + body, static_cast<const char*> (f.freshBank.getData()) + kBankHeader + body, kBankBytes - body));
-    FUZZ_CHECK (f.values() == valuesBefore);
+    if (valuesBefore != nullptr)
+        FUZZ_CHECK (f.values() == *valuesBefore);
+}
+
+bool carriesArrangement (const std::uint8_t* blob, size_t size)
+{
+    return size >= kBankHeader + kBankBytes + kProgramHeader + PlugBank::kRecordSize
+        && std::memcmp (blob + kBankHeader + kBankBytes, "T73xxPluginSettings", 19) == 0;
 }
 
 // A program blob sets the values its record holds and leaves the bank alone; built again,
@@ -117,7 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         case 0:
             f.processor.setStateInformation (blob, hostSize);
-            checkBankBlob (f, blob, blobSize, valuesBefore);
+            if (carriesArrangement (blob, blobSize))
+            {
+                checkBankBlob (f, blob, blobSize, nullptr);
+                constexpr size_t arrangementAt = kBankHeader + kBankBytes;
+                checkProgramBlob (f, blob + arrangementAt, blobSize - arrangementAt, true);
+            }
+            else
+            {
+                checkBankBlob (f, blob, blobSize, &valuesBefore);
+            }
             break;
         case 1:
             f.processor.setCurrentProgramStateInformation (blob, hostSize);
@@ -145,8 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 QUENDA_FUZZ_SEEDS()
 {
     QuendaAudioProcessor processor;
-    juce::MemoryBlock bank, program;
-    processor.getStateInformation (bank);
+    juce::MemoryBlock state, bank, program;
+    processor.getStateInformation (state);
+    processor.getBankChunk (bank);
     processor.getCurrentProgramStateInformation (program);
 
     auto withMode = [] (int mode, const void* bytes, size_t count)
@@ -158,6 +176,7 @@ QUENDA_FUZZ_SEEDS()
         return b;
     };
     return {
+        { "state", withMode (0, state.getData(), state.getSize()) },
         { "bank", withMode (0, bank.getData(), bank.getSize()) },
         { "bank-two-records", withMode (0, bank.getData(), kBankHeader + 600) },
         { "program", withMode (1, program.getData(), program.getSize()) },

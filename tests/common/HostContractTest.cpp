@@ -106,11 +106,44 @@ TEST_F (HostContractTest, StateRestoreThenHostWriteBack)
     writeBackWhatIsRead();
     expectEveryReadWithinRange();
 
-    // The bank state carries arrangements, not the current values: only the parameter the
-    // host set differs, and nothing else moved.
-    auto expected = before;
-    expected[11] = hostSet;
-    EXPECT_EQ (storedValues(), expected);
+    // The state carries the current arrangement behind the bank: the program the host set
+    // is taken back, and nothing else moved.
+    EXPECT_EQ (storedValues(), before);
+}
+
+TEST_F (HostContractTest, TheHostStateBringsBackTheArrangementInUse)
+{
+    // Channel 1 plays 300 (halves 2 and 44), the multi is 5; the bank slot says otherwise.
+    p.setCurrentProgram (1);
+    map().setValue (11, 300);
+    map().setValue (2304, 5);
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    juce::MemoryBlock bankOnly;
+    p.getBankChunk (bankOnly);
+    ASSERT_EQ (state.getSize(), bankOnly.getSize() + 329);
+
+    struct Case { const char* what; size_t size; bool garbleName; bool restores; };
+    const Case cases[] = {
+        { "whole state", state.getSize(), false, true },
+        { "bank alone", bankOnly.getSize(), false, false },
+        { "arrangement cut short", state.getSize() - 1, false, false },
+        { "arrangement of another name", state.getSize(), true, false },
+    };
+    for (const auto& c : cases)
+    {
+        for (auto [index, value] : { std::pair { 11, 7 }, { 14, 3 }, { 15, 9 }, { 2304, 9 } })
+            map().setValue (index, value);
+        juce::MemoryBlock blob (state.getData(), c.size);
+        if (c.garbleName)
+            blob[bankOnly.getSize()] = 'x';
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (map().getValue (11), c.restores ? 300 : 7) << c.what;
+        EXPECT_EQ (map().getValue (14), c.restores ? 2 : 3) << c.what;
+        EXPECT_EQ (map().getValue (15), c.restores ? 44 : 9) << c.what;
+        EXPECT_EQ (map().getValue (2304), c.restores ? 5 : 9) << c.what;
+        EXPECT_EQ (p.getProgramName (1).trimEnd(), "Meat") << c.what;
+    }
 }
 
 TEST_F (HostContractTest, ProgramNumberTextNeverOverflows)

@@ -1,5 +1,6 @@
 // Loads both deliverables as a host does and drives them: identity, parameters, programs,
 // blocks with MIDI, the editor, two instances side by side.
+#include "../support/HostAudioLoad.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -227,18 +228,7 @@ TEST_P (HostTest, InstancesComeAndGoWhileOthersAreDriven)
             for (int i = 0; ! stop; ++i)
                 parameters[(i * 37) % GetParam().parameters]->setValue ((float) (i % 101) / 100.0f);
         });
-        std::thread audio ([&] {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            for (int i = 0; ! stop; ++i)
-            {
-                midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 60, (juce::uint8) 100), 0);
-                if (i % 10 == 0)
-                    midi.addEvent (juce::MidiMessage::allNotesOff (1 + i % 16), 10);
-                p->processBlock (buffer, midi);
-                midi.clear();
-            }
-        });
+        std::thread audio ([&] { playBlocksUntil (*p, stop); });
 
         for (int k = 0; k < 2; ++k)
         {

@@ -1,7 +1,7 @@
 // The pages reached from the tab bar and the menu button: the controls page, the program page
 // with an organ program and with a control's name on its name line, the program browser
-// opened from the display, the receive panel, the library window's pages, and the panels no
-// control opens: the parameter-table view and the write panel.
+// opened from the display, the receive panel idle and mid-run, the library window's pages, and
+// the panels no control opens: the parameter-table view and the write panel.
 #include "library/LibraryWindow.h"
 #include "model/ObjectBankStore.h"
 #include "model/RN7Class.h"
@@ -128,6 +128,35 @@ void receivePanel (TourStop& stop)
     stop.pump();
 }
 
+// A read of programs 4096-4200 that waits at 4103, whose answer never comes: the progress
+// bar part-way and the status line on that number.
+void receivePanelMidRun (TourStop& stop)
+{
+    receivePanel (stop);
+    const char* names[] = { "Grand Piano 1", "Warm Strings", "Brass Section", "Soft Pad", "Bass Pluck", "Organ Bars", "Bell Tree" };
+    for (int i = 0; i < 7; ++i)
+    {
+        juce::MemoryBlock object (3000);
+        object.fillWith (0x11);
+        object.copyFrom (names[i], 0, (size_t) strlen (names[i]));
+        stop.instrument->setObject (otProgram, 4096 + i, object);
+    }
+    stop.instrument->setFault (4103, SimInstrument::Fault::silent);
+
+    auto* panel = stop.window().getTransferPanel();
+    if (panel == nullptr || panel->getKindButton (otProgram) == nullptr)
+        return;
+    panel->getKindButton (otProgram)->notifyListeners();
+    stop.pump();
+    auto* dialog = panel->getDialog();
+    if (dialog == nullptr)
+        return;
+    dialog->getFromField().setText ("4096");
+    dialog->getToField().setText ("4200");
+    dialog->getStartButton().notifyListeners();
+    stop.pumpUntil ([dialog] { return dialog->getStatus().contains ("4102"); });
+}
+
 // The library window is a window of its own: its content is painted as the window shows it.
 void libraryState (TourStop& stop, const std::function<void (Lib_Manager_Comp&)>& bringInto)
 {
@@ -178,8 +207,9 @@ TourRegistration hover ("program-control-name", 32, hoveredControl);
 TourRegistration browser ("program-browser", 35, programBrowser);
 TourRegistration vpt ("parameter-table", 36, parameterTable);
 TourRegistration receive ("receive-panel", 90, receivePanel);
-TourRegistration writeP ("write-program", 91, writeProgram);
-TourRegistration writeM ("write-multi", 92, writeMulti);
+TourRegistration receiveRunning ("receive-panel-mid-run", 91, receivePanelMidRun);
+TourRegistration writeP ("write-program", 92, writeProgram);
+TourRegistration writeM ("write-multi", 93, writeMulti);
 TourRegistration libraryBank ("library-bank-page", 100, libraryBankPage);
 TourRegistration libraryName ("library-name-dialog", 101, libraryNameDialog);
 TourRegistration libraryList ("library-page", 102, libraryPage);

@@ -1,6 +1,7 @@
 #include "core/EventWords.h"
 #include "core/PluginProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/HostAudioLoad.h"
 #include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 #include <thread>
@@ -297,18 +298,7 @@ TEST (ProcessorLifetime, InstancesComeAndGoWhileOneThreadSetsParametersAndAnothe
             for (int i = 0; ! stop; ++i)
                 processor->setParameter ((i * 37) % quenda::kNumHostParameters, (float) (i % 101) / 100.0f);
         });
-        std::thread audio ([&] {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            for (int i = 0; ! stop; ++i)
-            {
-                midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 60, (juce::uint8) 100), 0);
-                if (i % 10 == 0)
-                    midi.addEvent (juce::MidiMessage::allNotesOff (1 + i % 16), 10);
-                processor->processBlock (buffer, midi);
-                midi.clear();
-            }
-        });
+        std::thread audio ([&] { playBlocksUntil (*processor, stop); });
 
         // Meanwhile the instrument plays into this instance, and another instance comes and goes.
         for (int k = 0; k < 20; ++k)

@@ -709,3 +709,75 @@ TEST_F (MainWindow, TheFxChainSelectorsCloseEndsItsBatchAndShowsThePreviousPage)
     EXPECT_EQ (window().getFxChainSelector(), nullptr);
     EXPECT_TRUE (window().isShown (Page::mixer));
 }
+
+//==============================================================================
+TEST_F (MainWindow, TheApplicationMenuNamesTheCurrentArrangementAndItsAboutItemTogglesTheAboutPanel)
+{
+    openLaterEditor();
+    processor().setCurrentProgram (1);
+    for (bool shownAfter : { true, false })
+    {
+        ui.expectMenuChoice ("About").withItems ({ "Load Arrangement", "Save " + processor().getProgramName (1), "About" });
+        window().showAppMenu();
+        pump();
+        EXPECT_EQ (window().isAboutShown(), shownAfter);
+        EXPECT_EQ (ui.asked().back().target, &window().getTabBar().getTab (0));
+    }
+    // The other two items do nothing.
+    ui.expectMenuChoice ("Load Arrangement");
+    window().showAppMenu();
+    pump();
+    EXPECT_FALSE (window().isAboutShown());
+    ui.verify();
+}
+
+TEST_F (MainWindow, TheArrangementFileMenuSavesTheArrangementInUseAndLoadsOnlyAnArrangementsChunk)
+{
+    openLaterEditor();
+    auto& map = state().getParameterMap();
+    map.setValue (11, 300);
+    const auto saved = data.folder.getChildFile ("kept.t73xx_arr");
+    ui.expectMenuChoice ("Save Current Arragement").withItems ({ "Save Current Arragement", "Load Arragement" });
+    ui.expectFile (saved).saving().withPatterns ("*.t73xx_arr");
+    window().chooseArrangementFile();
+    pump();
+    ASSERT_EQ (saved.getSize(), 329);
+
+    // A picked file is anything at all: only an arrangement's chunk at its start is applied,
+    // and a large file is read no further than that.
+    const auto longFile = data.folder.getChildFile ("long.t73xx_arr");
+    {
+        juce::MemoryBlock bytes;
+        saved.loadFileAsData (bytes);
+        bytes.setSize (bytes.getSize() + ((size_t) 8 << 20), true);
+        longFile.replaceWithData (bytes.getData(), bytes.getSize());
+    }
+    const auto garbage = data.folder.getChildFile ("garbage.t73xx_arr");
+    garbage.replaceWithText (juce::String::repeatedString ("not an arrangement ", 100));
+    const auto cut = data.folder.getChildFile ("cut.t73xx_arr");
+    {
+        juce::MemoryBlock bytes;
+        saved.loadFileAsData (bytes);
+        cut.replaceWithData (bytes.getData(), 328);
+    }
+
+    struct Case { const char* what; juce::File file; bool applies; };
+    const Case cases[] = {
+        { "saved file", saved, true },
+        { "chunk followed by 8 MiB", longFile, true },
+        { "text", garbage, false },
+        { "one byte short", cut, false },
+        { "folder", data.folder, false },
+        { "missing file", data.folder.getChildFile ("gone.t73xx_arr"), false },
+    };
+    for (const auto& c : cases)
+    {
+        map.setValue (11, 7);
+        ui.expectMenuChoice ("Load Arragement");
+        ui.expectFile (c.file).opening();
+        window().chooseArrangementFile();
+        pump();
+        EXPECT_EQ (map.getValue (11), c.applies ? 300 : 7) << c.what;
+    }
+    ui.verify();
+}

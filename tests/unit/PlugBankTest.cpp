@@ -229,7 +229,7 @@ TEST (PlugBank, AHostStateSaveIsOneConsistentBankWhileSlotsChange)
     {
         juce::MemoryBlock blob;
         processor.getStateInformation (blob);
-        ASSERT_EQ (blob.getSize(), 19227u);
+        ASSERT_EQ (blob.getSize(), 19227u + 329u); // the bank, then the arrangement in use
         const auto* records = static_cast<const juce::uint8*> (blob.getData()) + 27;
         for (int slot = 0; slot < 64; ++slot)
         {

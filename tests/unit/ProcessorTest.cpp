@@ -93,7 +93,7 @@ TEST_F (ProcessorTest, FirstStartHasTheDefaultArrangements)
     EXPECT_EQ (p.getProgramName (64), "");
 
     juce::MemoryBlock bank;
-    p.getStateInformation (bank);
+    p.getBankChunk (bank);
     ASSERT_EQ (bank.getSize(), 19227u);
     EXPECT_EQ (juce::String (static_cast<const char*> (bank.getData()), 27), "T73xx_Plugin_Bank" "Version100");
     const auto* b = static_cast<const juce::uint8*> (bank.getData());
@@ -158,7 +158,7 @@ TEST_F (ProcessorTest, ALongerBankBlobReplacesTheRecordsAndNothingMore)
     p.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (p.getMidiState().getPlugBank().getBankSize(), (size_t) (300 * 64));
     juce::MemoryBlock after;
-    p.getStateInformation (after);
+    p.getBankChunk (after);
     EXPECT_EQ (after.getSize(), (size_t) 19227);
     EXPECT_EQ (p.getProgramName (4).trimEnd(), "Slow Pads");
 }
@@ -197,7 +197,7 @@ TEST_F (ProcessorTest, DestructionWritesBothStateFilesAndTheNextStartReadsTheBan
     EXPECT_EQ (shortBank.getProgramName (4).trimEnd(), "Slow Pads");
     EXPECT_EQ (shortBank.getProgramName (63), "------------------------");
     juce::MemoryBlock bank;
-    shortBank.getStateInformation (bank);
+    shortBank.getBankChunk (bank);
     EXPECT_EQ (bank.getSize(), 19227u);
 }
 
@@ -431,6 +431,6 @@ TEST_F (ProcessorTest, OversizedStateKeepsTheBankAndGivesBackExactlyOne)
     juce::MemoryBlock again;
     p.getStateInformation (again);
     ASSERT_EQ (again.getSize(), blob.getSize());
-    EXPECT_EQ (std::memcmp (again.getData(), oversized.getData(), again.getSize()), 0);
+    EXPECT_EQ (std::memcmp (again.getData(), oversized.getData(), 19227), 0);
     EXPECT_TRUE (p.getProgramName (0).startsWith ("Z"));
 }
