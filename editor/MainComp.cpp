@@ -378,11 +378,9 @@ void MainComp::showPanelByPageCode (int code)
             if (setupSelector != nullptr)
             {
                 setupSelectorShown = true;
-                const auto b = setupSelector->getSavedBounds();
-                setupSelector->showAt (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+                setupSelector->showAgain();
                 setupSelector->setAlwaysOnTop (false);
                 setupSelector->setAlwaysOnTop (true);
-                services.recordPageCode (pageSetup);
             }
             break;
         case Page::fxChains:

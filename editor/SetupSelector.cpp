@@ -78,9 +78,9 @@ StpSelClass::StpSelClass (PageServices& s)
     addAndMakeVisible (descriptionEditor);
     zoneEditor.setPosition (lcd.getX());
 
-    // The filters lie over nothing else; the buttons stay in front of the pages' children.
-    for (auto* b : filterButtons)
-        b->toFront (false);
+    // Opened for the first time, the page shows the multi being edited rather than sixteen
+    // empty rows: the edited multi holds it already, so nothing is loaded or sent.
+    showSetup (services.getCurrentMultiNumber());
 }
 
 StpSelClass::~StpSelClass()

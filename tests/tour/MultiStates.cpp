@@ -1,6 +1,5 @@
 // MULTI mode with a chosen multi: its three zones (the second one muted by its status), its
 // description, and the description editor in its editing form.
-#include "model/InstrumentMessage.h"
 #include "model/ObjectBankStore.h"
 #include "model/RN7Class.h"
 #include "support/MultiRecordBuilder.h"
@@ -44,12 +43,15 @@ StpSelClass* multiWithThreeZones (TourStop& stop)
     const auto present = store->listRecordNumbers (4, 0);
     const int number = present.size() > 2 ? present[2] : 1;
     stop.services().storeObject (multiType, number, threeZoneMulti(), {});
-    const auto text = juce::String ("Bass split under a muted pad, strings layered over the middle.@Hold the pedal for the pad.");
-    const auto reply = SimInstrument::multiInfoReply (number, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
-    stop.services().receiveMultiInfo (copyBytesFrom (1, reply));
     page->setListFilter (4, 0);
     page->getList().selectByValue (number);
     stop.pumpUntil ([page] { return page->getZoneEditor().getZoneCount() == 3; });
+
+    // The instrument tells the multi's description, which the selector's view follows.
+    const juce::String text ("Bass split under a muted pad, strings layered over the middle.@Hold the pedal for the pad.");
+    if (stop.instrument != nullptr)
+        stop.instrument->send (SimInstrument::multiInfoReply (number, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())));
+    stop.pumpUntil ([page] { return page->getDescriptionEditor().getDescriptionText().isNotEmpty(); });
     return page;
 }
 

@@ -298,3 +298,18 @@ TEST_F (DescriptionEditorTest, PaintsBothStates)
     }
     EXPECT_EQ (dimmed.getPixelAt (5, 5).getAlpha(), 0xdd);
 }
+
+// Replies keep coming while no page takes the change codes: one code of each kind waits.
+TEST_F (DescriptionEditorTest, UntakenChangeCodesStayBounded)
+{
+    const auto description = bytesOf ({ 0, 0, 0, 8, 0, 0, 0, 1, 0, 2, 'h', 'i' });
+    for (int i = 0; i < 300; ++i)
+    {
+        instrument->send (frameInstrumentSysex (makeInstrumentDataMessage (0, 0x0B, 0, 0x33, 1, description), 0));
+        instrument->send (frameInstrumentSysex (makeInstrumentDataMessage (0, 0x02, 4, 4, 1, vptBlock ({ { 0, 128, "x" } })), 0));
+    }
+    ASSERT_TRUE (instrument->waitUntilAnswersDelivered());
+    EXPECT_EQ (services->takeEditedMultiChanges(), juce::Array<juce::int16> { 200 });
+    EXPECT_EQ (services->takeProgramEditChanges (4), juce::Array<juce::int16> { 33 });
+    EXPECT_EQ (toInts (services->getEditedMultiDescription()), toInts (description));
+}

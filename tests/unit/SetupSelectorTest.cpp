@@ -38,6 +38,7 @@ protected:
         page->addListener (&heard);
         page->setListFilter (SelectorListMode::everyPresent, 0);
         page->showAt (16, 64, 996, 666);
+        services.takeCalls();
     }
 
     void pressKey (int id)
@@ -137,6 +138,11 @@ TEST_F (SetupSelectorTest, ShowsTheChosenMultiItsTextAndZones)
     for (int i : { 0, 1, 2 })
         putByte (zones[(size_t) i].bytes, 2, i == 1 ? 1 : 2);   // the second zone muted
     rn7.editedMulti->setData (buildMulti (zones));
+
+    // A page opened for the first time shows the multi being edited.
+    StpSelClass fresh (services);
+    EXPECT_EQ (fresh.getDisplay().numberLine(), juce::String (services.values.currentMultiNumber));
+    EXPECT_EQ (fresh.getZoneEditor().getZoneCount(), 3);
 
     page->showSetup (7);
     EXPECT_EQ (services.values.currentMultiNumber, 7);
