@@ -24,7 +24,9 @@ void encodeObjectName16 (const juce::String& text, juce::MemoryBlock& block)
     for (int i = 0; i < objectsends::kNameCharacters; ++i)
     {
         const auto c = p.isEmpty() ? (juce::juce_wchar) ' ' : p.getAndAdvance();
-        out[i] = (juce::uint8) (c >= 20 && c <= 159 ? c : 0x20);
+        // Only 7-bit codes may stand inside a system-exclusive message: 80..9F are status
+        // bytes that would end it early and play on the instrument.
+        out[i] = (juce::uint8) (c >= 20 && c <= 127 ? c : 0x20);
     }
 }
 

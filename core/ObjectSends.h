@@ -24,6 +24,6 @@ juce::MemoryBlock makeObjectDumpRequest (int objectType, int number);
 } // namespace objectsends
 
 // Resizes the block to 18 bytes (new bytes 0) and puts the first 16 characters of the text in
-// bytes 0-15, padded with blanks; a character whose code lies outside 20..159 becomes a blank.
+// bytes 0-15, padded with blanks; a character whose code lies outside 20..127 becomes a blank.
 // Bytes 16 and 17 keep their value.
 void encodeObjectName16 (const juce::String& text, juce::MemoryBlock& block);

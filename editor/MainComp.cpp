@@ -958,7 +958,61 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         handleFxChainEvents();
     else if (auto* selector = objectSelectorOf (source))
         selector->drainEvents ([] (ControlEvent) {});
-    // The write panel's and the parameter view's events are handled with their own build.
+    else if (writePanel != nullptr && source == writePanel.get())
+        handleWriteDialogEvents();
+    else if (vptView != nullptr && source == vptView.get())
+        handleVptEvents();
+}
+
+void MainComp::handleWriteDialogEvents()
+{
+    // The first close or written word ends the batch: the panel goes with it. It goes after
+    // this call has returned, as its change message is being delivered now; it is hidden at
+    // once.
+    const auto batch = writePanel->events;
+    writePanel->events.clearQuick();
+    for (const auto word : batch)
+    {
+        const ControlEvent event { word };
+        const int kind = event.kind();
+        if (kind != eventkind::close && kind != eventkind::written)
+            continue;
+
+        writePanel->setVisible (false);
+        const int type = event.type(), number = event.value();
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this),
+                                          panel = writePanel.get(), kind, type, number]
+        {
+            if (safe == nullptr || safe->writePanel.get() != panel)
+                return;
+            if (kind == eventkind::written)
+                safe->showWriteDialog (false, type, 0, number, 0);
+            else
+            {
+                safe->writePanel.reset();
+                safe->writePanelShown = false;
+            }
+        });
+        return;
+    }
+}
+
+void MainComp::handleVptEvents()
+{
+    const auto batch = vptView->events;
+    vptView->events.clearQuick();
+    for (const auto word : batch)
+    {
+        const ControlEvent event { word };
+        const int kind = event.kind();
+        if (kind == eventkind::close)
+            showVirtualParameterView (false, 0);
+        else if (kind == eventkind::writeProgram || kind == eventkind::writeObject)
+        {
+            showVirtualParameterView (false, 0);
+            showWriteDialog (true, event.type(), event.channel(), event.value(), kind);
+        }
+    }
 }
 
 void MainComp::handleAppBarCommand (int command)

@@ -7,13 +7,14 @@
 #include "editor/ObjectSelectors.h"
 #include "editor/ProgramPage.h"
 #include "editor/SetupSelector.h"
-#include "editor/StandIns.h"
 #include "library/LibraryWindow.h"
 #include "library/ReceivePanel.h"
+#include "library/WritePanel.h"
 #include "panels/ControlsPage.h"
 #include "panels/KeyboardStrip.h"
 #include "panels/MidiSetup.h"
 #include "panels/MixerPage.h"
+#include "panels/VptView.h"
 #include "editor/WindowRules.h"
 #include <vector>
 
@@ -128,6 +129,8 @@ public:
     void selectChannel (int channel);
     void handleChannelSelectEvent (ControlEvent event);
     void handleFxChainEvents();
+    void handleWriteDialogEvents();
+    void handleVptEvents();
     MIDI_Setup* getMidiSetupPanel() noexcept { return midiSetupPanel.get(); }
     RecTrn* getTransferPanel() noexcept { return transferPanel.get(); }
     WriteSnd* getWritePanel() noexcept { return writePanel.get(); }

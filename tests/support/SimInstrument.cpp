@@ -1,5 +1,6 @@
 #include "support/SimInstrument.h"
 #include "model/InstrumentMessage.h"
+#include "model/SafeBytes.h"
 
 namespace
 {
@@ -114,6 +115,9 @@ void SimInstrument::handleMessage (const juce::MemoryBlock& message)
         return;
     }
     if (size < 13 || b[0] != 0xf0 || b[1] != 0x07 || b[2] != 0x46 || b[3] != 0x07)
+        return;
+
+    if (handleWriteOrDescription (b, size))
         return;
 
     const int type = b[8] + 128 * b[9];
@@ -258,6 +262,120 @@ void SimInstrument::setMultiInfo (int number, const juce::MemoryBlock& text)
 {
     const juce::ScopedLock sl (lock);
     multiInfos[number] = text;
+}
+
+void SimInstrument::setWriteSource (int type, const juce::MemoryBlock& object)
+{
+    const juce::ScopedLock sl (lock);
+    assignBytes (writeSources[type], object);
+}
+
+void SimInstrument::setPartBlock (int part, const juce::MemoryBlock& block)
+{
+    const juce::ScopedLock sl (lock);
+    assignBytes (partBlocks[part], block);
+}
+
+void SimInstrument::setEditedMultiDescription (const juce::MemoryBlock& block)
+{
+    const juce::ScopedLock sl (lock);
+    editedMultiDescription.emplace();
+    assignBytes (*editedMultiDescription, block);
+}
+
+juce::MemoryBlock SimInstrument::getObject (int type, int number) const
+{
+    juce::MemoryBlock object, name;
+    findObject (type, number, object, name);
+    return object;
+}
+
+juce::MemoryBlock SimInstrument::getMultiInfo (int number) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto found = multiInfos.find (number);
+    juce::MemoryBlock text;
+    if (found != multiInfos.end())
+        assignBytes (text, found->second);
+    return text;
+}
+
+bool SimInstrument::handleWriteOrDescription (const juce::uint8* b, size_t size)
+{
+    const int command = b[5];
+    const int number = b[6] * 128 + b[7];
+    const auto packedFrom = [b, size] (size_t from)
+    {
+        juce::MemoryBlock packed;
+        if (size > from + 1)
+            packed.append (b + from, size - from - 1);
+        return unpackSysexData (packed);
+    };
+    const auto reply = [this] (std::initializer_list<int> head, const juce::MemoryBlock& payload)
+    {
+        auto message = bytesOf (head);
+        const auto packed = packSysexData (payload);
+        message.append (packed.getData(), packed.getSize());
+        send (message);
+    };
+
+    // Name block: store the source of its kind under the number, with the new name.
+    if (size == 31 && (command == 0x02 || command == 0x0b) && b[9] == 0 && b[10] == 0 && b[11] == 0x11)
+    {
+        const int type = command == 0x02 ? 138 : 155;
+        const juce::ScopedLock sl (lock);
+        const auto source = writeSources.find (type);
+        if (source != writeSources.end() && ! source->second.isEmpty())
+        {
+            auto object = source->second;
+            for (size_t i = 0; i < 16 && i < object.getSize(); ++i)
+                object[i] = (char) b[12 + i];
+            objects[{ type, number }] = object;
+            names.erase ({ type, number });
+        }
+        return true;
+    }
+    // A multi's description: the block's text becomes the multi's info.
+    if (size > 13 && command == 0x0b && b[8] == 0x20 && b[9] == 0x33 && b[10] == 0 && b[11] == 0x01)
+    {
+        const auto block = packedFrom (12);
+        const SafeBytes d (block);
+        const int length = juce::jlimit (0, juce::jmax (0, (int) block.getSize() - 10), d.u16 (8));
+        const juce::ScopedLock sl (lock);
+        multiInfos[number] = juce::MemoryBlock (static_cast<const char*> (block.getData()) + 10, (size_t) length);
+        return false;   // kept as written too
+    }
+
+    if (size != 13 || b[11] != 0)
+        return false;
+    // The description requests.
+    if (command == 0x02 && number == 0 && b[9] == 4 && b[10] == 0)
+    {
+        const int part = b[8];
+        juce::MemoryBlock block;
+        {
+            const juce::ScopedLock sl (lock);
+            const auto found = partBlocks.find (part);
+            if (found == partBlocks.end())
+                return true;
+            assignBytes (block, found->second);
+        }
+        reply ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x02, 0x00, 0x00, part, 0x04, 0x00, 0x01 }, block);
+        return true;
+    }
+    if (command == 0x0b && number == 0 && b[8] == 0 && b[9] == 0x33 && b[10] == 0)
+    {
+        juce::MemoryBlock block;
+        {
+            const juce::ScopedLock sl (lock);
+            if (! editedMultiDescription.has_value())
+                return true;
+            assignBytes (block, *editedMultiDescription);
+        }
+        reply ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x0b, 0x00, 0x00, 0x00, 0x33, 0x00, 0x01 }, block);
+        return true;
+    }
+    return false;
 }
 
 void SimInstrument::setFault (int number, Fault fault)

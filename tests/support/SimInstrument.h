@@ -1,6 +1,7 @@
 #pragma once
 #include "support/SimMidiDevices.h"
 #include <map>
+#include <optional>
 
 // A stand-in for the instrument, connected to a simulated port pair: it hears what the
 // plug-in sends to one output port and answers through one input port. It records every
@@ -44,6 +45,20 @@ public:
     // Name bytes sent in place of the object's first 20 bytes, as they are (any byte values).
     void setObjectName (int type, int number, const juce::MemoryBlock& nameBytes);
     void setMultiInfo (int number, const juce::MemoryBlock& text);
+
+    // Writes. A name block (F0 07 46 07 dev 02|0B hi lo v 00 00 11, 16 name bytes, 00 00 F7)
+    // stores the write source of its kind (what the part or the edited multi holds) under the
+    // number, with the sent name over its first 16 bytes; without a source nothing is stored.
+    // A multi description (0B hi lo 20 33 00 01, packed description block) becomes the
+    // multi's info text.
+    void setWriteSource (int type, const juce::MemoryBlock& object);
+    // The answers to the description requests: a part's virtual-parameter block
+    // (02 00 00 p 04 00 00) and the edited multi's description block (0B 00 00 00 33 00 00).
+    // Unset: no answer.
+    void setPartBlock (int part, const juce::MemoryBlock& block);
+    void setEditedMultiDescription (const juce::MemoryBlock& block);
+    juce::MemoryBlock getObject (int type, int number) const;
+    juce::MemoryBlock getMultiInfo (int number) const;
     // Pieces of this size for every system-exclusive answer longer than it (0: whole).
     void setPieceSize (size_t bytes) { pieceSize = bytes; }
     // Also sends every data chunk right after the information reply, unasked, as a bulk dump.
@@ -96,6 +111,8 @@ private:
     void answerInformationRequest (int type, int number);
     void answerDataRequest (int type, int number, int offset, int count);
     void answerMultiInfoRequest (int number);
+    // Whether the message was a name block or a description request (handled).
+    bool handleWriteOrDescription (const juce::uint8* b, size_t size);
     // The reply as the fault of its number makes it, then sent after the delay.
     void answer (int number, juce::MemoryBlock reply);
     Fault faultOf (int number) const;
@@ -115,6 +132,8 @@ private:
     // Under lock.
     std::map<std::pair<int, int>, juce::MemoryBlock> objects, names;
     std::map<int, juce::MemoryBlock> multiInfos, writtenDescriptions, writtenPartBlocks;
+    std::map<int, juce::MemoryBlock> writeSources, partBlocks;
+    std::optional<juce::MemoryBlock> editedMultiDescription;
     std::map<int, Fault> faults;
     juce::Random random { 7310 };
 };

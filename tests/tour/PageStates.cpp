@@ -1,9 +1,11 @@
 // The pages reached from the tab bar and the menu button: the controls page, the program page
 // with an organ program and with a control's name on its name line, the program browser
-// opened from the display, the receive panel idle and mid-run, and the library window's pages.
+// opened from the display, the receive panel idle and mid-run, the library window's pages, and
+// the panels no control opens: the parameter-table view and the write panel.
 #include "library/LibraryWindow.h"
 #include "model/ObjectBankStore.h"
 #include "model/RN7Class.h"
+#include "support/ByteHelpers.h"
 #include "support/WidgetDriver.h"
 #include "tour/Tour.h"
 
@@ -62,6 +64,61 @@ void programBrowser (TourStop& stop)
     page->getDisplay().dispatchPendingMessages();
     stop.pump();
 }
+
+// The parameter-table view of channel 1, on the factory program with the most entries.
+void parameterTable (TourStop& stop)
+{
+    auto* page = programPage (stop);
+    const auto* store = stop.services().storeOfType (otProgram);
+    if (page == nullptr || store == nullptr)
+        return;
+    int best = 0, most = -1;
+    for (int n : store->listRecordNumbers (1, 0))
+    {
+        stop.state().loadProgramIntoPart (n, 0);
+        const int entries = VptRows::read (stop.services().programEdit (0)).count();
+        if (entries > most)
+        {
+            most = entries;
+            best = n;
+        }
+        if (most >= VptRows::kRows)
+            break;
+    }
+    stop.window().sendProgramSelection (0, best, true);
+    stop.pumpUntil ([page, best] { return page->getShownProgram() == best; });
+    stop.window().programSelectorEvent (ControlEvent::compose (eventkind::showVirtualParameters, 0, 11, 0, best).word);
+    stop.pump();
+}
+
+// The write panel over the window, with the description the instrument sends for what is
+// written.
+void writePanelFor (TourStop& stop, int kind)
+{
+    stop.openLaterEditor();
+    stop.waitUntilOnline();
+    const bool program = kind == SelectorListType::programs;
+    const juce::String text = program ? "Warm strings with a slow attack@and a touch of chorus"
+                                      : "Split: bass on the left hand,@pad and lead above C3";
+    auto block = program ? bytesOf ({ 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80, 0, 0, 0, text.length() })
+                         : bytesOf ({ 0, 0, 0, 8, 0, 0, 0, 1, 0, text.length() });
+    block.append (text.toRawUTF8(), (size_t) text.length());
+    if (program)
+        stop.instrument->setPartBlock (0, block);
+    else
+        stop.instrument->setEditedMultiDescription (block);
+
+    const auto* multis = stop.services().storeOfType (otMulti);
+    if (! program && multis != nullptr && ! multis->listRecordNumbers (4, 0).isEmpty())
+        stop.services().setCurrentMultiNumber (multis->listRecordNumbers (4, 0)[0]);
+    const int number = program ? juce::jmax (1, stop.services().getParameterValue (paramindex::channelParam (0, paramindex::kProgram))) : 0;
+    stop.window().showWriteDialog (true, kind, 0, number, WriteSnd::nameAndReadBack);
+    auto* panel = stop.window().getWritePanel();
+    stop.pumpUntil ([panel] { return panel == nullptr || panel->getDescriptionEditor().getDescriptionText().isNotEmpty(); });
+}
+
+void writeProgram (TourStop& stop) { writePanelFor (stop, SelectorListType::programs); }
+void writeMulti (TourStop& stop)   { writePanelFor (stop, SelectorListType::setups); }
 
 void receivePanel (TourStop& stop)
 {
@@ -148,8 +205,11 @@ TourRegistration controls ("controls-page", 25, controlsPage);
 TourRegistration organ ("program-organ", 31, organProgram);
 TourRegistration hover ("program-control-name", 32, hoveredControl);
 TourRegistration browser ("program-browser", 35, programBrowser);
+TourRegistration vpt ("parameter-table", 36, parameterTable);
 TourRegistration receive ("receive-panel", 90, receivePanel);
 TourRegistration receiveRunning ("receive-panel-mid-run", 91, receivePanelMidRun);
+TourRegistration writeP ("write-program", 92, writeProgram);
+TourRegistration writeM ("write-multi", 93, writeMulti);
 TourRegistration libraryBank ("library-bank-page", 100, libraryBankPage);
 TourRegistration libraryName ("library-name-dialog", 101, libraryNameDialog);
 TourRegistration libraryList ("library-page", 102, libraryPage);

@@ -59,6 +59,10 @@ TEST_F (ObjectSendsTest, NameBlocksAreThirtyOneBytes)
         { 2, 4096, 3, "Grand", grand },
         { 11, 7, 0, "ABCDEFGHIJKLMNOPQRST", { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P' } },
         { 2, 1, 0, "a\xc3\xa9" "b", { 'a', 32, 'b', 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32 } },
+        // Codes below 20 and above 127 (80-9F are status bytes, beyond FF no byte at all)
+        // go out as blanks; 20-127 as they are.
+        { 2, 1, 0, "\x01\x13\x14~\x7f" "\xc2\x80" "\xc2\x9f" "\xc3\xbf" "\xe2\x82\xac" "z",
+          { 32, 32, 20, '~', 127, 32, 32, 32, 32, 'z', 32, 32, 32, 32, 32, 32 } },
     };
     for (const auto& c : cases)
     {
