@@ -73,25 +73,85 @@ public:
     virtual void winToolCommand (int command) = 0;
 };
 
-// A widget's listeners: added and removed under the list's lock, duplicates ignored, called
-// last registered first. A listener removed during a call (a page closing) is not called.
+// A widget's listeners, on the message thread: duplicates ignored, called last registered
+// first. A listener removed during a call (a page closing) is not called, and a listener may
+// delete the widget, and this list with it: the call then ends without touching either.
 template <typename Listener>
 class WidgetListenerList
 {
 public:
-    void add (Listener* listener)    { listeners.add (listener); }
-    void remove (Listener* listener) { listeners.remove (listener); }
+    WidgetListenerList() = default;
+    ~WidgetListenerList()
+    {
+        for (auto* frame = calls; frame != nullptr; frame = frame->outer)
+            frame->listDeleted = true;
+    }
 
+    void add (Listener* listener)
+    {
+        if (listener != nullptr)
+            listeners.addIfNotAlreadyThere (listener);
+    }
+
+    void remove (Listener* listener)
+    {
+        const int index = listeners.indexOf (listener);
+        if (index < 0)
+            return;
+        listeners.remove (index);
+        // Calls in progress keep their place: the listeners they have yet to call stay theirs.
+        for (auto* frame = calls; frame != nullptr; frame = frame->outer)
+            if (index < frame->index)
+                --frame->index;
+    }
+
+    // The frame's address is kept only while the call runs; when a listener deletes the list,
+    // nothing is written to it again (GCC cannot see that the pointer never outlives the call).
+   #if defined (__GNUC__) && ! defined (__clang__)
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wdangling-pointer"
+   #endif
     template <typename Callback>
     void call (Callback&& callback)
     {
-        listeners.call ([&callback] (Listener& l) { callback (l); });
+        CallFrame frame (calls, listeners.size());
+        calls = &frame;
+        while (! frame.listDeleted && frame.next (listeners.size()))
+            callback (*listeners.getUnchecked (frame.index));
+        if (! frame.listDeleted)
+            calls = frame.outer;
     }
+   #if defined (__GNUC__) && ! defined (__clang__)
+    #pragma GCC diagnostic pop
+   #endif
 
     int size() const noexcept { return listeners.size(); }
 
 private:
-    juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
+    // One per call in progress (calls may nest): where it stands, and whether the list went.
+    struct CallFrame
+    {
+        CallFrame (CallFrame* outerCall, int size) noexcept : outer (outerCall), index (size) {}
+
+        bool next (int size) noexcept
+        {
+            if (index <= 0)
+                return false;
+            if (--index < size)
+                return true;
+            index = size - 1;
+            return index >= 0;
+        }
+
+        CallFrame* outer;
+        int index;
+        bool listDeleted = false;
+    };
+
+    CallFrame* calls = nullptr;
+    juce::Array<Listener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE (WidgetListenerList)
 };
 
 // A widget that reports by appending event words to its own list and sending a change

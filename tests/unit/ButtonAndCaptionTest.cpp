@@ -69,6 +69,30 @@ TEST (TavButTest, AListenerMayDeleteTheButtonOnRelease)
     press (b, 5, 5);
     release (b, 5, 5);
     EXPECT_EQ (closer.button, nullptr);
+
+    // With listeners still to be called when it goes, and from inside a nested call: the
+    // calls end there, and nothing of the deleted button is read again.
+    for (bool nested : { false, true })
+    {
+        ButtonLog log;
+        closer.button = std::make_unique<TavBut> ("OK", 1, TavBut::textButton, false, 12.0f, 20);
+        closer.button->addListener (&log);
+        closer.button->addListener (&closer);
+        struct Nester : public tavbutListener
+        {
+            void tavButtonClicked (TavBut* source, int) override
+            {
+                if (! std::exchange (nestedOnce, true))
+                    source->notifyListeners();
+            }
+            bool nestedOnce = false;
+        } nester;
+        if (nested)
+            closer.button->addListener (&nester);
+        closer.button->notifyListeners();
+        EXPECT_EQ (closer.button, nullptr) << nested;
+        EXPECT_TRUE (log.calls.empty()) << nested;
+    }
 }
 
 TEST (TavButTest, OnlyIdSevenSevenSevenReportsHover)
