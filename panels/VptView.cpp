@@ -2,6 +2,7 @@
 #include "core/ParameterMap.h"
 #include "look/LookResources.h"
 #include "model/ProgramEdit.h"
+#include "model/ProgramLayout.h"
 #include "model/VirtualParameterTable.h"
 
 //==============================================================================
@@ -61,18 +62,8 @@ VptRows VptRows::read (const ObjProgramEditClass& part)
 
 juce::String VptRows::subSystemName (int subSystem)
 {
-    switch (subSystem)
-    {
-        case 0: return "Global";
-        case 1: return "Synth";
-        case 2: return "Aux 1";
-        case 3: return "Aux 2";
-        case 4: return "Prg Insert";
-        default: break;
-    }
-    if (subSystem >= 5 && subSystem <= 12)
-        return "Layer Insert " + juce::String (subSystem - 4);
-    return {};
+    // The same names the program's FX routing uses.
+    return fxRoutingName (subSystem);
 }
 
 juce::String VptRows::cellText (int row, int column) const
