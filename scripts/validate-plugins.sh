@@ -25,6 +25,9 @@ run() {  # name, command... (with a throw-away home: the plug-ins write their da
         echo "PASS $name ($((SECONDS - start)) s)"
     else
         echo "FAIL $name (see $logs/$name.log)"
+        # What failed, for a CI log that keeps only this output.
+        grep -m 20 -e '^!!!' -e 'FAILED' "$logs/$name.log" | sed 's/^/    /'
+        grep -v '^ALSA' "$logs/$name.log" | tail -n 12 | sed 's/^/    | /'
         status=1
     fi
     rm -rf "$home"
