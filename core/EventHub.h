@@ -40,6 +40,11 @@ public:
 
     // Host parameter updates, handed to the processor in one change message.
     void queueHostParameterUpdate (int index, int value);
+    // An update that only tells the host the value in use when it is delivered. Its index
+    // comes out of takeHostUpdates with kAnnounceOnly added: a value carried from the time
+    // of queuing may be stale by then and must not be written back.
+    static constexpr int kAnnounceOnly = 1 << 30;
+    void queueHostAnnouncement (int index) { queueHostParameterUpdate (index | kAnnounceOnly, 0); }
     void takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values);
     HandlerComp& getHandlerComp() noexcept { return *handlerComp; }
 

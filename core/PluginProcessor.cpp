@@ -30,8 +30,6 @@ QuendaAudioProcessor::QuendaAudioProcessor()
     positionInfo = {};
     setLatencySamples (0);
 
-    gestureFlags.insertMultiple (0, 0, quenda::kNumHostParameters + 1);
-    openGestures.ensureStorageAllocated (64);
     valuesBeforeArrangement.resize ((size_t) quenda::kNumHostParameters);
     defaultValues.resize ((size_t) quenda::kNumHostParameters);
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
@@ -51,8 +49,8 @@ QuendaAudioProcessor::~QuendaAudioProcessor()
 
     readBackUpdater.cancelPendingUpdate();
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    for (int index : openGestures)
-        if (isHostIndex (index))
+    for (int index = 0; index < kNumGestureFlags; ++index)
+        if (gestureOpen[(size_t) index].load() && isHostIndex (index))
             endParameterChangeGesture (index);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
@@ -243,10 +241,12 @@ void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
     resendChannelPrograms();
 
     // Hosts that do not read every value back after a program change (VST3 hosts among them)
-    // would otherwise keep showing the old ones.
+    // would otherwise keep showing the old ones. They are told the value in use when the
+    // message thread gets to it: a value taken now would, if the host changes programs again
+    // meanwhile, put this arrangement's programs back over the next one's.
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         if (map.getValue (i) != valuesBeforeArrangement[(size_t) i] && ! isAnnouncedByRealignment (i))
-            midiState.queueHostParameterUpdate (i, map.getValue (i));
+            midiState.queueHostAnnouncement (i);
 }
 
 bool QuendaAudioProcessor::isAnnouncedByRealignment (int index) const
@@ -438,12 +438,12 @@ void QuendaAudioProcessor::tellHostValuesInUse()
             if ((bits & (1u << bit)) == 0 || ! isHostIndex (index))
                 continue;
             // A complete gesture, unless the editor holds one open on the parameter.
-            const bool gestureOpen = gestureFlags[index] != 0;
+            const bool heldOpen = gestureOpen[(size_t) index].load();
             JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-            if (! gestureOpen)
+            if (! heldOpen)
                 beginParameterChangeGesture (index);
             sendParamChangeMessageToListeners (index, normalisedValue (index));
-            if (! gestureOpen)
+            if (! heldOpen)
                 endParameterChangeGesture (index);
             JUCE_END_IGNORE_WARNINGS_GCC_LIKE
         }
@@ -585,11 +585,8 @@ void QuendaAudioProcessor::applyParameterChange (int index, int value)
 
 void QuendaAudioProcessor::beginParameterGesture (int index)
 {
-    if (index < 0 || gestureFlags[index] != 0)
+    if (! juce::isPositiveAndBelow (index, kNumGestureFlags) || gestureOpen[(size_t) index].exchange (true))
         return;
-    openGestures.add (index);
-    if (index < gestureFlags.size())
-        gestureFlags.set (index, 1);
     if (isHostIndex (index))
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -618,12 +615,19 @@ void QuendaAudioProcessor::pushParameterToHost (int index, int value)
     endParameterGesture (index);
 }
 
+void QuendaAudioProcessor::announceValueInUse (int index)
+{
+    if (! isHostIndex (index))
+        return;
+    beginParameterGesture (index);
+    sendParamChangeMessageToListeners (index, clampNormalised (normalisedValue (index)));
+    endParameterGesture (index);
+}
+
 void QuendaAudioProcessor::endParameterGesture (int index)
 {
-    if (index < 0 || gestureFlags[index] == 0)
+    if (! juce::isPositiveAndBelow (index, kNumGestureFlags) || ! gestureOpen[(size_t) index].exchange (false))
         return;
-    gestureFlags.set (index, 0);
-    openGestures.removeFirstMatchingValue (index);
     if (isHostIndex (index))
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -665,7 +669,13 @@ void QuendaAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
     juce::Array<int> indexes, values;
     midiState.takeHostUpdates (indexes, values);
     for (int p = 0; p < indexes.size(); ++p)
-        pushParameterToHost (indexes.getUnchecked (p), values[p]);
+    {
+        const int entry = indexes.getUnchecked (p);
+        if ((entry & EventHub::kAnnounceOnly) != 0)
+            announceValueInUse (entry & ~EventHub::kAnnounceOnly);
+        else
+            pushParameterToHost (entry, values[p]);
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

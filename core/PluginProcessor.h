@@ -74,6 +74,8 @@ public:
     void beginParameterGesture (int index);
     void setPlayingMode (int mode);
     void pushParameterToHost (int index, int value);
+    // Tells the host the value in use, in one complete gesture, and changes nothing.
+    void announceValueInUse (int index);
     void setParameterFromHost (int index, int value);
     void resendChannelPrograms();
 
@@ -106,7 +108,7 @@ public:
 private:
     void endParameterGesture (int index);
     // Applies an arrangement record to the parameter values, brings the instrument in line and
-    // queues a host update for every value it changed that the realignment does not announce.
+    // has the host told every value it changed that the realignment does not announce.
     void applyArrangement (const juce::MemoryBlock& record);
     bool isAnnouncedByRealignment (int index) const;
     void noteHostWrite (int index, float written);
@@ -134,8 +136,10 @@ private:
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     MidiCntrState midiState;
     StateServices pageServices { midiState, this };
-    juce::Array<int> gestureFlags;
-    juce::Array<int> openGestures;
+    // The gestures open, one flag per index. The message thread and a host thread applying
+    // an arrangement open and close them at the same time: each flag changes in one step.
+    static constexpr int kNumGestureFlags = quenda::kNumHostParameters + 1;
+    std::array<std::atomic<bool>, (size_t) kNumGestureFlags> gestureOpen {};
     std::vector<int> valuesBeforeArrangement;
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;

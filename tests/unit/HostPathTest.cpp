@@ -2,6 +2,8 @@
 #include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -115,6 +117,88 @@ TEST_F (HostPathTest, AProgramChangeShowsTheHostEveryValueTheArrangementChanged)
     deliverHostUpdates (*processor);
     for (int c = 0; c < 16; ++c)
         EXPECT_TRUE (host.eventsOf (16 * c + 11).empty()) << c;
+}
+
+// A host that changes programs faster than its message thread runs (pluginval does) hears of
+// each change later, when the values of the last arrangement are in place. Whenever it is told
+// and whatever it reads back meanwhile, it finds the last arrangement's programs.
+TEST_F (HostPathTest, AProgramChangeHeardOfLateNeverPutsItsValuesBack)
+{
+    constexpr int kChannel2Program = 16 + 11;
+    struct ReadsBack : juce::AudioProcessorListener
+    {
+        explicit ReadsBack (QuendaAudioProcessor& p) : processor (p) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index == kChannel2Program)
+                seen.push_back ({ processor.getMidiState().getParameterMap().getValue (index), value });
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        QuendaAudioProcessor& processor;
+        std::vector<std::pair<int, float>> seen; // the value in use and the value told, per notification
+    } readsBack (*processor);
+    processor->addListener (&readsBack);
+
+    auto& map = processor->getMidiState().getParameterMap();
+    processor->setCurrentProgram (4);
+    const int earlier = map.getValue (kChannel2Program);
+    processor->setCurrentProgram (0);
+    const int last = map.getValue (kChannel2Program);
+    ASSERT_NE (earlier, last); // the two arrangements differ on channel 2
+    deliverHostUpdates (*processor);
+    processor->removeListener (&readsBack);
+
+    ASSERT_FALSE (readsBack.seen.empty());
+    for (const auto& [inUse, told] : readsBack.seen)
+    {
+        EXPECT_EQ (inUse, last);
+        EXPECT_FLOAT_EQ (told, processor->normalise (kChannel2Program, last));
+    }
+    EXPECT_EQ (map.getValue (kChannel2Program), last);
+    EXPECT_EQ (map.getValue (kChannel2Program + 4), last % 128); // the low half
+}
+
+// A host thread changes programs while the message thread hands the host its updates: both
+// open and close gestures on the same parameters.
+TEST_F (HostPathTest, ProgramChangesOnAHostThreadMeetTheMessageThreadsUpdates)
+{
+    // Counts the gestures left open per parameter; it hears from both threads.
+    struct OpenGestures : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { count (index, 1); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { count (index, -1); }
+        void count (int index, int step)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            open[index] += step;
+        }
+        std::mutex mutex;
+        std::map<int, int> open;
+    } gestures;
+    processor->removeListener (&host);
+    processor->addListener (&gestures);
+
+    // The page side switches the playing mode meanwhile, as the PROGRAM and MULTI tabs do.
+    std::atomic<bool> done { false };
+    std::thread hostThread ([&] {
+        for (int round = 0; round < 200; ++round)
+            processor->setCurrentProgram (round % 8);
+        done = true;
+    });
+    for (int round = 0; ! done; ++round)
+    {
+        processor->setPlayingMode (1 + round % 2);
+        deliverHostUpdates (*processor);
+    }
+    hostThread.join();
+    deliverHostUpdates (*processor);
+    processor->removeListener (&gestures);
+
+    // Every gesture begun was ended once.
+    for (const auto& [index, count] : gestures.open)
+        EXPECT_EQ (count, 0) << index;
 }
 
 TEST_F (HostPathTest, AProgramChunkShowsTheHostItsValues)
