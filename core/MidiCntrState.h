@@ -231,6 +231,9 @@ public:
     // Part programs (0-based parts). Nothing here sends MIDI or calls a listener; a load holds
     // the part's guard from start to end, so a reader holding it never sees a half-loaded part.
     void loadProgramIntoPart (int program, int part);
+    // Loads the program even when the part plays it already: the part's values go back to the
+    // program's, as on the instrument when it is sent the program again.
+    void reloadProgramIntoPart (int program, int part);
     void loadProgramBytesIntoPart (int part, int program);
     void loadMultiIntoEdit (int multi);
     void setPartFxChain (int chain, int kind, int part);

@@ -250,6 +250,15 @@ int MidiCntrState::getPartProgramNumber (int part) const
     return currentProgramOfPart[part];
 }
 
+void MidiCntrState::reloadProgramIntoPart (int program, int part)
+{
+    if (! juce::isPositiveAndBelow (part, 16) || program < 1)
+        return;
+    const juce::ScopedLock sl (getPartLock (part));
+    currentProgramOfPart.set (part, -1);
+    loadProgramIntoPart (program, part);
+}
+
 void MidiCntrState::loadProgramIntoPart (int program, int part)
 {
     if (! juce::isPositiveAndBelow (part, 16) || program < 1)

@@ -230,11 +230,13 @@ void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
         valuesBeforeArrangement[(size_t) i] = map.getValue (i);
 
     midiState.getPlugBank().applyProgramRecord (record, map.getValues());
-    // The halves the host shows follow the programs now: the resend below leaves them alone
-    // when a part already plays its program.
+    // Every part loads its program again, and the halves the host shows follow: the resend
+    // below sends each program to the instrument, which then plays it with the values stored
+    // in it, whatever the part was playing and however it was edited since.
     for (int channel = 0; channel < 16; ++channel)
     {
         const int program = map.getValue (paramindex::channelParam (channel, paramindex::kProgram));
+        midiState.reloadProgramIntoPart (program, channel);
         map.setValue (paramindex::channelParam (channel, paramindex::kProgramHigh), program / 128);
         map.setValue (paramindex::channelParam (channel, paramindex::kProgramLow), program & 0x7f);
     }

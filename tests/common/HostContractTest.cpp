@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -143,6 +144,31 @@ TEST_F (HostContractTest, TheHostStateBringsBackTheArrangementInUse)
         EXPECT_EQ (map().getValue (15), c.restores ? 44 : 9) << c.what;
         EXPECT_EQ (map().getValue (2304), c.restores ? 5 : 9) << c.what;
         EXPECT_EQ (p.getProgramName (1).trimEnd(), "Meat") << c.what;
+    }
+}
+
+// Restoring a state or choosing an arrangement sends every part its program again, and the
+// instrument then plays it with the values stored in it: so do the parts here, even one that
+// kept its program while the host moved its level and pan.
+TEST_F (HostContractTest, AnArrangementAppliedBringsEveryPartBackToItsProgramsValues)
+{
+    constexpr int pan2 = 16 + 9, level2 = 16 + 10, insertOut1 = 1;
+    p.setCurrentProgram (1);
+    const auto stored = storedValues();
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+
+    const struct { const char* what; std::function<void()> apply; } cases[] = {
+        { "the host's state", [&] { p.setStateInformation (state.getData(), (int) state.getSize()); } },
+        { "the same arrangement again", [&] { p.setCurrentProgram (1); } },
+    };
+    for (const auto& c : cases)
+    {
+        for (int index : { pan2, level2, insertOut1 })
+            p.setParameter (index, p.getParameter (index) < 0.5f ? 0.9f : 0.1f);
+        ASSERT_NE (map().getValue (pan2), stored[(size_t) pan2]);
+        c.apply();
+        EXPECT_EQ (storedValues(), stored) << c.what;
     }
 }
 

@@ -114,8 +114,9 @@ TEST (ParameterSend, AnAutomatedSendAllocatesNothing)
             allocations = counter.count();
         }
         EXPECT_EQ (allocations, 0u);
-        // And nothing was lost on the way.
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        // And nothing was lost on the way (the wait is generous for sanitized builds on a
+        // busy machine; it ends as soon as everything has arrived).
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
         while (backend->sent.load() < 129 * (8 + 1 + 1 + 7) && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (1);
         EXPECT_EQ (backend->sent.load(), 129 * (8 + 1 + 1 + 7));
