@@ -321,3 +321,33 @@ TEST_F (HostContractTest, AHostReadsBackTheValueInUse)
     EXPECT_EQ (p.getParameter (1), 0.0f);
     p.removeListener (&host);
 }
+
+// Hosts read names, texts and values on one thread while another writes values and chooses
+// arrangements, and the message thread hands the host its updates.
+TEST_F (HostContractTest, TextsAndValuesAreReadWhileAnotherThreadWritesThem)
+{
+    std::atomic<bool> done { false };
+    std::thread writer ([this, &done] {
+        juce::Random random (7);
+        for (int round = 0; round < 400; ++round)
+        {
+            if (round % 50 == 0)
+                p.setCurrentProgram (random.nextInt (8));
+            p.setParameter (random.nextInt (p.getNumParameters()), random.nextFloat());
+        }
+        done = true;
+    });
+    std::thread reader ([this, &done] {
+        for (int i = 0; ! done; i = (i + 1) % p.getNumParameters())
+        {
+            EXPECT_FALSE (p.getParameterName (i).isEmpty());
+            p.getParameterText (i);
+            const float x = p.getParameter (i);
+            EXPECT_TRUE (x >= 0.0f && x <= 1.0f);
+        }
+    });
+    while (! done)
+        runMessageLoop (1);
+    writer.join();
+    reader.join();
+}
