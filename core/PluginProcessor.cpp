@@ -435,20 +435,8 @@ void QuendaAudioProcessor::tellHostValuesInUse()
     {
         const auto bits = readBackPending[word].exchange (0);
         for (int bit = 0; bit < 32; ++bit)
-        {
-            const int index = (int) word * 32 + bit;
-            if ((bits & (1u << bit)) == 0 || ! isHostIndex (index))
-                continue;
-            // A complete gesture, unless the editor holds one open on the parameter.
-            const bool heldOpen = gestureOpen[(size_t) index].load();
-            JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-            if (! heldOpen)
-                beginParameterChangeGesture (index);
-            sendParamChangeMessageToListeners (index, normalisedValue (index));
-            if (! heldOpen)
-                endParameterChangeGesture (index);
-            JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-        }
+            if ((bits & (1u << bit)) != 0)
+                announceValueInUse ((int) word * 32 + bit);
     }
 }
 
@@ -621,9 +609,15 @@ void QuendaAudioProcessor::announceValueInUse (int index)
 {
     if (! isHostIndex (index))
         return;
-    beginParameterGesture (index);
-    sendParamChangeMessageToListeners (index, clampNormalised (normalisedValue (index)));
-    endParameterGesture (index);
+    // A complete gesture, unless the editor holds one open on the parameter.
+    const bool heldOpen = gestureOpen[(size_t) index].load();
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    if (! heldOpen)
+        beginParameterChangeGesture (index);
+    sendParamChangeMessageToListeners (index, normalisedValue (index));
+    if (! heldOpen)
+        endParameterChangeGesture (index);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void QuendaAudioProcessor::endParameterGesture (int index)

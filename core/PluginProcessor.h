@@ -74,7 +74,8 @@ public:
     void beginParameterGesture (int index);
     void setPlayingMode (int mode);
     void pushParameterToHost (int index, int value);
-    // Tells the host the value in use, in one complete gesture, and changes nothing.
+    // Tells the host the value in use, in one complete gesture unless the editor holds one
+    // open on the parameter, and changes nothing.
     void announceValueInUse (int index);
     void setParameterFromHost (int index, int value);
     void resendChannelPrograms();

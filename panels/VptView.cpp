@@ -60,12 +60,6 @@ VptRows VptRows::read (const ObjProgramEditClass& part)
     });
 }
 
-juce::String VptRows::subSystemName (int subSystem)
-{
-    // The same names the program's FX routing uses.
-    return fxRoutingName (subSystem);
-}
-
 juce::String VptRows::cellText (int row, int column) const
 {
     if (! juce::isPositiveAndBelow (row, count()))
@@ -75,7 +69,7 @@ juce::String VptRows::cellText (int row, int column) const
     {
         case 0: return juce::String (e.uniqueId);
         case 1: return e.name;
-        case 2: return subSystemName (e.subSystem);
+        case 2: return fxRoutingName (e.subSystem); // the names the program's FX routing uses
         // A controller above 126 stands for the entry's own source.
         case 3: return controllerSourceName (e.controller > 126 ? e.uniqueId : e.controller);
         case 4: return "# " + juce::String (e.controller);

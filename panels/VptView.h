@@ -38,8 +38,6 @@ struct VptRows
     // Whether a press on the cell asks for the entry editor: the controller and value columns
     // of an entry, and the name column of a named entry.
     bool pressOpensEditor (int row, int column) const noexcept;
-
-    static juce::String subSystemName (int subSystem);
 };
 
 // The scrolling table of the view: 39 rows of six columns, a scroll bar at the right. It
