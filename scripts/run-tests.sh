@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 # The tests never install the plug-ins.
 QUENDA_INSTALL=0 BUILD_DIR=build ./scripts/setup-and-build.sh
 cmake --build build
-(cd build && ctest --output-on-failure)
+(cd build && ctest --output-on-failure -j "$(nproc)")
 
 validators=${QUENDA_VALIDATORS:-}
 if [[ -n $validators && -x $validators/pluginval && -x $validators/vst3-validator ]]; then
@@ -34,7 +34,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_SAN
 cmake --build build-asan --target "${asan_targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -E "$asan_skip")
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "$asan_skip")
 
 # ThreadSanitizer: the unit tests of one build (about two minutes under TSan; the build of
 # the shared code is what costs). Run with QUENDA_TSAN_RUN=1.
