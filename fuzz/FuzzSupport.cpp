@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace fuzz
 {
@@ -15,7 +16,6 @@ namespace
 SeedList (*seedMaker)() = nullptr;
 void (*targetSetup)() = nullptr;
 juce::File runFolder;
-juce::ScopedJuceInitialiser_GUI* juceInitialiser = nullptr;
 
 // No MIDI devices at all: the state's port layer opens nothing and sends nowhere.
 class NoMidiDevices : public MidiDeviceBackend
@@ -58,6 +58,11 @@ bool registerSetup (void (*setup)())
     return true;
 }
 
+SeedList targetSeeds()
+{
+    return seedMaker != nullptr ? seedMaker() : SeedList {};
+}
+
 void initialise()
 {
     static bool done = false;
@@ -65,8 +70,10 @@ void initialise()
         return;
     done = true;
 
-    // Never destroyed: targets keep plug-in objects alive for the whole run.
-    juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+    // Never destroyed: targets keep plug-in objects alive for the whole run. Static storage
+    // rather than the heap, so that a leak check at exit has nothing to report.
+    alignas (juce::ScopedJuceInitialiser_GUI) static unsigned char initialiserStorage[sizeof (juce::ScopedJuceInitialiser_GUI)];
+    new (initialiserStorage) juce::ScopedJuceInitialiser_GUI();
 
     // A folder in memory when there is one: the file readers write a file per input.
     const juce::File shm ("/dev/shm");

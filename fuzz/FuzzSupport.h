@@ -22,6 +22,8 @@ using SeedList = std::vector<Seed>;
 
 bool registerSeeds (SeedList (*make)());
 bool registerSetup (void (*setup)());
+// The target's seeds (none when it registers none).
+SeedList targetSeeds();
 
 // Sets up the environment once; every target calls it at its first input.
 void initialise();

@@ -2,9 +2,9 @@
 # Builds and runs every test: the unit tests of both builds, the host test that loads the
 # two deliverables, the plug-in validators on both deliverables (when QUENDA_VALIDATORS
 # names the folder holding pluginval and vst3-validator), the unit tests again under
-# AddressSanitizer and UBSan, (with QUENDA_TSAN_RUN=1) the unit tests under
-# ThreadSanitizer, and a short fuzz run of every reader of outside bytes
-# (QUENDA_FUZZ_SMOKE=0 leaves it out).
+# AddressSanitizer and UBSan together with every fuzz target over its seeds and inputs
+# mutated from them, (with QUENDA_TSAN_RUN=1) the unit tests under ThreadSanitizer, and
+# (with QUENDA_FUZZ_SMOKE=1) a short libFuzzer run of every reader of outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +24,8 @@ fi
 # Under the sanitizers the unit tests run against the VST3 build's shared code: the same test
 # files as the VST2 test program, and a second sanitized build of JUCE would cost a
 # two-core machine a quarter of an hour. QUENDA_SANITIZE_VST2=1 runs that one too.
-asan_targets=(quenda_tests quenda_model_tests quenda_widget_gallery quenda_window_tour quenda_program_pictures)
+asan_targets=(quenda_tests quenda_model_tests quenda_widget_gallery quenda_window_tour quenda_program_pictures
+    quenda_fuzz_replay)
 asan_skip='quenda_host_test|^vst2\.|quenda_vst2_tests'
 if [[ "${QUENDA_SANITIZE_VST2:-0}" != 0 ]]; then
     asan_targets+=(quenda_vst2_tests)
@@ -46,12 +47,11 @@ if [[ "${QUENDA_TSAN_RUN:-0}" != 0 ]]; then
     build-tsan/tests/quenda_model_tests
 fi
 
-# ---- Fuzz smoke run ------------------------------------------------------------------------
+# ---- libFuzzer smoke run --------------------------------------------------------------------
 # Every reader of outside bytes under libFuzzer (clang, ASan, UBSan; its own build in
-# build-fuzz/): over its seeds, then a bounded number of fresh inputs. Long runs:
-# ./scripts/fuzz.sh SECONDS.
-if [ "${QUENDA_FUZZ_SMOKE:-1}" != 0 ]; then
+# build-fuzz/, which compiles the shared code once more): over its seeds, then a bounded
+# number of fresh inputs. The sanitizer build above already runs every target over its seeds
+# and mutated inputs. Long runs: ./scripts/fuzz.sh SECONDS.
+if [ "${QUENDA_FUZZ_SMOKE:-0}" != 0 ]; then
     ./scripts/fuzz.sh --smoke
-else
-    echo "Fuzz smoke run: skipped (QUENDA_FUZZ_SMOKE=0)."
 fi

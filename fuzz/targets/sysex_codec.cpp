@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     fuzz::ByteSource source (data, size);
     const int deviceId = source.byte();
-    const size_t from = source.word(), length = source.word();
+    const auto from = (size_t) source.word(), length = (size_t) source.word();
     const auto bytes = source.rest();
     const auto n = bytes.getSize();
 
