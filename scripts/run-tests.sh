@@ -26,16 +26,44 @@ fi
 # two-core machine a quarter of an hour. QUENDA_SANITIZE_VST2=1 runs that one too.
 asan_targets=(quenda_tests quenda_model_tests quenda_widget_gallery quenda_window_tour quenda_program_pictures
     quenda_fuzz_replay)
-asan_skip='quenda_host_test|^vst2\.|quenda_vst2_tests'
+unit_programs=(quenda_tests quenda_model_tests)
 if [[ "${QUENDA_SANITIZE_VST2:-0}" != 0 ]]; then
     asan_targets+=(quenda_vst2_tests)
-    asan_skip='quenda_host_test'
+    unit_programs+=(quenda_vst2_tests)
 fi
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_SANITIZE=ON
 cmake --build build-asan --target "${asan_targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "$asan_skip")
+
+# The unit-test programs run as one process per core (GoogleTest's shards), not one per test:
+# starting an instrumented program costs more than most of its tests. A failing shard's
+# output is printed.
+run_shards() {
+    local program=$1 shards status=0 pids=()
+    shards=$(nproc)
+    mkdir -p build-asan/shard-logs
+    for ((i = 0; i < shards; ++i)); do
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "build-asan/tests/$program" --gtest_brief=1 \
+            >"build-asan/shard-logs/$program.$i.log" 2>&1 &
+        pids+=($!)
+    done
+    for ((i = 0; i < shards; ++i)); do
+        if ! wait "${pids[$i]}"; then
+            status=1
+            cat "build-asan/shard-logs/$program.$i.log"
+        fi
+    done
+    echo "$program under ASan/UBSan, $shards shards: $(cat build-asan/shard-logs/$program.*.log \
+        | sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' | awk '{ n += $1 } END { print n + 0 }') tests passed"
+    return $status
+}
+asan_status=0
+for program in "${unit_programs[@]}"; do
+    run_shards "$program" || asan_status=1
+done
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -LE unit -E 'quenda_host_test|_NOT_BUILT') || asan_status=1
+[[ $asan_status == 0 ]] || { echo "FAILED under ASan/UBSan"; exit 1; }
 
 # ThreadSanitizer: the unit tests of one build (about two minutes under TSan; the build of
 # the shared code is what costs). Run with QUENDA_TSAN_RUN=1.
