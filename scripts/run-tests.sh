@@ -38,13 +38,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The unit-test programs run as one process per core (GoogleTest's shards), not one per test:
 # starting an instrumented program costs more than most of its tests. A failing shard's
-# output is printed.
+# output is printed; a shard still running after half an hour has hung and fails.
 run_shards() {
     local program=$1 shards status=0 pids=()
     shards=$(nproc)
     mkdir -p build-asan/shard-logs
+    rm -f "build-asan/shard-logs/$program".*.log
     for ((i = 0; i < shards; ++i)); do
-        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "build-asan/tests/$program" --gtest_brief=1 \
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i timeout -k 10 1800 "build-asan/tests/$program" --gtest_brief=1 \
             >"build-asan/shard-logs/$program.$i.log" 2>&1 &
         pids+=($!)
     done
