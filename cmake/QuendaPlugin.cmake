@@ -38,7 +38,16 @@ function(quenda_add_plugin target format is_vst2)
         target_sources(${target} PRIVATE ${QUENDA_VST2_ONLY_SOURCES})
         # Hosts show a VST2 plug-in by its file name: no "lib" in front of it.
         set_target_properties(${target}_VST PROPERTIES PREFIX "")
+        set(deliverable ${target}_VST)
+        set(exports ${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map)
+    else()
+        set(deliverable ${target}_VST3)
+        set(exports ${PROJECT_SOURCE_DIR}/cmake/vst3-exports.map)
     endif()
+    # Only the entry points are exported: two builds of this plug-in (the VST2 and the VST3, or
+    # two versions) loaded into one host process must never call each other's functions.
+    target_link_options(${deliverable} PRIVATE "LINKER:--version-script=${exports}")
+    set_property(TARGET ${deliverable} APPEND PROPERTY LINK_DEPENDS ${exports})
 
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     # Parsing JUCE's headers is most of what compiling one of our files costs.

@@ -30,7 +30,9 @@ void MidiCntrState::sendModWheel (int channel, int value)
     if (ch < 0)
         return;
 
-    // The host hears of the wheel first, whether or not an output is open.
+    // The host hears of the wheel first, whether or not an output is open. In the VST3 the
+    // controller is a parameter: it is stored here and the host only told, so that the step
+    // reaches the instrument once, from here.
     if constexpr (quenda::kIsVst2Build)
     {
         if (value >= 0 && value < 128)
@@ -41,7 +43,9 @@ void MidiCntrState::sendModWheel (int channel, int value)
     }
     else
     {
-        queueHostParameterUpdate (paramindex::controller (ch, 1), value);
+        const int index = paramindex::controller (ch, 1);
+        parameterMap.setValue (index, value);
+        queueHostAnnouncement (index);
     }
 
     if (ports != nullptr)
@@ -74,7 +78,11 @@ void MidiCntrState::sendPitchBend (int channel, int value, bool queueHost)
         if constexpr (quenda::kIsVst2Build)
             queuePitchBendForHost (channel, value);
         else
-            queueHostParameterUpdate (paramindex::pitchBend (ch), value);
+        {
+            // Stored and told, not pushed: the push would send the step a second time.
+            parameterMap.setValue (paramindex::pitchBend (ch), value);
+            queueHostAnnouncement (paramindex::pitchBend (ch));
+        }
     }
 
     if (ports != nullptr)

@@ -229,6 +229,14 @@ void EventHub::queueHostParameterUpdate (int index, int value)
     post (Kind::hostUpdate, hostUpdateWord (index, value));
 }
 
+void EventHub::discardHostUpdates()
+{
+    const juce::ScopedLock sl (queueLock);
+    takeDeferredLocked();
+    pendingHostIndexes.clearQuick();
+    pendingHostValues.clearQuick();
+}
+
 void EventHub::takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values)
 {
     indexes.clearQuick();

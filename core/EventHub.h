@@ -45,7 +45,13 @@ public:
     // of queuing may be stale by then and must not be written back.
     static constexpr int kAnnounceOnly = 1 << 30;
     void queueHostAnnouncement (int index) { queueHostParameterUpdate (index | kAnnounceOnly, 0); }
+    // A part (0-15, the index's low byte) to load a program (the value) on the message thread,
+    // for a host thread that must not load it itself (the audio thread).
+    static constexpr int kPartProgramLoad = 1 << 29;
+    void queuePartProgramLoad (int part, int program) { queueHostParameterUpdate ((part & 0xff) | kPartProgramLoad, program); }
     void takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values);
+    // Forgets the host updates still pending (a restored state replaces what they carry).
+    void discardHostUpdates();
     HandlerComp& getHandlerComp() noexcept { return *handlerComp; }
 
     // Posts from host threads that did not fit into the ring.

@@ -130,6 +130,7 @@ public:
     void removeStateListener (stateListener* listener) { events.removeStateListener (listener); }
     void queueHostParameterUpdate (int index, int value) { events.queueHostParameterUpdate (index, value); }
     void queueHostAnnouncement (int index) { events.queueHostAnnouncement (index); }
+    void queuePartProgramLoad (int part, int program) { events.queuePartProgramLoad (part, program); }
     void takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values) { events.takeHostUpdates (indexes, values); }
     EventHub& getEvents() noexcept { return events; }
     // Sends the processor its change message when host updates are pending.

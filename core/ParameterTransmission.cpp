@@ -231,9 +231,10 @@ void MidiCntrState::loadProgramBytesIntoPart (int part, int program)
 {
     if (! juce::isPositiveAndBelow (part, 16) || program < 1)
         return;
+    // A program the store lacks leaves the part without one, whatever it played before: the
+    // same arrangement then gives the same parts in every instance.
     const auto& store = rn7.programBank->store;
-    if (store.isRecordPresent (program))
-        rn7.getProgramEdit (part).setData (store.getRecord (program));
+    rn7.getProgramEdit (part).setData (store.isRecordPresent (program) ? store.getRecord (program) : juce::MemoryBlock());
 }
 
 void MidiCntrState::loadMultiIntoEdit (int multi)

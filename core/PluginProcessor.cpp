@@ -1,21 +1,14 @@
 #include "core/PluginProcessor.h"
 #include "core/DataFolder.h"
 #include "core/EventWords.h"
+#include "core/HostStateFormat.h"
 #include "core/MidiThru.h"
 #include <thread>
 
 namespace
 {
-constexpr char bankChunkName[] = "T73xx_Plugin_Bank";
-constexpr char programChunkName[] = "T73xxPluginSettings";
-constexpr char chunkVersion[] = "Version100";
-// The headers are their texts without the terminating zero.
-constexpr int kBankChunkNameLength = (int) sizeof (bankChunkName) - 1;
-constexpr int kProgramChunkNameLength = (int) sizeof (programChunkName) - 1;
-constexpr int kChunkVersionLength = (int) sizeof (chunkVersion) - 1;
-constexpr int kBankHeaderSize = kBankChunkNameLength + kChunkVersionLength;
-constexpr int kProgramHeaderSize = kProgramChunkNameLength + kChunkVersionLength;
-static_assert (kBankHeaderSize == 27 && kProgramHeaderSize == 29, "stored states and hosts rely on these headers");
+constexpr int kBankHeaderSize = hoststate::kBankHeaderSize;
+constexpr int kProgramHeaderSize = hoststate::kProgramHeaderSize;
 } // namespace
 
 QuendaAudioProcessor::QuendaAudioProcessor()
@@ -48,11 +41,15 @@ QuendaAudioProcessor::~QuendaAudioProcessor()
         std::this_thread::yield();
 
     readBackUpdater.cancelPendingUpdate();
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    for (int index = 0; index < kNumGestureFlags; ++index)
-        if (gestureOpen[(size_t) index].load() && isHostIndex (index))
-            endParameterChangeGesture (index);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    // Gestures the host heard begin are ended, where the host may be called.
+    if (mayCallHost())
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        for (int index = 0; index < kNumGestureFlags; ++index)
+            if (gestureState[(size_t) index].exchange (gestureClosed) == gestureOpenTold && isHostIndex (index))
+                endParameterChangeGesture (index);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
 
     writeProgramStateFile (defaultArrangementFile());
     writeBankStateFile (defaultArrangementBankFile());
@@ -133,6 +130,9 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // Whatever this block posts for the pages reaches them once, after its end, from the
     // MIDI state's notifier: the audio thread never calls a listener.
     const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
+    // What the host could not be told from the thread that changed it, it hears now: in a
+    // VST3 host through the block's output parameter changes.
+    tellHostDeferredValues();
 
     if ((int) getSampleRate() != (int) midiState.getSampleRate())
         setSampleRateCode ((int) getSampleRate());
@@ -217,18 +217,37 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
 {
     if (! juce::isPositiveAndBelow (index, quenda::kNumPrograms))
         return;
+    const juce::ScopedLock sl (hostSideLock);
     midiState.setCurrentHostProgram (index);
     juce::MemoryBlock record;
     midiState.getPlugBank().getProgramData (index, record);
+    takeValuesBefore();
     applyArrangement (record);
+    announceChangedValues();
+}
+
+void QuendaAudioProcessor::takeValuesBefore()
+{
+    const auto& map = midiState.getParameterMap();
+    for (int i = 0; i < quenda::kNumHostParameters; ++i)
+        valuesBeforeArrangement[(size_t) i] = map.getValue (i);
+}
+
+void QuendaAudioProcessor::announceChangedValues()
+{
+    // Hosts that do not read every value back after a program change (VST3 hosts among them)
+    // would otherwise keep showing the old ones. They are told the value in use when the
+    // message thread gets to it: a value taken now would, if the host changes programs again
+    // meanwhile, put this arrangement's programs back over the next one's.
+    const auto& map = midiState.getParameterMap();
+    for (int i = 0; i < quenda::kNumHostParameters; ++i)
+        if (map.getValue (i) != valuesBeforeArrangement[(size_t) i])
+            midiState.queueHostAnnouncement (i);
 }
 
 void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
 {
     auto& map = midiState.getParameterMap();
-    for (int i = 0; i < quenda::kNumHostParameters; ++i)
-        valuesBeforeArrangement[(size_t) i] = map.getValue (i);
-
     midiState.getPlugBank().applyProgramRecord (record, map.getValues());
     // Every part loads its program again, and the halves the host shows follow: the resend
     // below sends each program to the instrument, which then plays it with the values stored
@@ -241,26 +260,6 @@ void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
         map.setValue (paramindex::channelParam (channel, paramindex::kProgramLow), program & 0x7f);
     }
     resendChannelPrograms();
-
-    // Hosts that do not read every value back after a program change (VST3 hosts among them)
-    // would otherwise keep showing the old ones. They are told the value in use when the
-    // message thread gets to it: a value taken now would, if the host changes programs again
-    // meanwhile, put this arrangement's programs back over the next one's.
-    for (int i = 0; i < quenda::kNumHostParameters; ++i)
-        if (map.getValue (i) != valuesBeforeArrangement[(size_t) i] && ! isAnnouncedByRealignment (i))
-            midiState.queueHostAnnouncement (i);
-}
-
-bool QuendaAudioProcessor::isAnnouncedByRealignment (int index) const
-{
-    // The realignment queues the program halves of every channel, pushes a playing mode of 1
-    // or 2, and in multi mode queues the multi.
-    const auto& map = midiState.getParameterMap();
-    const int kind = map.getTransmitKind (index);
-    const int mode = map.getValue (paramindex::kPlayingMode);
-    return kind == tkProgramHigh || kind == tkProgramLow
-        || (index == paramindex::kPlayingMode && (mode == 1 || mode == 2))
-        || (index == paramindex::kMulti && mode == 2);
 }
 
 const juce::String QuendaAudioProcessor::getProgramName (int index)
@@ -280,10 +279,7 @@ void QuendaAudioProcessor::getBankChunk (juce::MemoryBlock& dest)
 {
     // One copy of the bank taken at once: pages and host calls on other threads may be
     // storing or renaming slots meanwhile.
-    const auto bank = midiState.getPlugBank().getBankBlob();
-    dest.append (bankChunkName, kBankChunkNameLength);
-    dest.append (chunkVersion, kChunkVersionLength);
-    dest.append (bank.getData(), bank.getSize());
+    hoststate::appendBankChunk (dest, midiState.getPlugBank().getBankBlob());
 }
 
 void QuendaAudioProcessor::setBankChunk (const void* data, int size)
@@ -302,35 +298,90 @@ void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
     juce::MemoryBlock arrangement;
     getCurrentProgramStateInformation (arrangement);
     dest.append (arrangement.getData(), arrangement.getSize());
+
+    std::vector<int> values ((size_t) quenda::kNumHostParameters);
+    const auto& map = midiState.getParameterMap();
+    for (int i = 0; i < quenda::kNumHostParameters; ++i)
+        values[(size_t) i] = map.getValue (i);
+    hoststate::appendValues (dest, midiState.getCurrentHostProgram(), values.data(), quenda::kNumHostParameters);
 }
 
 void QuendaAudioProcessor::setStateInformation (const void* data, int size)
 {
-    setBankChunk (data, size);
-    // A state of a full bank followed by an arrangement's chunk brings that arrangement back;
-    // anything else behind the bank (a bank file, a damaged project) is not looked at.
-    constexpr int bankChunkSize = kBankHeaderSize + (int) PlugBank::kBankSize;
-    if (data != nullptr && size >= bankChunkSize + kProgramHeaderSize + PlugBank::kRecordSize)
-        setCurrentProgramStateInformation (static_cast<const char*> (data) + bankChunkSize, size - bankChunkSize);
+    const auto state = hoststate::read (data, (size_t) juce::jmax (0, size), quenda::kNumHostParameters);
+    // A state without its whole bank (cut short, damaged) changes nothing.
+    if (state.bankRecords == nullptr)
+        return;
+
+    const juce::ScopedLock sl (hostSideLock);
+    forgetPendingHostUpdates();
+    takeValuesBefore();
+    midiState.getPlugBank().setBankBlob (state.bankRecords, PlugBank::kBankSize);
+    if (state.arrangement != nullptr)
+        applyArrangement (juce::MemoryBlock (state.arrangement, (size_t) PlugBank::kRecordSize));
+    if (state.hasValues)
+    {
+        // The values the project had, over what the arrangement's programs set: what differs
+        // goes to the instrument after the program selects, and every value reads back as saved.
+        applyStateValues (state.values);
+        if (state.hostProgram >= 0)
+            midiState.setCurrentHostProgram (state.hostProgram);
+    }
+    // A host that writes back every value after a restore must not select the programs again:
+    // the instrument would go back to the programs' own values.
+    const auto now = juce::Time::getMillisecondCounter();
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        const int low = paramindex::channelParam (channel, paramindex::kProgramLow);
+        hostLink.noteTold (low, midiState.getParameterMap().getValue (low), now);
+    }
+    announceChangedValues();
+}
+
+void QuendaAudioProcessor::applyStateValues (const juce::Array<int>& values)
+{
+    auto& map = midiState.getParameterMap();
+    for (int i = 0; i < values.size(); ++i)
+    {
+        const int value = values.getUnchecked (i);
+        // The arrangement carries the parts' programs, and the halves follow them.
+        const int kind = map.getTransmitKind (i);
+        if (kind == tkChannelProgram || kind == tkProgramHigh || kind == tkProgramLow)
+            continue;
+        // A value outside its range is not one this plug-in saved: it stays as the arrangement set it.
+        if (value == map.getValue (i) || value < map.getMinimum (i) || value > map.getMaximum (i))
+            continue;
+        setParameterFromHost (i, value);
+    }
+}
+
+void QuendaAudioProcessor::forgetPendingHostUpdates()
+{
+    hostLink.beginRestore();
+    hostLink.discardDeferred();
+    for (auto& word : readBackPending)
+        word.store (0);
+    midiState.getEvents().discardHostUpdates();
 }
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
 {
-    dest.append (programChunkName, kProgramChunkNameLength);
-    dest.append (chunkVersion, kChunkVersionLength);
     const int index = midiState.getCurrentHostProgram();
     juce::MemoryBlock record;
     midiState.getPlugBank().makeProgramRecord (record, midiState.getParameterMap().getValues(),
                                                midiState.getPlugBank().getProgramName (index), index);
-    dest.append (record.getData(), record.getSize());
+    hoststate::appendProgramChunk (dest, record);
 }
 
 void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, int size)
 {
-    if (data == nullptr || size < kProgramHeaderSize + PlugBank::kRecordSize
-        || std::memcmp (data, programChunkName, (size_t) kProgramChunkNameLength) != 0)
+    if (data == nullptr || size < hoststate::kProgramChunkSize
+        || std::memcmp (data, hoststate::kProgramName, std::strlen (hoststate::kProgramName)) != 0)
         return;
+    const juce::ScopedLock sl (hostSideLock);
+    takeValuesBefore();
     applyArrangement (juce::MemoryBlock (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize));
+    announceChangedValues();
 }
 
 bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
@@ -407,7 +458,10 @@ void QuendaAudioProcessor::setParameter (int index, float x)
     int value = valueFromNormalised (index, x);
     if (value == valueFromNormalised (index, normalisedValue (index)))
         value = stored;
-    setParameterFromHost (index, value);
+    // What the plug-in told the host, coming back, is no change of the host's: sent again it
+    // would repeat a wheel step or a program select, and after a restore it would undo it.
+    if (hostLink.classifyWrite (index, value, juce::Time::getMillisecondCounter()) == HostLink::Write::own)
+        setParameterFromHost (index, value);
     noteHostWrite (index, x);
 }
 
@@ -415,10 +469,11 @@ void QuendaAudioProcessor::noteHostWrite (int index, float written)
 {
     // A VST2 host reads every value back through getParameter; a VST3 host keeps the value it
     // wrote. When that is not the value in use (between two steps, outside 0..1, a program
-    // select while automation is off), the host is told the value in use on the message
-    // thread, after its call has returned: the wrapper drops what the plug-in reports during
-    // the call. Writes on the audio thread come from the host's own automation, which the
-    // steps let land on real values; waking the message thread from there could block.
+    // select while automation is off), the host is told the value in use after its call has
+    // returned (the wrapper drops what the plug-in reports during the call): from the message
+    // thread when that is the host's, else with the next block. Writes on the audio thread
+    // come from the host's own automation, which the steps let land on real values; waking
+    // the message thread from there could block.
     if (quenda::kIsVst2Build || juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
         return;
     // Far below the smallest step (1 / 16383), far above float rounding; NaN is told back too.
@@ -436,7 +491,7 @@ void QuendaAudioProcessor::tellHostValuesInUse()
         const auto bits = readBackPending[word].exchange (0);
         for (int bit = 0; bit < 32; ++bit)
             if ((bits & (1u << bit)) != 0)
-                announceValueInUse ((int) word * 32 + bit);
+                tellHost ((int) word * 32 + bit, false);
     }
 }
 
@@ -487,7 +542,8 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
     const int kind = map.getTransmitKind (index);
     const int channel = map.getChannel (index);
 
-    // The low half of a channel program sends the program select, even when unchanged.
+    // The low half of a channel program sends the program select, even when unchanged. The
+    // part then plays that program, and the arrangement saved holds its number.
     if (kind == tkProgramLow)
     {
         if (! state.getSettings().isAutomationOn())
@@ -495,8 +551,13 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
         map.setValue (index, value);
         const int programIndex = paramindex::channelParam (channel, paramindex::kProgram);
         const int program = value + 128 * map.getValue (index - 1);
+        const bool numberChanged = map.getValue (programIndex) != program;
+        map.setValue (programIndex, program);
+        loadPartProgramFromHost (channel, program);
         state.sendParameter (programIndex, program, state.getCurrentLatency(), state.getSampleRate());
         state.postParameterChange (programIndex, program);
+        if (numberChanged)
+            state.queueHostAnnouncement (programIndex);
         return;
     }
 
@@ -506,6 +567,22 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
     switch (kind)
     {
         case tkChannelProgram:
+        {
+            // A program number the host writes is played as one chosen by its halves: the part
+            // loads it and the instrument is sent it. With automation off the host selects no
+            // program, so none is taken: the saved number is always the one played.
+            if (! state.getSettings().isAutomationOn())
+                return;
+            map.setValue (index, value);
+            map.setValue (index + 3, value / 128);
+            map.setValue (index + 4, value % 128);
+            loadPartProgramFromHost (channel, value);
+            state.sendParameter (index, value, state.getCurrentLatency(), state.getSampleRate());
+            state.postParameterChange (index, value);
+            state.queueHostAnnouncement (index + 3);
+            state.queueHostAnnouncement (index + 4);
+            break;
+        }
         case tkMulti:
         case tkInsertChain:
         case tkAux1Chain:
@@ -573,12 +650,40 @@ void QuendaAudioProcessor::applyParameterChange (int index, int value)
     map.setValue (index, value);
 }
 
+void QuendaAudioProcessor::loadPartProgramFromHost (int channel, int program)
+{
+    // Loading copies the program and rebuilds the part's tables: never on the audio thread,
+    // whose host writes have the message thread load it.
+    if (juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
+        midiState.queuePartProgramLoad (channel, program);
+    else
+        midiState.loadProgramIntoPart (program, channel);
+}
+
+bool QuendaAudioProcessor::isOnHostsMessageThread()
+{
+    // The host's run loop drives JUCE's messages on the host's own thread, which JUCE did not
+    // start; the plug-in's own message thread is a JUCE thread.
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    return messages != nullptr && messages->isThisTheMessageThread() && juce::Thread::getCurrentThread() == nullptr;
+}
+
+bool QuendaAudioProcessor::mayCallHost() const
+{
+    return juce::Thread::getCurrentThreadId() != audioThread.load (std::memory_order_relaxed)
+        && hostThreadCheck.load()();
+}
+
 void QuendaAudioProcessor::beginParameterGesture (int index)
 {
-    if (! juce::isPositiveAndBelow (index, kNumGestureFlags) || gestureOpen[(size_t) index].exchange (true))
+    if (! juce::isPositiveAndBelow (index, kNumGestureFlags))
         return;
-    if (isHostIndex (index))
+    auto expected = (juce::uint8) gestureClosed;
+    if (! gestureState[(size_t) index].compare_exchange_strong (expected, gestureOpenUntold))
+        return;
+    if (isHostIndex (index) && mayCallHost())
     {
+        gestureState[(size_t) index].store (gestureOpenTold);
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         beginParameterChangeGesture (index);
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
@@ -596,35 +701,68 @@ void QuendaAudioProcessor::pushParameterToHost (int index, int value)
 {
     if (! isHostIndex (index))
         return;
-    // One complete gesture per change, so that hosts in touch or latch mode go back to their
+    // The value is stored as given, even outside its range; the host is told its 0..1 form,
+    // in one complete gesture, so that hosts in touch or latch mode go back to their
     // automation once the change is made.
-    beginParameterGesture (index);
-    // The value is stored as given, even outside its range; the host is told its 0..1 form.
     setParameterFromHost (index, value);
-    sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
-    endParameterGesture (index);
+    tellHost (index, true);
 }
 
 void QuendaAudioProcessor::announceValueInUse (int index)
 {
+    tellHost (index, false);
+}
+
+void QuendaAudioProcessor::tellHost (int index, bool closeHeldGesture)
+{
     if (! isHostIndex (index))
         return;
-    // A complete gesture, unless the editor holds one open on the parameter.
-    const bool heldOpen = gestureOpen[(size_t) index].load();
+    if (! mayCallHost())
+    {
+        // Told with the next block instead; a gesture begun here stays for the host's thread to end.
+        if (closeHeldGesture)
+        {
+            auto expected = (juce::uint8) gestureOpenUntold;
+            gestureState[(size_t) index].compare_exchange_strong (expected, gestureClosed);
+        }
+        hostLink.deferTell (index);
+        return;
+    }
+    const int value = midiState.getParameterMap().getValue (index);
+    auto& gesture = gestureState[(size_t) index];
+    const bool held = gesture.load() == gestureOpenTold;
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    if (! heldOpen)
+    if (! held)
         beginParameterChangeGesture (index);
-    sendParamChangeMessageToListeners (index, normalisedValue (index));
-    if (! heldOpen)
+    sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
+    hostLink.noteTold (index, value, juce::Time::getMillisecondCounter());
+    if (! held)
+        endParameterChangeGesture (index);
+    if (closeHeldGesture && gesture.exchange (gestureClosed) == gestureOpenTold)
         endParameterChangeGesture (index);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
+void QuendaAudioProcessor::tellHostDeferredValues()
+{
+    // Audio thread: no gestures (a VST3 host takes output changes without them), no lock
+    // beyond the listener list's own, nothing allocated.
+    if (! hostLink.hasDeferred())
+        return;
+    const auto now = juce::Time::getMillisecondCounter();
+    hostLink.takeDeferred ([this, now] (int index)
+    {
+        const int value = midiState.getParameterMap().getValue (index);
+        sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
+        hostLink.noteTold (index, value, now);
+    });
+}
+
 void QuendaAudioProcessor::endParameterGesture (int index)
 {
-    if (! juce::isPositiveAndBelow (index, kNumGestureFlags) || ! gestureOpen[(size_t) index].exchange (false))
+    if (! juce::isPositiveAndBelow (index, kNumGestureFlags))
         return;
-    if (isHostIndex (index))
+    if (gestureState[(size_t) index].exchange (gestureClosed) == gestureOpenTold && isHostIndex (index) && mayCallHost())
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         endParameterChangeGesture (index);
@@ -638,22 +776,35 @@ void QuendaAudioProcessor::resendChannelPrograms()
     if (map.getValue (paramindex::kPlayingMode) == 0)
         map.setValue (paramindex::kPlayingMode, 1);
 
+    // The playing mode and the multi are stored already: the host is told them, the
+    // instrument is not sent them.
     const int mode = map.getValue (paramindex::kPlayingMode);
     if (mode == 1 || mode == 2)
     {
         midiState.setPlayingMode (mode);
-        beginParameterGesture (paramindex::kPlayingMode);
-        applyParameterChange (paramindex::kPlayingMode, mode);
+        midiState.queueHostAnnouncement (paramindex::kPlayingMode);
         if (mode == 2)
-            midiState.setParameterAndSend (paramindex::kMulti, map.getValue (paramindex::kMulti), true, true);
+        {
+            midiState.postParameterChange (paramindex::kMulti, map.getValue (paramindex::kMulti));
+            midiState.queueHostAnnouncement (paramindex::kMulti);
+        }
     }
 
-    // Each part loads its program; the halves queued for the host come back through the host
-    // path, which sends the program selects.
+    // Each part loads its program and the instrument is sent it now, before any value that
+    // follows (a restored state's): a later select would put the program's own values back.
+    const bool selects = midiState.getSettings().isAutomationOn();
     for (int channel = 0; channel < 16; ++channel)
     {
         const int index = paramindex::channelParam (channel, paramindex::kProgram);
-        midiState.setParameterAndSend (index, map.getValue (index), true, true);
+        const int program = map.getValue (index);
+        midiState.loadProgramIntoPart (program, channel);
+        map.setValue (index + 3, program / 128);
+        map.setValue (index + 4, program % 128);
+        if (selects)
+            midiState.sendParameter (index, program, midiState.getCurrentLatency(), midiState.getSampleRate());
+        midiState.postParameterChange (index, program);
+        midiState.queueHostAnnouncement (index + 3);
+        midiState.queueHostAnnouncement (index + 4);
     }
     midiState.postStatus ((juce::uint32) statuscode::programsResent << 24);
 }
@@ -662,12 +813,16 @@ void QuendaAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 {
     if (source != &midiState.getHandlerComp())
         return;
+    // A restore on a host thread waits for the updates taken here, and drops those it finds.
+    const juce::ScopedLock sl (hostSideLock);
     juce::Array<int> indexes, values;
     midiState.takeHostUpdates (indexes, values);
     for (int p = 0; p < indexes.size(); ++p)
     {
         const int entry = indexes.getUnchecked (p);
-        if ((entry & EventHub::kAnnounceOnly) != 0)
+        if ((entry & EventHub::kPartProgramLoad) != 0)
+            midiState.loadProgramIntoPart (values[p], entry & 0xff);
+        else if ((entry & EventHub::kAnnounceOnly) != 0)
             announceValueInUse (entry & ~EventHub::kAnnounceOnly);
         else
             pushParameterToHost (entry, values[p]);

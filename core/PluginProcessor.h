@@ -1,5 +1,6 @@
 #pragma once
 #include "core/MidiCntrState.h"
+#include "core/HostLink.h"
 #include "core/MidiClockFollower.h"
 #include "core/StateServices.h"
 #include <atomic>
@@ -40,8 +41,8 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& name) override;
 
-    // The host's state: the bank followed by the current arrangement, so that a project
-    // brings back the parts' programs as well as the 64 slots.
+    // The host's state: the bank, the current arrangement and every host parameter's value,
+    // so that a project comes back as it was saved (core/HostStateFormat.h).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     // The bank alone, as bank files hold it.
@@ -75,7 +76,8 @@ public:
     void setPlayingMode (int mode);
     void pushParameterToHost (int index, int value);
     // Tells the host the value in use, in one complete gesture unless the editor holds one
-    // open on the parameter, and changes nothing.
+    // open on the parameter, and changes nothing. Off the host's own threads it is told with
+    // the next block instead.
     void announceValueInUse (int index);
     void setParameterFromHost (int index, int value);
     void resendChannelPrograms();
@@ -106,12 +108,28 @@ public:
 
     int editorWidth = 1028, editorHeight = 730;
 
+    // Whether the host may be called from the calling thread: JUCE's message thread while the
+    // host's run loop drives it. A plug-in without an editor has JUCE's messages served on a
+    // thread of its own, which the host knows nothing of. Tests put their own answer here.
+    static bool isOnHostsMessageThread();
+    void setHostThreadCheck (bool (*check)()) noexcept { hostThreadCheck.store (check != nullptr ? check : &isOnHostsMessageThread); }
+
 private:
+    // Tells the host the value in use now when the calling thread may, or with the next block.
+    // A gesture the editor holds open stays open unless closeHeldGesture.
+    void tellHost (int index, bool closeHeldGesture);
+    void tellHostDeferredValues();
+    bool mayCallHost() const;
+    // Forgets what the host was still to hear or be sent of changes made before a restore.
+    void forgetPendingHostUpdates();
+    void applyStateValues (const juce::Array<int>& values);
+    void loadPartProgramFromHost (int channel, int program);
     void endParameterGesture (int index);
-    // Applies an arrangement record to the parameter values, brings the instrument in line and
-    // has the host told every value it changed that the realignment does not announce.
+    // Applies an arrangement record to the parameter values and brings the parts and the
+    // instrument in line. The caller holds hostSideLock and tells the host what changed.
     void applyArrangement (const juce::MemoryBlock& record);
-    bool isAnnouncedByRealignment (int index) const;
+    void takeValuesBefore();
+    void announceChangedValues();
     void noteHostWrite (int index, float written);
     void tellHostValuesInUse();
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
@@ -137,11 +155,18 @@ private:
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     MidiCntrState midiState;
     StateServices pageServices { midiState, this };
-    // The gestures open, one flag per index. The message thread and a host thread applying
-    // an arrangement open and close them at the same time: each flag changes in one step.
+    // The gestures open, one state per index: closed, open, or open and told to the host.
+    // The message thread and a host thread applying an arrangement open and close them at the
+    // same time: each state changes in one step.
+    enum GestureState : juce::uint8 { gestureClosed = 0, gestureOpenUntold = 1, gestureOpenTold = 2 };
     static constexpr int kNumGestureFlags = quenda::kNumHostParameters + 1;
-    std::array<std::atomic<bool>, (size_t) kNumGestureFlags> gestureOpen {};
+    std::array<std::atomic<juce::uint8>, (size_t) kNumGestureFlags> gestureState {};
     std::vector<int> valuesBeforeArrangement;
+    // Held while an arrangement or a state is applied and while queued host updates are
+    // delivered, so that nothing queued before a restore lands after it.
+    juce::CriticalSection hostSideLock;
+    HostLink hostLink { quenda::kNumHostParameters };
+    std::atomic<bool (*)()> hostThreadCheck { &isOnHostsMessageThread };
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;
     std::vector<float> defaultValues;

@@ -79,7 +79,9 @@ TEST_F (HostContractTest, ValuesOutsideTheRangeReadWithinItAndSurviveAWriteBack)
 {
     // A blank arrangement and the parts' unloaded programs leave values outside their ranges.
     p.setCurrentProgram (9);
-    map().setValue (11, 0);
+    map().setValue (11, 0);   // no program, its halves with it
+    map().setValue (14, 0);
+    map().setValue (15, 0);
     map().setValue (paramindex::global (5), 32512);
     const auto before = storedValues();
 
@@ -122,34 +124,84 @@ TEST_F (HostContractTest, TheHostStateBringsBackTheArrangementInUse)
     p.getStateInformation (state);
     juce::MemoryBlock bankOnly;
     p.getBankChunk (bankOnly);
-    ASSERT_EQ (state.getSize(), bankOnly.getSize() + 329);
+    const size_t withArrangement = bankOnly.getSize() + 329;
+    ASSERT_EQ (state.getSize(), withArrangement + 33 + 4 * (size_t) p.getNumParameters());
 
-    struct Case { const char* what; size_t size; bool garbleName; bool restores; };
+    // States of earlier versions end after the bank or after the arrangement.
+    struct Case { const char* what; size_t size; int garbleAt; bool arrangement, values; };
     const Case cases[] = {
-        { "whole state", state.getSize(), false, true },
-        { "bank alone", bankOnly.getSize(), false, false },
-        { "arrangement cut short", state.getSize() - 1, false, false },
-        { "arrangement of another name", state.getSize(), true, false },
+        { "whole state", state.getSize(), -1, true, true },
+        { "bank alone", bankOnly.getSize(), -1, false, false },
+        { "bank and arrangement", withArrangement, -1, true, false },
+        { "arrangement cut short", withArrangement - 1, -1, false, false },
+        { "arrangement of another name", state.getSize(), (int) bankOnly.getSize(), false, false },
+        { "values cut short", state.getSize() - 1, -1, true, false },
+        { "values of another name", state.getSize(), (int) withArrangement, true, false },
     };
     for (const auto& c : cases)
     {
-        for (auto [index, value] : { std::pair { 11, 7 }, { 14, 3 }, { 15, 9 }, { 2304, 9 } })
+        for (auto [index, value] : { std::pair { 11, 7 }, { 14, 3 }, { 15, 9 }, { 2304, 9 }, { 12, 1 } })
             map().setValue (index, value);
         juce::MemoryBlock blob (state.getData(), c.size);
-        if (c.garbleName)
-            blob[bankOnly.getSize()] = 'x';
+        if (c.garbleAt >= 0)
+            blob[(size_t) c.garbleAt] = 'x';
         p.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (map().getValue (11), c.restores ? 300 : 7) << c.what;
-        EXPECT_EQ (map().getValue (14), c.restores ? 2 : 3) << c.what;
-        EXPECT_EQ (map().getValue (15), c.restores ? 44 : 9) << c.what;
-        EXPECT_EQ (map().getValue (2304), c.restores ? 5 : 9) << c.what;
+        EXPECT_EQ (map().getValue (11), c.arrangement ? 300 : 7) << c.what;
+        EXPECT_EQ (map().getValue (14), c.arrangement ? 2 : 3) << c.what;
+        EXPECT_EQ (map().getValue (15), c.arrangement ? 44 : 9) << c.what;
+        EXPECT_EQ (map().getValue (2304), c.arrangement ? 5 : 9) << c.what;
+        // Solo is no part of an arrangement: only the values bring it back.
+        EXPECT_EQ (map().getValue (12), c.values ? 0 : 1) << c.what;
         EXPECT_EQ (p.getProgramName (1).trimEnd(), "Meat") << c.what;
     }
 }
 
+// A project saved after the host moved levels, pans, mute, solo, a controller and programs
+// (one by its halves, one by its number) comes back in a fresh instance with every value it
+// had, the host program in use with it.
+TEST_F (HostContractTest, AReopenedProjectHasEveryValueItWasSavedWith)
+{
+    p.setCurrentProgram (3);
+    const auto write = [this] (int index, int value) { p.setParameter (index, p.normalise (index, value)); };
+    write (16 + 10, -20);                  // level, channel 2
+    write (16 + 9, 40);                    // pan, channel 2
+    write (32 + 13, 1);                    // mute, channel 3
+    write (48 + 12, 1);                    // solo, channel 4
+    write (paramindex::controller (0, 74), 99);
+    write (64 + 14, 2);                    // channel 5 plays 300, chosen by its halves
+    write (64 + 15, 44);
+    write (80 + 11, 777);                  // channel 6 plays 777, chosen by its number
+    if (! quenda::kIsVst2Build)
+        write (paramindex::pitchBend (6), 12000);
+    EXPECT_EQ (map().getValue (64 + 11), 300);
+    EXPECT_EQ (p.getMidiState().getPartProgramNumber (4), 300);
+    EXPECT_EQ (map().getValue (80 + 14), 777 / 128);
+    EXPECT_EQ (p.getMidiState().getPartProgramNumber (5), 777);
+
+    const auto saved = storedValues();
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+
+    QuendaAudioProcessor reopened;
+    reopened.setStateInformation (state.getData(), (int) state.getSize());
+    std::vector<int> restored;
+    for (int i = 0; i < reopened.getNumParameters(); ++i)
+        restored.push_back (reopened.getMidiState().getParameterMap().getValue (i));
+    EXPECT_EQ (restored, saved);
+    EXPECT_EQ (reopened.getCurrentProgram(), 3);
+    EXPECT_EQ (reopened.getMidiState().getPartProgramNumber (4), 300);
+    EXPECT_EQ (reopened.getMidiState().getPartProgramNumber (5), 777);
+
+    // Saved again, the state is the same.
+    juce::MemoryBlock again;
+    reopened.getStateInformation (again);
+    EXPECT_EQ (again, state);
+}
+
 // Restoring a state or choosing an arrangement sends every part its program again, and the
 // instrument then plays it with the values stored in it: so do the parts here, even one that
-// kept its program while the host moved its level and pan.
+// kept its program while the host moved its level and pan. A state brings back the values it
+// was saved with, here the programs' own.
 TEST_F (HostContractTest, AnArrangementAppliedBringsEveryPartBackToItsProgramsValues)
 {
     constexpr int pan2 = 16 + 9, level2 = 16 + 10, insertOut1 = 1;
@@ -263,7 +315,7 @@ TEST_F (HostContractTest, AHostReadsBackTheValueInUse)
         { 1, 0.6f, 1.0f },                              // on/off: acts on 1
         { 9, 0.7f, 90.0f / 128.0f },                    // pan 26
         { paramindex::kPlayingMode, 0.2f, 0.0f },
-        { 11, 2.0f, 1.0f },                             // beyond 1
+        { 11, 2.0f, 0.0f },                             // no program taken: automation is off
         { paramindex::global (4), nan, 0.0f },
         { 15, 0.5f, 1.0f / 127.0f },                    // select not taken: automation is off
         { 12, 1.0f, 1.0f },                             // on a step: nothing to tell

@@ -339,3 +339,132 @@ TEST (HostMidi, StatusWordsFromTheHostsMessages)
     EXPECT_EQ (words[1], 0x80020000u);
     EXPECT_EQ (words[128], 0x80027F00u);
 }
+
+namespace
+{
+bool neverTheHostsThread() { return false; }
+
+// Runs one block on a thread of its own, as a host's audio thread does.
+void runBlockOnAudioThread (QuendaAudioProcessor& processor)
+{
+    std::thread audio ([&processor]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    });
+    audio.join();
+}
+
+bool isProgramSelect (const std::vector<int>& m) { return m.size() == 10 && m[0] == 0xF0 && m[5] == 0x20; }
+} // namespace
+
+// While JUCE's messages run on a thread the host does not own (a plug-in without an editor),
+// nothing there calls the host: what it must hear is told by the next block, with no gesture.
+TEST_F (HostPathTest, OffTheHostsThreadTheHostHearsWithTheNextBlock)
+{
+    processor->setHostThreadCheck (&neverTheHostsThread);
+    processor->pushParameterToHost (9, 32);
+    processor->beginParameterGesture (2305);
+    processor->setPlayingMode (2);
+    processor->getMidiState().queueHostParameterUpdate (10, -20);   // a value from the MIDI side
+    deliverHostUpdates (*processor);
+    EXPECT_TRUE (host.events.empty());
+    EXPECT_EQ (processor->getMidiState().getParameterMap().getValue (9), 32);
+
+    runBlockOnAudioThread (*processor);
+    EXPECT_EQ (host.events, (Events { { 'v', 9 }, { 'v', 10 }, { 'v', 2305 } }));
+    EXPECT_FLOAT_EQ (host.lastValue[9], 0.75f);
+    EXPECT_FLOAT_EQ (host.lastValue[2305], 1.0f);
+
+    // Told once: the next block has nothing to tell.
+    host.events.clear();
+    runBlockOnAudioThread (*processor);
+    EXPECT_TRUE (host.events.empty());
+
+    // Back on the host's thread, the host is called at once again.
+    processor->setHostThreadCheck (nullptr);
+    processor->pushParameterToHost (9, 0);
+    EXPECT_EQ (host.events, (Events { { 'b', 9 }, { 'v', 9 }, { 'e', 9 } }));
+}
+
+TEST_F (HostPathTest, AHostWritingBackAToldValueChangesNothingAfterARestore)
+{
+    auto& map = processor->getMidiState().getParameterMap();
+    constexpr int level2 = 16 + 10;
+    juce::MemoryBlock state;
+    processor->pushParameterToHost (level2, -50);            // the host is told -50 ...
+    processor->getStateInformation (state);
+    processor->pushParameterToHost (level2, -10);            // ... and -10, then a state of -50 is restored
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_EQ (map.getValue (level2), -50);
+
+    processor->setParameter (level2, processor->normalise (level2, -10));   // the host returns what it was told
+    EXPECT_EQ (map.getValue (level2), -50);
+    processor->setParameter (level2, processor->normalise (level2, 0));     // a change of its own
+    EXPECT_EQ (map.getValue (level2), 0);
+}
+
+TEST_F (HostPathWithInstrumentTest, AHostReturningWhatItWasToldSendsNothingAgain)
+{
+    // A program chosen in the editor: its select leaves once, when the host path gets it.
+    processor->applyParameterChange (27, 133);
+    deliverHostUpdates (*processor);
+    EXPECT_EQ (takeSent(), std::vector<std::vector<int>> { selectProgram133OnChannel2 });
+    processor->setParameter (31, host.lastValue[31]);   // the host's edit comes back
+    processor->setParameter (30, host.lastValue[30]);
+    EXPECT_TRUE (takeSent().empty());
+    processor->setParameter (31, host.lastValue[31]);   // the same value again is the host's own
+    EXPECT_EQ (takeSent(), std::vector<std::vector<int>> { selectProgram133OnChannel2 });
+
+    if (quenda::kIsVst2Build)
+        return;   // the VST2 has no wheel parameters
+    // A wheel step on the keyboard strip reaches the instrument once.
+    processor->getPageServices().sendPitchBend (2, 12000, true);
+    deliverHostUpdates (*processor);
+    EXPECT_FLOAT_EQ (host.lastValue[paramindex::pitchBend (1)], 12000.0f / 16383.0f);
+    processor->setParameter (paramindex::pitchBend (1), host.lastValue[paramindex::pitchBend (1)]);
+    EXPECT_EQ (takeSent(), (std::vector<std::vector<int>> { { 0xE1, 12000 & 0x7f, 12000 >> 7 } }));
+    processor->getPageServices().sendModWheel (2, 70);
+    deliverHostUpdates (*processor);
+    processor->setParameter (paramindex::controller (1, 1), host.lastValue[paramindex::controller (1, 1)]);
+    EXPECT_EQ (takeSent(), (std::vector<std::vector<int>> { { 0xB1, 1, 70 } }));
+}
+
+// A reopened project sends the instrument every part's program first, then the values the
+// host had moved away from the programs' own: the other way round the selects would undo them.
+TEST_F (HostPathWithInstrumentTest, ARestoredStateSendsTheProgramsThenTheValuesThatDiffer)
+{
+    processor->setCurrentProgram (1);
+    processor->setParameter (16 + 9, processor->normalise (16 + 9, 40));   // pan, channel 2
+    processor->setParameter (paramindex::controller (2, 74), processor->normalise (paramindex::controller (2, 74), 99));
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    processor.reset();
+    takeSent();
+
+    processor = std::make_unique<QuendaAudioProcessor>();
+    processor->getMidiState().selectMidiOutputPort (1);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    const auto sent = takeSent();
+    int selects = 0;
+    size_t lastSelect = 0;
+    for (size_t m = 0; m < sent.size(); ++m)
+        if (isProgramSelect (sent[m]))
+        {
+            ++selects;
+            lastSelect = m;
+        }
+    EXPECT_EQ (selects, 16);
+    const auto at = [&sent] (const std::vector<int>& message) { return std::find (sent.begin(), sent.end(), message) - sent.begin(); };
+    EXPECT_GT ((size_t) at ({ 0xB1, 10, 40 + 63 }), lastSelect);   // the pan
+    EXPECT_LT ((size_t) at ({ 0xB1, 10, 40 + 63 }), sent.size());
+    EXPECT_GT ((size_t) at ({ 0xB2, 74, 99 }), lastSelect);         // the controller
+    EXPECT_LT ((size_t) at ({ 0xB2, 74, 99 }), sent.size());
+
+    // A host that writes every value back after the restore selects no program again.
+    for (int i = 0; i < processor->getNumParameters(); ++i)
+        processor->setParameter (i, processor->getParameter (i));
+    for (const auto& m : takeSent())
+        EXPECT_FALSE (isProgramSelect (m));
+}

@@ -67,14 +67,16 @@ TEST_F (PartProgramTest, ALoadSetsThePartsValuesAndSendsNothing)
     EXPECT_EQ (value (2, 9), 20);
     EXPECT_EQ (state->getPartProgramNumber (2), 3000);
 
-    // A program the store lacks keeps the bytes but is the part's program from now on.
+    // A program the store lacks leaves the part with no program bytes, whatever it played
+    // before (so an arrangement gives the same parts in every instance); its values stay,
+    // and it is the part's program from now on.
     ASSERT_FALSE (state->getRN7().programBank->store.isRecordPresent (5000));
     state->loadProgramIntoPart (5000, 2);
-    EXPECT_EQ (edit.getProgramByte (83), 50);
+    EXPECT_EQ (edit.getData().getSize(), 0u);
     EXPECT_EQ (value (2, 11), 5000);
     EXPECT_EQ (value (2, 14), 39);
     EXPECT_EQ (value (2, 15), 8);
-    EXPECT_EQ (value (2, 9), 50);
+    EXPECT_EQ (value (2, 9), 20);
 }
 
 TEST_F (PartProgramTest, ControllerListsSkipBankSelectsRepeatsAndOtherKinds)

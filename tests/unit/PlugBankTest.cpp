@@ -229,7 +229,8 @@ TEST (PlugBank, AHostStateSaveIsOneConsistentBankWhileSlotsChange)
     {
         juce::MemoryBlock blob;
         processor.getStateInformation (blob);
-        ASSERT_EQ (blob.getSize(), 19227u + 329u); // the bank, then the arrangement in use
+        // The bank, the arrangement in use, then the host's values.
+        ASSERT_EQ (blob.getSize(), 19227u + 329u + 33u + 4u * (size_t) quenda::kNumHostParameters);
         const auto* records = static_cast<const juce::uint8*> (blob.getData()) + 27;
         for (int slot = 0; slot < 64; ++slot)
         {

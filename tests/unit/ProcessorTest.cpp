@@ -118,19 +118,23 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     juce::MemoryBlock original;
     p.getStateInformation (original);
 
-    // A body of two records replaces records 0 and 1 only; the header is not compared.
+    // A whole bank replaces all 64 records; the header is not compared.
     juce::MemoryBlock blob ("XXXXXXXXXXXXXXXXXXXXXXXXXXX", 27);
-    juce::MemoryBlock two (600, true);
-    std::memset (two.getData(), 'A', 600);
-    blob.append (two.getData(), two.getSize());
+    juce::MemoryBlock records (64 * 300, true);
+    std::memset (records.getData(), 'A', records.getSize());
+    blob.append (records.getData(), records.getSize());
     p.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (p.getProgramName (0), "AAAAAAAAAAAAAAAAAAAAAAAA");
-    EXPECT_EQ (p.getProgramName (1), "AAAAAAAAAAAAAAAAAAAAAAAA");
-    EXPECT_EQ (p.getProgramName (2).trimEnd(), "Potatoes");
+    EXPECT_EQ (p.getProgramName (63), "AAAAAAAAAAAAAAAAAAAAAAAA");
 
-    p.setStateInformation (blob.getData(), 26); // too short: ignored
+    // Anything short of a whole bank changes nothing: no record is left half new, half old.
     p.setStateInformation (original.getData(), (int) original.getSize());
-    EXPECT_EQ (p.getProgramName (0).trimEnd(), "Starters");
+    for (int size : { 0, 26, 27 + 600, 27 + 64 * 300 - 1 })
+    {
+        p.setStateInformation (blob.getData(), size);
+        EXPECT_EQ (p.getProgramName (0).trimEnd(), "Starters") << size;
+        EXPECT_EQ (p.getProgramName (63).trimEnd(), "------------------------") << size;
+    }
 
     // A program blob with another name or too short is ignored.
     juce::MemoryBlock program;
