@@ -61,14 +61,14 @@ bool sameRange (const juce::MemoryBlock& a, size_t aFrom, const void* b, size_t 
     return count == 0 || std::memcmp (static_cast<const char*> (a.getData()) + aFrom, b, count) == 0;
 }
 
-// A bank blob replaces the leading bank bytes it carries and nothing else: no parameter
-// value moves (values an earlier program left, controller values among them, stay) unless
-// an arrangement's chunk follows the whole bank.
+// A bank blob that holds the whole bank replaces the 64 records and nothing else; a shorter
+// one changes nothing. No parameter value moves (values an earlier program left, controller
+// values among them, stay) unless an arrangement's chunk follows the whole bank.
 void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size, const std::vector<float>* valuesBefore)
 {
     f.checkBankSize();
     const auto after = f.bank();
-    const size_t body = size < kBankHeader ? 0 : std::min (size - kBankHeader, kBankBytes);
+    const size_t body = size < kBankHeader + kBankBytes ? 0 : kBankBytes;
     FUZZ_CHECK (sameRange (after, 0, f.freshBank.getData(), kBankHeader));
     FUZZ_CHECK (sameRange (after, kBankHeader, blob + kBankHeader, body));
     FUZZ_CHECK (sameRange (after, kBankHeader + body, static_cast<const char*> (f.freshBank.getData()) + kBankHeader + body, kBankBytes - body));
@@ -153,6 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             FUZZ_CHECK (f.processor.loadBankStateFile (file));
             f.checkBankSize();
             FUZZ_CHECK (f.values() == valuesBefore);
+            // The file's whole records, and the bank as it was from the first one the file
+            // holds only in part.
+            const auto after = f.bank();
+            const size_t body = blobSize <= kBankHeader ? 0
+                              : std::min (blobSize - kBankHeader, kBankBytes) / PlugBank::kRecordSize * PlugBank::kRecordSize;
+            FUZZ_CHECK (sameRange (after, kBankHeader, blob + kBankHeader, body));
+            FUZZ_CHECK (sameRange (after, kBankHeader + body, static_cast<const char*> (f.freshBank.getData()) + kBankHeader + body,
+                                   kBankBytes - body));
             break;
         }
     }

@@ -118,19 +118,21 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     juce::MemoryBlock original;
     p.getStateInformation (original);
 
-    // A body of two records replaces records 0 and 1 only; the header is not compared.
+    // A whole bank replaces all 64 records; the header is not compared.
     juce::MemoryBlock blob ("XXXXXXXXXXXXXXXXXXXXXXXXXXX", 27);
-    juce::MemoryBlock two (600, true);
-    std::memset (two.getData(), 'A', 600);
-    blob.append (two.getData(), two.getSize());
+    juce::MemoryBlock records (300 * 64, true);
+    std::memset (records.getData(), 'A', records.getSize());
+    blob.append (records.getData(), records.getSize());
     p.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (p.getProgramName (0), "AAAAAAAAAAAAAAAAAAAAAAAA");
-    EXPECT_EQ (p.getProgramName (1), "AAAAAAAAAAAAAAAAAAAAAAAA");
-    EXPECT_EQ (p.getProgramName (2).trimEnd(), "Potatoes");
+    EXPECT_EQ (p.getProgramName (63), "AAAAAAAAAAAAAAAAAAAAAAAA");
 
-    p.setStateInformation (blob.getData(), 26); // too short: ignored
+    // A body of two records is no bank: nothing changes.
     p.setStateInformation (original.getData(), (int) original.getSize());
+    p.setStateInformation (blob.getData(), 27 + 600);
+    p.setStateInformation (blob.getData(), 26);
     EXPECT_EQ (p.getProgramName (0).trimEnd(), "Starters");
+    EXPECT_EQ (p.getProgramName (2).trimEnd(), "Potatoes");
 
     // A program blob with another name or too short is ignored.
     juce::MemoryBlock program;
@@ -146,6 +148,32 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     bytes[0] = 'T';
     p.setCurrentProgramStateInformation (program.getData(), 329);
     EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 256);
+}
+
+// A host state cut one byte short of the bank: the last record would be half new, half old.
+TEST_F (ProcessorTest, AHostStateShorterThanAWholeBankChangesNothing)
+{
+    QuendaAudioProcessor p;
+    juce::MemoryBlock original;
+    p.getBankChunk (original);
+
+    auto cut = original;
+    std::memset (static_cast<char*> (cut.getData()) + 27, 'C', cut.getSize() - 27);
+    for (const int size : { 19226, 19227 - 300, 27 + 150 })
+    {
+        p.setStateInformation (cut.getData(), size);
+        juce::MemoryBlock after;
+        p.getBankChunk (after);
+        EXPECT_TRUE (after == original) << size;
+    }
+    p.setBankChunk (cut.getData(), 19226);
+    juce::MemoryBlock after;
+    p.getBankChunk (after);
+    EXPECT_TRUE (after == original);
+
+    // The whole bank is taken.
+    p.setStateInformation (cut.getData(), 19227);
+    EXPECT_EQ (p.getProgramName (63), "CCCCCCCCCCCCCCCCCCCCCCCC");
 }
 
 // Found by fuzzing: a bank blob longer than the bank grew the bank data with it.
@@ -179,6 +207,7 @@ TEST_F (ProcessorTest, DestructionWritesBothStateFilesAndTheNextStartReadsTheBan
     {
         QuendaAudioProcessor p;
         p.changeProgramName (3, "Kept Across Starts");
+        p.changeProgramName (4, "Cut In Two");
     }
     const auto programFile = defaultArrangementFile();
     const auto bankFile = defaultArrangementBankFile();
@@ -190,7 +219,8 @@ TEST_F (ProcessorTest, DestructionWritesBothStateFilesAndTheNextStartReadsTheBan
     QuendaAudioProcessor again;
     EXPECT_EQ (again.getProgramName (3).trimEnd(), "Kept Across Starts");
 
-    // A truncated state file keeps the defaults where it has no records.
+    // A truncated state file keeps its whole records and the defaults where it has none; the
+    // record it holds in part is the default one, not half of each.
     bankFile.replaceWithData (readFileAsBlock (bankFile).getData(), 27 + 300 * 4 + 100);
     QuendaAudioProcessor shortBank;
     EXPECT_EQ (shortBank.getProgramName (3).trimEnd(), "Kept Across Starts");
