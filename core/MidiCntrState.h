@@ -48,11 +48,6 @@ public:
     void openPort (bool isInput, int deviceIndex) override { portSelection.openPort (isInput, deviceIndex); }
     void portNameChanged (juce::String) override {}
     void loadPortNames (int mode)          { portSelection.getNamesFile().loadOrSave (mode); }
-    void rememberPortNames (const juce::String& input, const juce::String& output)
-    {
-        portSelection.getNamesFile().setName (0, input);
-        portSelection.getNamesFile().setName (1, output);
-    }
     int findInputDevice (const juce::String& name) const  { return portSelection.findInputDevice (name); }
     int findOutputDevice (const juce::String& name) const { return portSelection.findOutputDevice (name); }
     // Choice 0 is "NONE", 1..n the n-th device of the system's current list.

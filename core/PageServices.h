@@ -132,9 +132,6 @@ public:
     virtual void selectMidiInputPort (int choice) = 0;
     virtual void selectMidiOutputPort (int choice) = 0;
     virtual void loadPortNames (int mode) = 0;
-    // The names the port-names file is to keep for the input and the output (an empty name
-    // keeps "NONE"), as the MIDI setup panel shows them when it closes.
-    virtual void rememberPortNames (const juce::String& inputName, const juce::String& outputName) = 0;
     virtual juce::StringArray getPortNames() const = 0;
     virtual juce::String getConnectedDeviceName() const = 0;
     virtual bool isSupportedModelFound() const = 0;

@@ -284,7 +284,8 @@ void QuendaAudioProcessor::getBankChunk (juce::MemoryBlock& dest)
 
 void QuendaAudioProcessor::setBankChunk (const void* data, int size)
 {
-    if (data == nullptr || size < kBankHeaderSize)
+    // A cut state would leave a record half new and half old: only a whole bank is taken.
+    if (data == nullptr || size < kBankHeaderSize + (int) PlugBank::kBankSize)
         return;
     // Bank files of other origins carry another name in the header: it is not compared.
     // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
@@ -391,8 +392,14 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
     juce::MemoryBlock block;
     if (! file.loadFileAsData (block))
         return false;
-    setBankChunk (block.getData(), (int) block.getSize());
-    // A state file too short to hold the whole bank keeps the defaults in the slots it lacks.
+    // A state file cut short keeps its whole records; the defaults fill the rest, a record
+    // the file holds only in part among them (half of one and half of another is neither).
+    if (block.getSize() > (size_t) kBankHeaderSize)
+    {
+        const auto body = juce::jmin (block.getSize() - (size_t) kBankHeaderSize, PlugBank::kBankSize);
+        midiState.getPlugBank().setBankBlob (static_cast<const char*> (block.getData()) + kBankHeaderSize,
+                                             body / PlugBank::kRecordSize * PlugBank::kRecordSize);
+    }
     midiState.getPlugBank().completeWithDefaults();
     return true;
 }

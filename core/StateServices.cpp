@@ -242,10 +242,6 @@ bool StateServices::isOutputOpen() const
 void StateServices::selectMidiInputPort (int choice)  { state.selectMidiInputPort (choice); }
 void StateServices::selectMidiOutputPort (int choice) { state.selectMidiOutputPort (choice); }
 void StateServices::loadPortNames (int mode)          { state.loadPortNames (mode); }
-void StateServices::rememberPortNames (const juce::String& input, const juce::String& output)
-{
-    state.rememberPortNames (input, output);
-}
 juce::StringArray StateServices::getPortNames() const { return state.getPortNames(); }
 juce::String StateServices::getConnectedDeviceName() const { return state.getConnectedDeviceName(); }
 bool StateServices::isSupportedModelFound() const     { return state.getSupportedModel() != 0; }

@@ -636,8 +636,8 @@ void MainComp::showMidiSetup (bool show)
     }
     else if (midiSetupPanel != nullptr)
     {
-        // The file keeps the ports the panel shows, not names of ports that are not there.
-        services.rememberPortNames (midiSetupPanel->shownInputName(), midiSetupPanel->shownOutputName());
+        // The names are those of the file, or the ports chosen in the panel: a port that is
+        // absent or busy now (shown as "NONE") is still the one to reconnect to next time.
         services.loadPortNames (1);
         midiSetupPanel->setVisible (false);
         removeChildComponent (midiSetupPanel.get());

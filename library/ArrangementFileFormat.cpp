@@ -64,27 +64,29 @@ constexpr auto presetImage = makePresetImage();
 
 const std::uint8_t* bytesOf (const juce::MemoryBlock& block) { return static_cast<const std::uint8_t*> (block.getData()); }
 
-// Where the readers take the chunk to start. The layout's own place comes first, then the
-// earliest exact match of the processor's text or of the written files' text, and only
-// then the loose test that finds files of other origins: so neither a header whose bytes
-// happen to pass the loose test (a program name such as "Strings" in a preset header) nor a
-// name that spells a marker can hide the real chunk.
+// Where the readers take the chunk to start: the layout's own place first, then the earliest
+// place within the scan, where the data carries one of this plug-in's chunk headers, the
+// processor's text or the written files' text followed by the version text. A chunk that
+// only passes the loose marker test (same length, same first and last letter) belongs to
+// another product and is not taken: its bytes would replace the bank with garbage.
 int locateChunk (const juce::MemoryBlock& data, int scanLength, int layoutPosition, const char* processorText,
                  const char* fileText)
 {
     const auto length = std::strlen (processorText);
+    const auto versionLength = std::strlen (chunkVersion);
     const auto* bytes = bytesOf (data);
-    auto exactAt = [&] (size_t j)
+    auto oursAt = [&] (size_t j)
     {
-        return j + length <= data.getSize()
-            && (std::memcmp (bytes + j, processorText, length) == 0 || std::memcmp (bytes + j, fileText, length) == 0);
+        return j + length + versionLength <= data.getSize()
+            && (std::memcmp (bytes + j, processorText, length) == 0 || std::memcmp (bytes + j, fileText, length) == 0)
+            && std::memcmp (bytes + j + length, chunkVersion, versionLength) == 0;
     };
-    if (layoutPosition < scanLength && exactAt ((size_t) layoutPosition))
+    if (layoutPosition < scanLength && oursAt ((size_t) layoutPosition))
         return layoutPosition;
     for (size_t j = 0; j < (size_t) juce::jmax (0, scanLength) && j + length <= data.getSize(); ++j)
-        if (exactAt (j))
+        if (oursAt (j))
             return (int) j;
-    return findMarker (processorText, data, scanLength);
+    return -1;
 }
 
 // count bytes from start, or an empty block when they do not all lie in the data.

@@ -5,8 +5,9 @@
 // published opaque-chunk layout of plug-in bank and program files: a big-endian header
 // ('CcnK', then 'FBCh' or 'FPCh'), then one chunk that carries the processor's own state
 // blob. Other hosts and tools read these files, so the writers put every byte where the
-// layout has it; the readers look for the chunk's marker instead of trusting the header,
-// so that files of other origins load too.
+// layout has it; the readers look for the chunk's header instead of trusting the file's,
+// so that the chunk loads wherever a host or tool put it, and only a chunk of this plug-in
+// is taken.
 namespace ArrangementFileFormat
 {
 constexpr int kRecordSize = 300;
@@ -29,11 +30,13 @@ constexpr int kPresetScanLength = 300;
 constexpr int kPresetMinimumFileSize = 300;
 
 // The processor's chunk texts, and those the written files carry (same length, same first
-// and last letter, so the marker search takes them for each other).
+// and last letter, so the marker search takes them for each other). Either, followed by the
+// version text, starts a chunk of this plug-in.
 constexpr const char* bankMarker = "T73xx_Plugin_Bank";
 constexpr const char* programMarker = "T73xxPluginSettings";
 constexpr const char* bankFileMarker = "T7520_Plugin_Bank";
 constexpr const char* presetFileMarker = "T7520PluginSettings";
+constexpr const char* chunkVersion = "Version100";
 
 // The first start position below scanLength whose whole span lies in the data and whose
 // first and last bytes equal the marker's (the bytes between are not compared); -1 when
@@ -51,11 +54,13 @@ juce::MemoryBlock buildBankFile (const juce::MemoryBlock& bankChunk);
 // header's program-name field.
 juce::MemoryBlock buildPresetFile (const juce::MemoryBlock& record);
 
-// The 19,227-byte bank chunk of a bank file, or an empty block when the file has no marker
-// within its first 200 bytes or ends before the chunk does.
+// The 19,227-byte bank chunk of a bank file, or an empty block when no chunk header of this
+// plug-in (a bank marker and the version text) starts within its first 200 bytes or the
+// file ends before the chunk does.
 juce::MemoryBlock extractBankChunk (const juce::MemoryBlock& file);
 // The 300-byte record of a preset file, or an empty block when the file is shorter than 300
-// bytes, has no marker within its first 300 bytes or ends before the record does.
+// bytes, no chunk header of this plug-in (a program marker and the version text) starts
+// within its first 300 bytes or the file ends before the record does.
 juce::MemoryBlock extractPresetRecord (const juce::MemoryBlock& file);
 
 // How many leading bytes of a file the readers look at: nothing beyond them can matter.

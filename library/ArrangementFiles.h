@@ -6,8 +6,8 @@
 class PageServices;
 
 // How a file command the user started ended: the dialog was cancelled, the file was written
-// or read, or it was not (a write that failed, which the user has been told about, or a file
-// that is not of its kind, which changes nothing).
+// or read, or it was not (a write that failed, or a file that is not of its kind, which
+// changes nothing; the user has been told about either).
 enum class FileOutcome
 {
     cancelled,
@@ -39,8 +39,11 @@ public:
     bool loadPresetFile (const juce::File& file, int slot);
 
     // The commands behind the bank page's buttons: a file dialog, then the operation above.
-    // done, when given, is told the outcome (also after a cancel); a failed write has
-    // already been reported to the user.
+    // done, when given, is told the outcome (also after a cancel); a failed write, and a
+    // chosen file that is not of its kind, have already been reported to the user. A save
+    // confirmed after this object is gone is still written, and done still told: it guards
+    // what it reaches. A save path that only the added extension makes an existing file's
+    // asks before replacing it.
     using Done = std::function<void (FileOutcome)>;
     void saveArrangementBankAs (Done done = {});
     void loadArrangementBank (Done done = {});
@@ -80,6 +83,9 @@ public:
     // The library's own file, or the built-in library when that cannot be read.
     void loadAtStart();
 
+    // The page's dialogs, as the bank page's: SAVE writes the list it had when the chooser
+    // opened should its page be gone by the answer; a chosen file that is no library (the
+    // reader would take no entries from it) changes nothing and is reported.
     using Done = std::function<void (FileOutcome)>;
     void saveAs (Done done = {});
     void openFile (Done done = {});

@@ -212,13 +212,16 @@ juce::MemoryBlock ArrangementLibrary::serialize() const
     return file;
 }
 
+bool ArrangementLibrary::holdsEntries (const juce::MemoryBlock& data)
+{
+    return data.getSize() >= 12 && decodeLength (data, 0) >= 1;
+}
+
 void ArrangementLibrary::parse (const juce::MemoryBlock& data)
 {
-    if (data.getSize() < 12)
+    if (! holdsEntries (data))
         return;
     const auto count = decodeLength (data, 0);
-    if (count < 1)
-        return;
     // A file cannot hold more entries than it holds length fields: a garbled count must not
     // make billions of empty entries.
     const auto numEntries = (size_t) juce::jmin (count, (juce::int64) (data.getSize() / kNumberSize));

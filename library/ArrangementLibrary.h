@@ -80,6 +80,8 @@ public:
     // The same reading, without the clean-up: the entries change (and count as modified)
     // only as above, and the rows are left for the caller to rebuild.
     void parse (const juce::MemoryBlock& data);
+    // Whether reading the data replaces the entries: at least 12 bytes and a count of 1 or more.
+    static bool holdsEntries (const juce::MemoryBlock& data);
     // The five arrangements the library starts with when it has no file.
     void loadBuiltInLibrary();
     static juce::MemoryBlock builtInLibrary();

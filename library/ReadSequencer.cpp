@@ -21,6 +21,7 @@ namespace At
 {
 constexpr int command = 4;
 constexpr int subCode = 5;
+constexpr int refusalCode = 6;                 // negative acknowledges
 constexpr int numberHigh = 5, numberLow = 6;   // commands other than 5A, high digit first
 constexpr int type = 7;                        // object replies: type, number, ... low digit first
 constexpr int number = 9;
@@ -40,6 +41,10 @@ constexpr int kDataTrailer = 3;
 // Shortest replies that hold every field read from them.
 constexpr int kShortestInformation = At::size + 3;
 constexpr int kShortestData = At::packed;
+constexpr int kShortestNegativeAcknowledge = At::number + 2;
+
+// The one refusal that says the instrument holds no object of that number.
+constexpr int kObjectNotFound = 4;
 
 int digits (const SafeBytes& b, int at, int count)
 {
@@ -224,6 +229,7 @@ void ReadSequencer::startTransfer (int k, int m, bool singleRead)
 {
     single = singleRead;
     mode = m;
+    refusedCount = 0;
     if (single)
     {
         first = last = 1;
@@ -354,7 +360,7 @@ void ReadSequencer::handleObjectReply (const juce::MemoryBlock& reply)
     {
         case subInformation:         handleObjectInfo (reply); break;
         case subData:                handleObjectData (reply); break;
-        case subNegativeAcknowledge: handleNegativeAcknowledge(); break;
+        case subNegativeAcknowledge: handleNegativeAcknowledge (reply); break;
         // An acknowledge moves a send spool on only while the record asks for that, which
         // no reader of this system does.
         default:                     break;
@@ -503,14 +509,28 @@ void ReadSequencer::objectDone()
     requestObjectInfo (record.objectType, record.currentNumber);
 }
 
-void ReadSequencer::handleNegativeAcknowledge()
+void ReadSequencer::handleNegativeAcknowledge (const juce::MemoryBlock& reply)
 {
+    const SafeBytes b (reply);
     auto& record = services.transfer().transfer;
-    if (record.runActive == 0)
+    if (record.runActive == 0 || b.getSize() < kShortestNegativeAcknowledge)
         return;
 
+    // Only a refusal of the number asked for moves the run on: a stray one, or one that
+    // comes while the multis' information is asked for, answers nothing of the run.
+    const int type = digits (b, At::type, 2);
+    const int number = digits (b, At::number, 2);
+    if (type != record.objectType || number != record.currentNumber || number > record.lastNumber)
+        return;
+
+    // Only "not found" says the object is gone; a busy, full or garbled instrument says
+    // nothing about it, so what the store holds is kept.
+    if (b.u8 (At::refusalCode) == kObjectNotFound)
+        clearObject (record.objectType, record.currentNumber);
+    else
+        ++refusedCount;
+
     receivedName.clear();
-    clearObject (record.objectType, record.currentNumber);
     showProgress();
     record.expectedSize = 0;
     record.dataBlock.reset();

@@ -5,8 +5,9 @@
 // Reads objects from the instrument into the object stores, one number at a time: for each
 // number it asks for the object's information (size and name), then for its data in chunks
 // of at most 2048 bytes, and stores the whole object behind its 20-byte name block. A
-// negative acknowledge means the instrument has no object of that number, so the stored one
-// is removed. After a run over multis it fetches the multi info of every multi received.
+// negative acknowledge passes the number over; only one that says the instrument has no
+// object of that number removes the stored one, any other refusal keeps it and is counted.
+// After a run over multis it fetches the multi info of every multi received.
 //
 // The run lives in the transfer state of the page face (transfer()); every reply moves it one
 // step on, and exactly one request is outstanding at a time. Message thread only. What the
@@ -53,7 +54,7 @@ public:
     // A field's text as a decimal number: 0 when it holds none, saturated far above any number.
     static int parseNumber (const juce::String& text);
     static juce::String nackName (int code);
-    // Whether the kind has a store that received objects go into (and negative acknowledges clear).
+    // Whether the kind has a store that received objects go into (and "not found" clears).
     static bool hasStore (int kind);
     // The progress bar's fill for the current number within the range, 1 to 384 pixels.
     static int fillWidth (int current, int first, int last);
@@ -82,12 +83,15 @@ public:
     bool isAllKinds() const noexcept { return allKinds; }
     const juce::String& getReceivedName() const noexcept { return receivedName; }
     size_t getPendingMultiInfoCount() const noexcept { return multiList.size(); }
+    // Numbers the instrument refused since the dialog opened for reasons other than not
+    // holding them (their stored objects were kept).
+    int getRefusedCount() const noexcept { return refusedCount; }
 
 private:
     void handleObjectReply (const juce::MemoryBlock& reply);
     void handleObjectInfo (const juce::MemoryBlock& reply);
     void handleObjectData (const juce::MemoryBlock& reply);
-    void handleNegativeAcknowledge();
+    void handleNegativeAcknowledge (const juce::MemoryBlock& reply);
     void handleMultiInfo (const juce::MemoryBlock& reply);
     void requestObjectData (int offset, int count);
     void storeObject (int type, int number, const juce::MemoryBlock& data);
@@ -111,6 +115,7 @@ private:
     bool allKinds = false;
     int first = 1, last = 1;
     bool single = false;
+    int refusedCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ReadSequencer)
 };

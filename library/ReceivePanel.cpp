@@ -1,4 +1,5 @@
 #include "library/ReceivePanel.h"
+#include "core/AsyncUi.h"
 #include "model/FIFO_Class.h"
 #include "model/RecordLayout.h"
 
@@ -133,6 +134,18 @@ void ProgBar::rangeChanged (int first, int last)
 
 void ProgBar::runFinished()
 {
+    // Numbers the instrument would not send kept what was stored under them: the musician
+    // learns that the run did not read everything. A single read's owner tells its own story.
+    const int refused = sequencer.getRefusedCount();
+    if (refused > 0 && ! sequencer.isSingle())
+    {
+        AsyncUi::Question notice;
+        notice.title = "Not everything was read";
+        notice.text = "The instrument refused to send " + juce::String (refused) + " of the numbers read.\n\n"
+                    + "What was stored under those numbers is unchanged.";
+        notice.buttons.add ("OK");
+        services.ui().ask (notice, [] (int) {});
+    }
     // Exactly as a click: the owner closes the dialog on it.
     cancelButton.notifyListeners();
 }

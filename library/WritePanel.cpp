@@ -444,8 +444,9 @@ void WriteSnd::endSingleRead()
 
 void WriteSnd::readBackFailed()
 {
-    // The instrument refused the written object (and its copy was removed from the store):
-    // the write is not reported as done; the panel closes as CANCEL closes it.
+    // The instrument refused the written object (its copy left the store only when the
+    // instrument said it holds none): the write is not reported as done; the panel closes
+    // as CANCEL closes it.
     if (stage != Stage::readingBack)
         return;
     stage = Stage::done;

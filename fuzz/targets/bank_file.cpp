@@ -1,7 +1,8 @@
 // A bank file (".fxb") picked from disk, as LOAD BANK reads it: whatever it holds, the
-// reader takes either nothing or a whole bank chunk that the file holds within its first
-// 200 bytes; a taken chunk replaces the 64 records and nothing else (no parameter value
-// moves), and a bank written as a file reads back to the same records.
+// reader takes either nothing or a whole bank chunk of this plug-in (its header text) that
+// the file holds within its first 200 bytes; a taken chunk replaces the 64 records and
+// nothing else (no parameter value moves), and a bank written as a file reads back to the
+// same records.
 #include "fuzz/ArrangementFileFixture.h"
 #include "library/ArrangementFileFormat.h"
 #include <cstring>
@@ -30,6 +31,14 @@ Fixture& fixture()
     return *f;
 }
 
+// The chunk starts with one of this plug-in's bank headers.
+bool isOurs (const juce::MemoryBlock& chunk)
+{
+    const auto* bytes = static_cast<const char*> (chunk.getData());
+    return (std::memcmp (bytes, fmt::bankMarker, 17) == 0 || std::memcmp (bytes, fmt::bankFileMarker, 17) == 0)
+        && std::memcmp (bytes + 17, fmt::chunkVersion, 10) == 0;
+}
+
 bool heldWithinScan (const std::uint8_t* data, size_t size, const juce::MemoryBlock& chunk)
 {
     for (size_t j = 0; j < (size_t) fmt::kBankScanLength && j + chunk.getSize() <= size; ++j)
@@ -53,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto chunk = fmt::extractBankChunk (juce::MemoryBlock (data, size));
     FUZZ_CHECK (chunk.isEmpty() || chunk.getSize() == (size_t) fmt::kBankChunkSize);
     FUZZ_CHECK (chunk.isEmpty() || heldWithinScan (data, size, chunk));
+    FUZZ_CHECK (chunk.isEmpty() || isOurs (chunk));
 
     fuzz::writeFile (f.file, data, size);
     FUZZ_CHECK (f.files.readBankFile (f.file) == ! chunk.isEmpty());
@@ -89,5 +99,6 @@ QUENDA_FUZZ_SEEDS()
         { "marker-at-199", late },
         { "cut", juce::MemoryBlock (file.getData(), 10000) },
         { "template", fmt::makeBankTemplate() },
+        { "loose-marker", fuzz::textBlock (juce::String::repeatedString ("Take the old walk down to the river. ", 530)) },
     };
 }

@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const int count = library.getNumEntries();
     const auto claimed = ArrangementLibrary::decodeLength (file, 0);
     const bool loaded = size >= 12 && claimed >= 1;
+    // The page's LOAD refuses exactly the files that would leave the entries as they were.
+    FUZZ_CHECK (ArrangementLibrary::holdsEntries (file) == loaded);
     if (loaded)
         FUZZ_CHECK ((size_t) count == (size_t) juce::jmin (claimed, (juce::int64) (size / 10)));
     else

@@ -1,7 +1,8 @@
 // A preset file (".fxp") picked from disk, as LOAD PRESET reads it into a slot: whatever it
-// holds, the reader takes either nothing or 300 bytes that follow a marker within the file's
-// first 300 bytes (and only from a file of 300 bytes or more); a taken record replaces that
-// slot and nothing else, and any record written as a preset file reads back unchanged.
+// holds, the reader takes either nothing or 300 bytes that follow a program chunk header of
+// this plug-in within the file's first 300 bytes (and only from a file of 300 bytes or
+// more); a taken record replaces that slot and nothing else, and any record written as a
+// preset file reads back unchanged.
 #include "fuzz/ArrangementFileFixture.h"
 #include "library/ArrangementFileFormat.h"
 #include <cstring>
@@ -24,7 +25,9 @@ Fixture& fixture()
 bool followsAMarker (const std::uint8_t* data, size_t size, const juce::MemoryBlock& record)
 {
     for (size_t j = 0; j < (size_t) fmt::kPresetScanLength && j + fmt::kProgramChunkSize <= size; ++j)
-        if (std::memcmp (data + j + fmt::kPresetChunkHeader, record.getData(), record.getSize()) == 0)
+        if ((std::memcmp (data + j, fmt::programMarker, 19) == 0 || std::memcmp (data + j, fmt::presetFileMarker, 19) == 0)
+            && std::memcmp (data + j + 19, fmt::chunkVersion, 10) == 0
+            && std::memcmp (data + j + fmt::kPresetChunkHeader, record.getData(), record.getSize()) == 0)
             return true;
     return false;
 }
@@ -87,5 +90,6 @@ QUENDA_FUZZ_SEEDS()
         { "cut-after-marker", juce::MemoryBlock (file.getData(), 79) },
         { "strings-header", strings },
         { "template", fmt::makePresetTemplate() },
+        { "loose-marker", fuzz::textBlock (juce::String ("Tape Echo Warm Pads") + juce::String::repeatedString (" ", 400)) },
     };
 }

@@ -61,14 +61,14 @@ bool sameRange (const juce::MemoryBlock& a, size_t aFrom, const void* b, size_t 
     return count == 0 || std::memcmp (static_cast<const char*> (a.getData()) + aFrom, b, count) == 0;
 }
 
-// A bank blob replaces the leading bank bytes it carries and nothing else: no parameter
-// value moves (values an earlier program left, controller values among them, stay) unless
-// an arrangement's chunk follows the whole bank.
+// A bank blob that holds the whole bank replaces the 64 records and nothing else; a shorter
+// one changes nothing. No parameter value moves (values an earlier program left, controller
+// values among them, stay) unless an arrangement's chunk follows the whole bank.
 void checkBankBlob (Fixture& f, const std::uint8_t* blob, size_t size, const std::vector<float>* valuesBefore)
 {
     f.checkBankSize();
     const auto after = f.bank();
-    const size_t body = size < kBankHeader ? 0 : std::min (size - kBankHeader, kBankBytes);
+    const size_t body = size < kBankHeader + kBankBytes ? 0 : kBankBytes;
     FUZZ_CHECK (sameRange (after, 0, f.freshBank.getData(), kBankHeader));
     FUZZ_CHECK (sameRange (after, kBankHeader, blob + kBankHeader, body));
     FUZZ_CHECK (sameRange (after, kBankHeader + body, static_cast<const char*> (f.freshBank.getData()) + kBankHeader + body, kBankBytes - body));
@@ -82,9 +82,17 @@ bool carriesArrangement (const std::uint8_t* blob, size_t size)
         && std::memcmp (blob + kBankHeader + kBankBytes, "T73xxPluginSettings", 19) == 0;
 }
 
+// Whether a values block follows the arrangement: its values then stand over the record's.
+bool carriesValues (const std::uint8_t* blob, size_t size)
+{
+    constexpr size_t at = kBankHeader + kBankBytes + kProgramHeader + PlugBank::kRecordSize;
+    return carriesArrangement (blob, size) && size >= at + 33 && std::memcmp (blob + at, "T73xxHostValues", 15) == 0;
+}
+
 // A program blob sets the values its record holds and leaves the bank alone; built again,
-// the record carries its words, bytes and reserved area unchanged.
-void checkProgramBlob (Fixture& f, const std::uint8_t* blob, size_t size, bool bankReplaced)
+// the record carries its words, bytes and reserved area unchanged (the set-up values 56-66
+// may be another's when the state's own values followed it).
+void checkProgramBlob (Fixture& f, const std::uint8_t* blob, size_t size, bool bankReplaced, bool valuesFollowed = false)
 {
     f.checkBankSize();
     if (! bankReplaced)
@@ -97,8 +105,9 @@ void checkProgramBlob (Fixture& f, const std::uint8_t* blob, size_t size, bool b
     if (accepted)
     {
         // Byte 58, the playing mode, may be brought from 0 to 1.
-        FUZZ_CHECK (sameRange (program, kProgramHeader + 24, blob + kProgramHeader + 24, 58 - 24));
-        FUZZ_CHECK (sameRange (program, kProgramHeader + 59, blob + kProgramHeader + 59, PlugBank::kRecordSize - 59));
+        const size_t setUpEnd = valuesFollowed ? 67 : 59;
+        FUZZ_CHECK (sameRange (program, kProgramHeader + 24, blob + kProgramHeader + 24, (valuesFollowed ? 56 : 58) - 24));
+        FUZZ_CHECK (sameRange (program, kProgramHeader + setUpEnd, blob + kProgramHeader + setUpEnd, PlugBank::kRecordSize - setUpEnd));
     }
 }
 } // namespace
@@ -129,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             {
                 checkBankBlob (f, blob, blobSize, nullptr);
                 constexpr size_t arrangementAt = kBankHeader + kBankBytes;
-                checkProgramBlob (f, blob + arrangementAt, blobSize - arrangementAt, true);
+                checkProgramBlob (f, blob + arrangementAt, blobSize - arrangementAt, true, carriesValues (blob, blobSize));
             }
             else
             {
@@ -153,6 +162,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
             FUZZ_CHECK (f.processor.loadBankStateFile (file));
             f.checkBankSize();
             FUZZ_CHECK (f.values() == valuesBefore);
+            // The file's whole records, and the bank as it was from the first one the file
+            // holds only in part.
+            const auto after = f.bank();
+            const size_t body = blobSize <= kBankHeader ? 0
+                              : std::min (blobSize - kBankHeader, kBankBytes) / PlugBank::kRecordSize * PlugBank::kRecordSize;
+            FUZZ_CHECK (sameRange (after, kBankHeader, blob + kBankHeader, body));
+            FUZZ_CHECK (sameRange (after, kBankHeader + body, static_cast<const char*> (f.freshBank.getData()) + kBankHeader + body,
+                                   kBankBytes - body));
             break;
         }
     }

@@ -166,7 +166,7 @@ TEST_F (MidiSetupWindowWithoutInstrument, ReceiveDataClosesThePanelAndOpensTheRe
     EXPECT_EQ (identityRequestsSent(), before + 1);
 }
 
-TEST_F (MidiSetupWindowClosedPorts, APortNamesFileWrittenBackHoldsWhatThePanelShows)
+TEST_F (MidiSetupWindowClosedPorts, APortNamesFileWrittenBackKeepsTheNamesItHeld)
 {
     sim->addInput ("Sim In", "second-id");   // two devices of one name
     const juce::String longName = juce::String::repeatedString ("X", 10000);
@@ -201,13 +201,60 @@ TEST_F (MidiSetupWindowClosedPorts, APortNamesFileWrittenBackHoldsWhatThePanelSh
         window().midiSetupCommand (MidiSetupCommand::ok, 0);
         pump();
 
+        // Nothing was chosen in the panel: the names stay, shown or not.
         juce::MemoryBlock written;
         portNamesFile().loadFileAsData (written);
-        const juce::String expected = juce::String (c.shownIn) + juce::String::charToString (0x0f) + c.shownOut
-                                      + juce::String::charToString (0x10);
-        EXPECT_EQ (written.toString().upToFirstOccurrenceOf (juce::String::charToString (0x10), true, false), expected)
+        const auto sent = static_cast<const juce::uint8*> (file.getData());
+        EXPECT_TRUE (written.getSize() >= file.getDataSize() - 1
+                     && std::memcmp (written.getData(), sent, file.getDataSize() - 1) == 0)
             << c.input.substring (0, 20);
     }
+}
+
+TEST_F (MidiSetupWindowClosedPorts, ClosingThePanelKeepsTheSavedPortsUnlessAnotherWasChosen)
+{
+    const auto namesOnDisk = [this]
+    {
+        juce::MemoryBlock written;
+        portNamesFile().loadFileAsData (written);
+        juce::StringArray names;
+        names.addTokens (written.toString(), juce::String::charToString (0x0f) + juce::String::charToString (0x10)
+                                                 + juce::String::charToString (0x11), {});
+        names.removeEmptyStrings();
+        return names.joinIntoString ("|");
+    };
+    // The instrument's interface is unplugged this session.
+    ASSERT_TRUE (portNamesFile().replaceWithText (juce::String ("Synth In") + juce::String::charToString (0x0f) + "Synth Out"
+                                                  + juce::String::charToString (0x10) + "NONE" + juce::String::charToString (0x11)));
+    state().closeInput();
+    state().openOutputByIndex (0);
+    state().openNamedPorts();
+    openLaterEditor();
+
+    // OK, a tab and RECEIVE DATA close the panel, which shows "NONE" for both.
+    auto& panel = openPanel();
+    EXPECT_EQ (panel.shownInputName(), "NONE");
+    EXPECT_EQ (panel.shownOutputName(), "NONE");
+    window().midiSetupCommand (MidiSetupCommand::ok, 0);
+    pump();
+    EXPECT_EQ (namesOnDisk(), "Synth In|Synth Out|NONE");
+    openPanel();
+    window().handleAppBarCommand (AppBarCommand::mixerTab);
+    pump();
+    EXPECT_EQ (namesOnDisk(), "Synth In|Synth Out|NONE");
+    openPanel().getReceiveButton().notifyListeners();
+    pump();
+    EXPECT_EQ (namesOnDisk(), "Synth In|Synth Out|NONE");
+    window().showTransferDialog (false, 0);
+
+    // A port the musician chooses is kept in its place.
+    auto& again = openPanel();
+    ui.expectMenuChoice ("Sim Out");
+    press (again, 100.0f, 240.0f);
+    pump();
+    window().midiSetupCommand (MidiSetupCommand::ok, 0);
+    pump();
+    EXPECT_EQ (namesOnDisk(), "Synth In|Sim Out|NONE");
 }
 
 TEST_F (MidiSetupWindowWithoutInstrument, TheLatencyPanelShowsTheDelayOfTheHostRate)

@@ -37,11 +37,17 @@ juce::MemoryBlock bankChunk (int seed)
     return chunk;
 }
 
-// Data with marker text at pos and, after the chunk header, the record; total bytes in all.
-juce::MemoryBlock withMarkerAt (const char* marker, int pos, const juce::MemoryBlock& payload, size_t total, int header)
+// Data with marker text and the version text after it at pos and, after the chunk header,
+// the record; total bytes in all.
+juce::MemoryBlock withMarkerAt (const char* marker, int pos, const juce::MemoryBlock& payload, size_t total, int header,
+                                const char* version = "Version100")
 {
     juce::MemoryBlock data (total, true);
-    data.copyFrom (marker, pos, (size_t) std::strlen (marker));
+    const auto markerLength = std::strlen (marker);
+    data.copyFrom (marker, pos, juce::jmin (markerLength, total - (size_t) pos));
+    const auto versionAt = (size_t) pos + markerLength;
+    if (versionAt < total)
+        data.copyFrom (version, (int) versionAt, juce::jmin (std::strlen (version), total - versionAt));
     const auto room = (int) total - (pos + header);
     if (room > 0)
         data.copyFrom (payload.getData(), pos + header, juce::jmin ((size_t) room, payload.getSize()));
@@ -107,17 +113,22 @@ TEST (ArrangementFileFormat, BankMarkerCountsWithinTheFirst200Bytes)
 {
     const auto chunk = bankChunk (5);
     const juce::MemoryBlock records (bytesOf (chunk) + 27, 19200);
-    struct Case { const char* marker; int pos; bool loads; };
+    struct Case { const char* marker; int pos; bool loads; const char* version = "Version100"; };
     const Case cases[] = {
         { "T73xx_Plugin_Bank", 0, true },     // a raw bank chunk saved as a file
         { "T7520_Plugin_Bank", 160, true },
         { "T73xx_Plugin_Bank", 199, true },
+        { "T7520_Plugin_Bank", 170, true },   // a file of ours whose header is longer
         { "T73xx_Plugin_Bank", 200, false },
-        { "Tabcdefghijklmnok", 10, true },    // any 17-byte run from 'T' to 'k'
+        // Chunks of other origins: not ours, though their first and last letters match.
+        { "Tabcdefghijklmnok", 10, false },
+        { "Take the old walk", 0, false },
+        { "Tabcdefghijklmnok", 160, false },
+        { "T73xx_Plugin_Bank", 160, false, "Version200" },
     };
     for (const auto& c : cases)
     {
-        const auto file = withMarkerAt (c.marker, c.pos, records, (size_t) c.pos + 19227, 27);
+        const auto file = withMarkerAt (c.marker, c.pos, records, (size_t) c.pos + 19227, 27, c.version);
         const auto back = fmt::extractBankChunk (file);
         EXPECT_EQ (! back.isEmpty(), c.loads) << c.marker << " at " << c.pos;
         if (c.loads)
@@ -166,7 +177,9 @@ TEST (ArrangementFileFormat, PresetReaderFindsEveryKnownMarkerAndNoBytesPastTheE
     const Case cases[] = {
         { "T73xxPluginSettings", 60, 389, true },
         { "T7520PluginSettings", 60, 389, true },
-        { "Tzzzzzzzzzzzzzzzzzs", 60, 389, true },   // any 19-byte run from 'T' to 's'
+        { "T7520PluginSettings", 72, 401, true },   // a file of ours whose header is longer
+        { "Tzzzzzzzzzzzzzzzzzs", 60, 389, false },  // not ours, though its first and last letters match
+        { "Tape Echo Warm Pads", 28, 505, false },  // another plug-in's program name
         { "T73xxPluginSettings", 0, 329, true },    // a raw program chunk
         { "T73xxPluginSettings", 299, 628, true },
         { "T73xxPluginSettings", 300, 629, false },

@@ -191,10 +191,6 @@ bool FakePageServices::isOutputOpen() const                { return reads->isOut
 void FakePageServices::selectMidiInputPort (int choice)    { record ("selectMidiInputPort", choice); }
 void FakePageServices::selectMidiOutputPort (int choice)   { record ("selectMidiOutputPort", choice); }
 void FakePageServices::loadPortNames (int mode)            { record ("loadPortNames", mode); }
-void FakePageServices::rememberPortNames (const juce::String& input, const juce::String& output)
-{
-    record ("rememberPortNames", input, output);
-}
 juce::StringArray FakePageServices::getPortNames() const   { return reads->getPortNames(); }
 juce::String FakePageServices::getConnectedDeviceName() const { return reads->getConnectedDeviceName(); }
 bool FakePageServices::isSupportedModelFound() const       { return reads->isSupportedModelFound(); }

@@ -134,7 +134,6 @@ public:
     void selectMidiInputPort (int choice) override;
     void selectMidiOutputPort (int choice) override;
     void loadPortNames (int mode) override;
-    void rememberPortNames (const juce::String& inputName, const juce::String& outputName) override;
     juce::StringArray getPortNames() const override;
     juce::String getConnectedDeviceName() const override;
     bool isSupportedModelFound() const override;

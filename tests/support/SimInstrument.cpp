@@ -413,7 +413,12 @@ void SimInstrument::answerInformationRequest (int type, int number)
     const int about = fault == Fault::otherNumber ? number + 1 : number;
 
     juce::MemoryBlock object, name;
-    if (fault == Fault::negativeAcknowledge || ! findObject (type, about, object, name))
+    if (fault == Fault::negativeAcknowledge)
+    {
+        answer (number, negativeAcknowledge (type, about, refusalCode.load()));
+        return;
+    }
+    if (! findObject (type, about, object, name))
     {
         answer (number, negativeAcknowledge (type, about, kObjectNotFound));
         return;
@@ -435,7 +440,12 @@ void SimInstrument::answerDataRequest (int type, int number, int offset, int cou
     const int about = fault == Fault::otherNumber ? number + 1 : number;
 
     juce::MemoryBlock object, name;
-    if (fault == Fault::negativeAcknowledge || ! findObject (type, about, object, name))
+    if (fault == Fault::negativeAcknowledge)
+    {
+        answer (number, negativeAcknowledge (type, about, refusalCode.load()));
+        return;
+    }
+    if (! findObject (type, about, object, name))
     {
         answer (number, negativeAcknowledge (type, about, kObjectNotFound));
         return;

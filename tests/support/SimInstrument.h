@@ -76,6 +76,8 @@ public:
         negativeAcknowledge  // refuses, whether it holds the object or not
     };
     void setFault (int number, Fault fault);
+    // The code its negativeAcknowledge fault refuses with (kObjectNotFound unless set).
+    void setRefusalCode (int code) { refusalCode = code; }
     // Time the instrument takes before each answer.
     void setReplyDelay (int milliseconds) { replyDelayMs = milliseconds; }
 
@@ -129,6 +131,7 @@ private:
     std::atomic<size_t> pieceSize { 256 };
     std::atomic<bool> streamsData { false };
     std::atomic<int> replyDelayMs { 0 };
+    std::atomic<int> refusalCode { kObjectNotFound };
     // Under lock.
     std::map<std::pair<int, int>, juce::MemoryBlock> objects, names;
     std::map<int, juce::MemoryBlock> multiInfos, writtenDescriptions, writtenPartBlocks;

@@ -214,16 +214,34 @@ TEST_F (ArrangementFilesTest, DialogsProposeNamesAndAddTheExtension)
 
     EXPECT_EQ (outcomes, (std::vector<FileOutcome> { FileOutcome::completed, FileOutcome::cancelled, FileOutcome::completed,
                                                       FileOutcome::completed, FileOutcome::failed }));
-    EXPECT_TRUE (ui.questions.empty());
+    // The file that is no bank is named in the notice.
+    ASSERT_EQ (ui.questions.size(), 1u);
+    EXPECT_EQ (ui.questions[0].title, "Could not load");
+    EXPECT_TRUE (ui.questions[0].text.contains ("chosen.fxp"));
 
-    // Closed before the answer came: the answer does nothing.
+    // Closed before the answer came: the confirmed save is written all the same.
     {
         ArrangementBankFiles gone (services());
         gone.saveArrangementBankAs (done);
     }
     ui.answer (file ("late"));
-    EXPECT_FALSE (file ("late.fxb").exists());
-    EXPECT_EQ (outcomes.size(), 5u);
+    EXPECT_EQ (file ("late.fxb").getSize(), 19387);
+    {
+        ArrangementBankFiles gone (services());
+        gone.saveProgramAsFxp (0, done);
+    }
+    ui.answer (file ("late"));
+    EXPECT_EQ (file ("late.fxp").getSize(), 389);
+    {
+        ArrangementLibrary library;
+        ArrangementLibraryFiles gone (library, services());
+        library.addEntry ("Unsaved", services().getProgramState());
+        gone.saveAs (done);
+    }
+    ui.answer (file ("late"));
+    EXPECT_EQ (file ("late.t73xx_arrlib").getSize(), 10 + 10 + 629);
+    EXPECT_EQ (outcomes.size(), 8u);
+    EXPECT_EQ (outcomes.back(), FileOutcome::completed);
 }
 
 TEST_F (ArrangementFilesTest, FailedWritesKeepTheOldFileAndAreReported)

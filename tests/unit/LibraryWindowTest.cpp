@@ -904,3 +904,208 @@ TEST_F (LibraryWindowTest, ALibraryLoadedFromElsewhereNeverReplacesTheDefaultFil
     defaultLibraryFile().loadFileAsData (after);
     EXPECT_EQ (after, mine);
 }
+
+//==============================================================================
+// What a musician saved or loads through the choosers.
+namespace
+{
+// The file with count zero bytes inserted at pos: a header of another length before the chunk.
+void insertBytes (const juce::File& f, int pos, int count)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (f.loadFileAsData (bytes));
+    juce::MemoryBlock moved (bytes.getData(), (size_t) pos);
+    moved.append (juce::MemoryBlock ((size_t) count, true).getData(), (size_t) count);
+    moved.append (static_cast<const char*> (bytes.getData()) + pos, bytes.getSize() - (size_t) pos);
+    ASSERT_TRUE (f.replaceWithData (moved.getData(), moved.getSize()));
+}
+
+void putBigEndian (juce::MemoryBlock& b, int pos, juce::uint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        static_cast<juce::uint8*> (b.getData())[pos + i] = (juce::uint8) (value >> (24 - 8 * i));
+}
+} // namespace
+
+TEST_F (LibraryWindowTest, ASaveConfirmedAfterTheWindowClosedIsStillWritten)
+{
+    const auto bankFile = file ("Late.fxb"), presetFile = file ("Late.fxp"), libraryFile = file ("Late.t73xx_arrlib");
+    const auto record = slot (4);
+
+    // SAVE BANK, the window closed while the chooser is open, then the chooser answered.
+    ui.expectFile (bankFile).saving().held();
+    openContent().bankButton (4).triggerClick();
+    content.reset();
+    ASSERT_TRUE (ui.releaseNext());
+    EXPECT_EQ (bankFile.getSize(), 19387);
+
+    // SAVE PRESET the same way: the slot's record as it is when the answer comes.
+    auto& c = openContent();
+    select (c.getBankPage()->getList(), 4);
+    ui.expectFile (presetFile).saving().held();
+    c.bankButton (6).triggerClick();
+    content.reset();
+    ASSERT_TRUE (ui.releaseNext());
+    juce::MemoryBlock written;
+    ASSERT_TRUE (presetFile.loadFileAsData (written));
+    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (written.getData()) + 89, 300), record);
+
+    // The library page's SAVE writes the list it had when the chooser opened.
+    auto& page = openLibraryPage();
+    page.addCurrentArrangement ("Saved Late");
+    ui.expectFile (libraryFile).saving().held();
+    page.saveLibraryAs();
+    libraryPage.reset();
+    ASSERT_TRUE (ui.releaseNext());
+    ArrangementLibrary library (libraryFile);
+    ArrangementLibraryFiles files (library, services());
+    ASSERT_TRUE (files.loadFromFile (libraryFile));
+    ASSERT_EQ (library.getNumEntries(), 6);
+    EXPECT_EQ (ArrangementEntry::getName (library.getEntry (5)), "Saved Late");
+}
+
+TEST_F (LibraryWindowTest, AnAddedExtensionThatNamesAFileAsksBeforeReplacingIt)
+{
+    auto& c = openContent();
+    select (c.getBankPage()->getList(), 4);
+    const auto set = file ("Set.fxb");
+    ASSERT_TRUE (set.replaceWithText ("the set of last week"));
+    const auto replaceText = [] (const juce::File& f)
+    {
+        return "A file of this name already exists:\n" + f.getFullPathName() + "\n\nReplace it?";
+    };
+
+    // "Set" chosen, "Set.fxb" exists: NO keeps it, and nothing else is written.
+    ui.expectFile (file ("Set")).saving();
+    ui.expectQuestion (1).withTitle ("Replace file?").withText (replaceText (set)).withButtons ({ "YES", "NO" });
+    c.bankButton (4).triggerClick();
+    EXPECT_EQ (set.loadFileAsString(), "the set of last week");
+    EXPECT_FALSE (file ("Set").exists());
+
+    // YES replaces it.
+    ui.expectFile (file ("Set")).saving();
+    ui.expectQuestion (0).withTitle ("Replace file?");
+    c.bankButton (4).triggerClick();
+    EXPECT_EQ (set.getSize(), 19387);
+
+    // A preset the same way; a name typed with its extension was the chooser's own to warn about.
+    const auto pad = file ("Pad.fxp");
+    ASSERT_TRUE (pad.replaceWithText ("a pad"));
+    ui.expectFile (file ("Pad")).saving();
+    ui.expectQuestion (-1);   // dismissed
+    c.bankButton (6).triggerClick();
+    EXPECT_EQ (pad.loadFileAsString(), "a pad");
+    ui.expectFile (pad).saving();
+    c.bankButton (6).triggerClick();
+    EXPECT_EQ (pad.getSize(), 389);
+
+    // No file of that name: nothing to ask.
+    ui.expectFile (file ("Fresh")).saving();
+    c.bankButton (4).triggerClick();
+    EXPECT_EQ (file ("Fresh.fxb").getSize(), 19387);
+
+    // The library page's SAVE too.
+    auto& page = openLibraryPage();
+    const auto lib = file ("Mine.t73xx_arrlib");
+    ASSERT_TRUE (lib.replaceWithText ("older arrangements"));
+    ui.expectFile (file ("Mine")).saving();
+    ui.expectQuestion (1).withText (replaceText (lib));
+    page.saveLibraryAs();
+    EXPECT_EQ (lib.loadFileAsString(), "older arrangements");
+}
+
+TEST_F (LibraryWindowTest, AFileOfAnotherProductIsRefusedAndOneOfOursLoadsWhereverItsChunkLies)
+{
+    auto& c = openContent();
+    auto& page = *c.getBankPage();
+    select (page.getList(), 4);
+    auto& plugBank = processor->getMidiState().getPlugBank();
+    const auto before = plugBank.getBankBlob();
+
+    // A text whose first 17 letters run from 'T' to 'k', about 19 KB long.
+    const auto walk = file ("Walk.fxb");
+    ASSERT_TRUE (walk.replaceWithText (juce::String::repeatedString ("Take the old walk down to the river. ", 530)));
+    ui.expectFile (walk).opening();
+    ui.expectQuestion (0).withTitle ("Could not load")
+        .withText ("The file is not an arrangement bank of this plug-in:\n" + walk.getFullPathName() + "\n\nThe bank is unchanged.")
+        .withButtons ({ "OK" });
+    c.bankButton (3).triggerClick();
+    EXPECT_EQ (plugBank.getBankBlob(), before);
+
+    // Another plug-in's 505-byte preset, its program named "Tape Echo Warm Pads".
+    juce::MemoryBlock pads (505, true);
+    pads.copyFrom ("CcnK", 0, 4);
+    putBigEndian (pads, 4, 497);
+    pads.copyFrom ("FPCh", 8, 4);
+    putBigEndian (pads, 12, 1);
+    pads.copyFrom ("TpEc", 16, 4);
+    putBigEndian (pads, 20, 3);
+    pads.copyFrom ("Tape Echo Warm Pads", 28, 19);
+    putBigEndian (pads, 56, 445);
+    for (int i = 60; i < 505; ++i)
+        static_cast<juce::uint8*> (pads.getData())[i] = (juce::uint8) (i * 31);
+    const auto padsFile = file ("Warm Pads.fxp");
+    ASSERT_TRUE (padsFile.replaceWithData (pads.getData(), pads.getSize()));
+    ui.expectFile (padsFile).opening();
+    ui.expectQuestion (0).withTitle ("Could not load")
+        .withText ("The file is not an arrangement preset of this plug-in:\n" + padsFile.getFullPathName() + "\n\nThe slot is unchanged.");
+    c.bankButton (5).triggerClick();
+    EXPECT_EQ (plugBank.getBankBlob(), before);
+
+    // Files of ours behind a longer header still load.
+    const auto record = slot (4);
+    ui.expectFile (file ("Ours.fxb")).saving();
+    c.bankButton (4).triggerClick();
+    ui.expectFile (file ("Ours.fxp")).saving();
+    c.bankButton (6).triggerClick();
+    insertBytes (file ("Ours.fxb"), 28, 8);
+    insertBytes (file ("Ours.fxp"), 56, 8);
+
+    bank().setProgramData (4, namedRecord ("Changed", { 9 }));
+    bank().setProgramName (10, "Changed Too");
+    ui.expectFile (file ("Ours.fxb")).opening();
+    c.bankButton (3).triggerClick();
+    EXPECT_EQ (plugBank.getBankBlob(), before);
+
+    bank().setProgramData (4, namedRecord ("Changed", { 9 }));
+    ui.expectFile (file ("Ours.fxp")).opening();
+    c.bankButton (5).triggerClick();
+    EXPECT_EQ (slot (4), record);
+}
+
+TEST_F (LibraryWindowTest, AFailedLoadLeavesTheLibraryPageAsItWas)
+{
+    auto& page = openLibraryPage();
+    page.addCurrentArrangement ("Unsaved");
+    select (page.getList(), 2);
+    ASSERT_TRUE (page.getList().isModified());
+
+    const auto notes = file ("Notes.t73xx_arrlib");
+    const auto shortFile = file ("Short.t73xx_arrlib");
+    ASSERT_TRUE (notes.replaceWithText ("Take the old walk down to the river, then the bridge."));
+    ASSERT_TRUE (shortFile.replaceWithData ("\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x05", 11));
+    for (const auto& f : { notes, shortFile })
+    {
+        SCOPED_TRACE (f.getFileName());
+        // LOAD, "No" to saving, then a file that is not a library.
+        page.askLoad();
+        ui.expectFile (f).opening();
+        ui.expectQuestion (0).withTitle ("Could not load")
+            .withText ("The file is not an arrangement library:\n" + f.getFullPathName() + "\n\nThe list is unchanged.");
+        answer (page.getDialog(), LibraryCommandId::no);
+
+        ASSERT_EQ (page.getList().getNumEntries(), 6);
+        EXPECT_EQ (page.getList().nameOfItem (5), "Unsaved");
+        EXPECT_TRUE (page.getList().isModified());
+        EXPECT_EQ (page.getList().getSelectedEntry(), 2);
+        EXPECT_TRUE (page.savesToDefaultFile());
+    }
+
+    // Closing the page still saves the list to the default file.
+    libraryPage.reset();
+    ArrangementLibrary library (defaultLibraryFile());
+    ArrangementLibraryFiles files (library, services());
+    ASSERT_TRUE (files.loadFromFile (defaultLibraryFile()));
+    ASSERT_EQ (library.getNumEntries(), 6);
+    EXPECT_EQ (ArrangementEntry::getName (library.getEntry (5)), "Unsaved");
+}

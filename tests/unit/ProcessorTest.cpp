@@ -152,6 +152,32 @@ TEST_F (ProcessorTest, StateBlobsAndBadInput)
     EXPECT_EQ (p.getMidiState().getParameterMap().getValue (11), 256);
 }
 
+// A host state cut one byte short of the bank: the last record would be half new, half old.
+TEST_F (ProcessorTest, AHostStateShorterThanAWholeBankChangesNothing)
+{
+    QuendaAudioProcessor p;
+    juce::MemoryBlock original;
+    p.getBankChunk (original);
+
+    auto cut = original;
+    std::memset (static_cast<char*> (cut.getData()) + 27, 'C', cut.getSize() - 27);
+    for (const int size : { 19226, 19227 - 300, 27 + 150 })
+    {
+        p.setStateInformation (cut.getData(), size);
+        juce::MemoryBlock after;
+        p.getBankChunk (after);
+        EXPECT_TRUE (after == original) << size;
+    }
+    p.setBankChunk (cut.getData(), 19226);
+    juce::MemoryBlock after;
+    p.getBankChunk (after);
+    EXPECT_TRUE (after == original);
+
+    // The whole bank is taken.
+    p.setStateInformation (cut.getData(), 19227);
+    EXPECT_EQ (p.getProgramName (63), "CCCCCCCCCCCCCCCCCCCCCCCC");
+}
+
 // Found by fuzzing: a bank blob longer than the bank grew the bank data with it.
 TEST_F (ProcessorTest, ALongerBankBlobReplacesTheRecordsAndNothingMore)
 {
@@ -183,6 +209,7 @@ TEST_F (ProcessorTest, DestructionWritesBothStateFilesAndTheNextStartReadsTheBan
     {
         QuendaAudioProcessor p;
         p.changeProgramName (3, "Kept Across Starts");
+        p.changeProgramName (4, "Cut In Two");
     }
     const auto programFile = defaultArrangementFile();
     const auto bankFile = defaultArrangementBankFile();
@@ -194,7 +221,8 @@ TEST_F (ProcessorTest, DestructionWritesBothStateFilesAndTheNextStartReadsTheBan
     QuendaAudioProcessor again;
     EXPECT_EQ (again.getProgramName (3).trimEnd(), "Kept Across Starts");
 
-    // A truncated state file keeps the defaults where it has no records.
+    // A truncated state file keeps its whole records and the defaults where it has none; the
+    // record it holds in part is the default one, not half of each.
     bankFile.replaceWithData (readFileAsBlock (bankFile).getData(), 27 + 300 * 4 + 100);
     QuendaAudioProcessor shortBank;
     EXPECT_EQ (shortBank.getProgramName (3).trimEnd(), "Kept Across Starts");

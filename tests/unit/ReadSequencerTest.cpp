@@ -13,6 +13,11 @@ std::vector<int> wire (const juce::MemoryBlock& prepared)
 {
     return toInts (frameInstrumentSysex (prepared, 0));
 }
+
+juce::MemoryBlock nameBlockOf (const juce::String& name)
+{
+    return { name.paddedRight (' ', 20).toRawUTF8(), 20 };
+}
 } // namespace
 
 //==============================================================================
@@ -389,4 +394,84 @@ TEST_F (ReadSequencerTest, ARecordWithoutAnEndInTheBankIsNotStored)
     ASSERT_TRUE (runUntilFinishedOrStalled());
     EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 156 8192", "data 156 8192 0 300" }));
     EXPECT_EQ (chains.getBankBytes(), before);
+}
+
+TEST_F (ReadSequencerTest, ARefusalRemovesTheStoredObjectOnlyWhenTheInstrumentHasNone)
+{
+    struct Row { int code; bool removed; };
+    const Row rows[] = { { 2, false }, { 3, false }, { 4, true }, { 6, false }, { 7, false },
+                         { 8, false }, { 9, false }, { 10, false }, { 5, false } };
+    auto& programs = storeOf (138);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (ReadSequencer::nackName (row.code) + " " + juce::String (row.code));
+        sequencer = std::make_unique<ReadSequencer> (*services, *this);
+        finished = 0;
+        instrument->clearReceived();
+        const auto kept = makeObject ("Kept Before", 300, row.code);
+        services->storeObject (138, 4131, kept, nameBlockOf ("Kept Before"));
+        const auto before = programs.getRecord (4131);
+        ASSERT_TRUE (programs.isRecordPresent (4131));
+        for (int n = 4130; n <= 4132; ++n)
+            instrument->setObject (138, n, makeObject ("Sweep " + juce::String (n), 300, n));
+        instrument->setFault (4131, Fault::negativeAcknowledge);
+        instrument->setRefusalCode (row.code);
+
+        startRun (138, 4130, 4132);
+        ASSERT_TRUE (runUntilFinishedOrStalled());
+
+        if (row.removed)
+            EXPECT_FALSE (programs.isRecordPresent (4131));
+        else
+            EXPECT_EQ (toInts (programs.getRecord (4131)), toInts (before));
+        EXPECT_EQ (sequencer->getRefusedCount(), row.removed ? 0 : 1);
+        // The run goes on with the next number either way.
+        EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 138 4130", "data 138 4130 0 300", "info 138 4131",
+                                                         "info 138 4132", "data 138 4132 0 300" }));
+        EXPECT_EQ (programs.getRecordName (4132).trimEnd(), "Sweep 4132");
+        EXPECT_TRUE (statuses.contains ("Checking...  ID#: 4131"));
+        instrument->setFault (4131, Fault::none);
+    }
+}
+
+TEST_F (ReadSequencerTest, ARefusalOfAnotherNumberOrAfterTheRangeChangesNothing)
+{
+    auto& multis = storeOf (155);
+    services->storeObject (155, 4097, makeObject ("Old 4097", 300), nameBlockOf ("Old 4097"));
+    services->storeObject (155, 4098, makeObject ("Old 4098", 300), nameBlockOf ("Old 4098"));
+    const auto before97 = multis.getRecord (4097), before98 = multis.getRecord (4098);
+    ASSERT_TRUE (multis.isRecordPresent (4098));
+    state->getRN7().multiInfo.store.indexBank (160, BankBuilder (160, 4101).build(), 4100);
+
+    // The instrument stays silent about 4097: the test answers for it.
+    const auto object = makeObject ("New 4097", 300);
+    instrument->setFault (4097, Fault::silent);
+    startRun (155, 4097, 4097);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return requestsHeard().contains ("info 155 4097"); }));
+
+    // Refusals of another number and of another kind while 4097 is asked for.
+    fromInstrument (SimInstrument::negativeAcknowledge (155, 4098, 4));
+    fromInstrument (SimInstrument::negativeAcknowledge (138, 4097, 4));
+    runMessageLoop (50);
+    EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 155 4097" }));
+    EXPECT_EQ (toInts (multis.getRecord (4097)), toInts (before97));
+    EXPECT_EQ (toInts (multis.getRecord (4098)), toInts (before98));
+
+    fromInstrument (SimInstrument::objectInformationReply (155, 4097, object));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return requestsHeard().contains ("data 155 4097 0 300"); }));
+    fromInstrument (SimInstrument::objectDataReply (155, 4097, object, 0, 300));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return requestsHeard().contains ("multi 4097"); }));
+    EXPECT_EQ (multis.getRecordName (4097).trimEnd(), "New 4097");
+
+    // While the multi info is asked for, a refusal of the number after the range's last.
+    fromInstrument (SimInstrument::negativeAcknowledge (155, 4098, 4));
+    runMessageLoop (50);
+    EXPECT_EQ (toInts (multis.getRecord (4098)), toInts (before98));
+    EXPECT_EQ (finished, 0);
+    EXPECT_EQ (requestsHeard().size(), 3);
+
+    fromInstrument (SimInstrument::multiInfoReply (4097, bytesOf ({ 'P', 'a', 'd' })));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return finished == 1; }));
+    EXPECT_EQ (state->getRN7().multiInfo.getInfoText (4097), "Pad");
+    instrument->setFault (4097, Fault::none);
 }

@@ -1,6 +1,7 @@
 #include "library/ReceivePanel.h"
 #include "support/ByteHelpers.h"
 #include "support/ReadRunFixture.h"
+#include "support/ScriptedUi.h"
 
 namespace
 {
@@ -129,6 +130,45 @@ TEST_F (ReceivePanelTest, CancelMidRunClosesAfter200MsAndLaterRepliesReachNothin
     ASSERT_TRUE (dialogCloses());
     EXPECT_EQ (requestsHeard(), juce::StringArray ({ "info 138 5001", "data 138 5001 0 300" }));
     EXPECT_EQ (storeOf (138).getRecordName (5001).trimEnd(), "Second");
+}
+
+TEST_F (ReceivePanelTest, TheEndOfARunSaysHowManyNumbersWereRefused)
+{
+    ScriptedUi ui;
+    services->useUi (ui);
+    for (int n = 5010; n <= 5012; ++n)
+        instrument->setObject (138, n, makeObject ("Held " + juce::String (n), 300, n));
+    instrument->setFault (5011, SimInstrument::Fault::negativeAcknowledge);
+    const auto stored = makeObject ("Stored 5011", 300);
+    const auto storeIt = [this, &stored] { services->storeObject (138, 5011, stored, { "Stored 5011         ", 20 }); };
+    storeIt();
+    const auto before = storeOf (138).getRecord (5011);
+    ASSERT_TRUE (storeOf (138).isRecordPresent (5011));
+
+    auto run = [this]
+    {
+        press (138);
+        panel.getDialog()->getFromField().setText ("5010");
+        panel.getDialog()->getToField().setText ("5012");
+        panel.getDialog()->getStartButton().notifyListeners();
+        return dialogCloses();
+    };
+
+    // The instrument holds no 5011: an answer, not a refusal worth a word.
+    ASSERT_TRUE (run());
+    EXPECT_TRUE (ui.asked().empty());
+    EXPECT_FALSE (storeOf (138).isRecordPresent (5011));
+
+    // Busy with 5011: what was stored is kept, and the end of the run says so.
+    storeIt();
+    instrument->setRefusalCode (9);
+    ui.expectQuestion (0).withTitle ("Not everything was read")
+        .withText ("The instrument refused to send 1 of the numbers read.\n\nWhat was stored under those numbers is unchanged.")
+        .withButtons ({ "OK" });
+    ASSERT_TRUE (run());
+    EXPECT_EQ (ui.pendingCount(), 0);
+    EXPECT_EQ (toInts (storeOf (138).getRecord (5011)), toInts (before));
+    EXPECT_EQ (storeOf (138).getRecordName (5012).trimEnd(), "Held 5012");
 }
 
 TEST_F (ReceivePanelTest, TransmitModeOnlyShowsItsCaption)
