@@ -462,8 +462,14 @@ void MainComp::showProgramSelectorPanel (bool show, int channel, int program, ju
         browser.list.setListType (SelectorListType::programs, channel);
         browser.setListMode (SelectorListMode::everyPresent, 0);
         browser.list.selectByValue (program, false);
+        const bool lineShown = programPage->getSelectedChannel() == channel && programPage->getShownProgram() == program;
         const auto below = windowrules::belowStrip ({ area.getX(), area.getY(), area.getWidth(), area.getHeight() });
         programPage->showAt (channel, below.x, below.y, below.w, below.h);
+        // The list's own refresh comes only for a program the store holds: the page shows the
+        // channel's program at once, so that its display and controls never belong to
+        // different channels.
+        if (! lineShown)
+            programPage->showChannelProgram (channel, program);
     }
     else
     {

@@ -661,6 +661,34 @@ TEST_F (MainWindow, AProgramChosenOnTheProgramPageReachesThePartAndTheHost)
     EXPECT_EQ (services().programEdit (0).getProgramName().trim(), programs->getRecordName (5).trim());
 }
 
+// A channel whose program the store does not hold (a user program never received) gets no
+// refresh from the browser list: the page still shows that channel, never the one before it.
+TEST_F (MainWindow, SelectingAChannelWhoseProgramIsAbsentShowsThatChannelOnly)
+{
+    openLaterEditor();
+    state().getParameterMap().setValue (11, 4);
+    pressTab (AppBar::programTab);
+    auto* page = window().getProgramPage();
+    ASSERT_NE (page, nullptr);
+    ASSERT_TRUE (pumpUntil ([page] { return page->getShownProgram() == 4; }));
+
+    const int absent = 4200;
+    ASSERT_TRUE (services().storeOfType (otProgram)->getRecordIfPresent (absent).isEmpty());
+    state().getParameterMap().setValue (16 + 11, absent);
+    window().selectChannel (1);
+    pump (100);
+
+    EXPECT_EQ (page->getSelectedChannel(), 1);
+    EXPECT_EQ (page->getShownProgram(), absent);
+    EXPECT_EQ (page->getDisplay().getTopText(), "Ch. 2");
+    EXPECT_EQ (page->getDisplay().getNumber(), absent);
+    EXPECT_EQ (page->getDisplay().getNameText(), "");
+    const auto& map = services().parameters();
+    ASSERT_GT (page->getControlsInUse(), 0);
+    for (int i = 0; i < page->getControlsInUse(); ++i)
+        EXPECT_EQ (map.getChannel (page->getLayout().controls[(size_t) i].parameter), 1) << "control " << i;
+}
+
 TEST_F (MainWindow, AMixerProgramSlotSelectsItsChannelWithThePartSelectInProgramModeOnly)
 {
     openLaterEditor();
