@@ -1,5 +1,6 @@
 #include "core/EventWords.h"
 #include "support/EditorFixture.h"
+#include "support/FakePageServices.h"
 #include "support/RecordingGraphics.h"
 #include "support/WidgetDriver.h"
 
@@ -499,6 +500,57 @@ TEST_F (MainWindow, MetersAndWheelsFollowTheInstrumentOnlyForTheCurrentChannel)
     EXPECT_EQ (controls->getStrip (9).getValue (ChannelCntrClass::pitchWheelIndex), 64);
     EXPECT_EQ (controls->getStrip (9).getValue (ChannelCntrClass::modWheelIndex), 33);
     EXPECT_EQ (pitch.getValue(), 127);
+}
+
+// Both formats: a wheel moved on the keyboard strip is sent once per step on the current
+// channel and shows in that channel's miniature strip on the controls page.
+TEST (MainWindowWheels, AWheelMovedOnTheKeyboardStripShowsOnTheControlsPage)
+{
+    FakePageServices services;
+    services.values.currentChannel = 4;
+    MainComp window (services);
+    window.setSize (1028, 730);
+    window.openPanel (SelectorListType::aboutPanel, false, 0, 0, 0);
+    window.handleAppBarCommand (AppBarCommand::controlsTab);
+    window.handleAppBarCommand (AppBarCommand::keysTab);
+    auto* controls = window.getControlsPage();
+    auto* strip = window.getKeyboardStrip();
+    ASSERT_NE (controls, nullptr);
+    ASSERT_NE (strip, nullptr);
+    runMessageLoop (10);
+    services.takeCalls();
+
+    strip->getModWheel().setValue (90, true);
+    strip->getPitchWheel().setValue (100, true);
+    runMessageLoop (10);
+    EXPECT_EQ (services.takeCalls(), juce::StringArray ({ "sendModWheel 4 90", "sendPitchBend 4 12800 1" }));
+    EXPECT_EQ (controls->getStrip (3).getValue (ChannelCntrClass::modWheelIndex), 90);
+    EXPECT_EQ (controls->getStrip (3).getValue (ChannelCntrClass::pitchWheelIndex), 100);
+    EXPECT_EQ (controls->getStrip (0).getValue (ChannelCntrClass::modWheelIndex), 0);
+    EXPECT_EQ (controls->getStrip (0).getValue (ChannelCntrClass::pitchWheelIndex), 64);
+
+    // The page's own hidden wheels follow the selected channel's strip.
+    controls->selectChannel (3);
+    EXPECT_EQ (controls->getModWheel().getValue(), 90);
+    EXPECT_EQ (controls->getPitchWheel().getValue(), 100);
+}
+
+// The instrument's wheels move before the strip is first shown: it shows them when it comes.
+TEST_F (MainWindow, WheelsReceivedBeforeTheStripIsFirstShownAreWhereItStarts)
+{
+    openLaterEditor();
+    services().setCurrentChannel (3);
+    post (statusWord (statuscode::controller, 2, 1, 77));
+    post (((juce::uint32) statuscode::pitchBend << 24) + (2u << 16) + (20u << 7));
+    // Another channel's wheels are not the strip's.
+    post (statusWord (statuscode::controller, 5, 1, 12));
+    ASSERT_EQ (window().getKeyboardStrip(), nullptr);
+
+    pressTab (AppBar::keysTab);
+    auto* strip = window().getKeyboardStrip();
+    ASSERT_NE (strip, nullptr);
+    EXPECT_EQ (strip->getModWheel().getValue(), 77);
+    EXPECT_EQ (strip->getPitchWheel().getValue(), 20);
 }
 
 TEST_F (MainWindow, ParameterWordsReachTheShownPagesWithTheirValuesDecoded)
