@@ -37,8 +37,8 @@ MainComp::MainComp (PageServices& s) : services (s)
     footer = std::make_unique<AppFoot> (services);
     addAndMakeVisible (*footer);
     footer->addChangeListener (this);
-    // A page shown over the whole content area would otherwise hide the connection status.
-    footer->setAlwaysOnTop (true);
+    // Under the pages, which are added after it: a page that reaches the window's bottom
+    // covers the status line rather than having it written over its own controls.
 
     setSize (windowrules::kDefaultWidth, windowrules::kDefaultHeight);
 

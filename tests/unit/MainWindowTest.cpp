@@ -123,10 +123,10 @@ TEST_F (MainWindow, LaysTheWindowOutAtItsOpeningSizeAndAgainAfterEveryResize)
     EXPECT_EQ (shownPages(), std::vector<Page> { Page::mixer });
     EXPECT_EQ (w.getMixerPage().getBounds(), R (16, 64, 996, 646));
     EXPECT_EQ (w.getKeyboardStrip(), nullptr);   // built when first shown
-    // The footer stays in front of a page shown over the whole content area.
+    // A page shown over the whole content area lies over the footer.
     w.showMixerPanel (true);
     EXPECT_EQ (w.getMixerPage().getBounds(), R (16, 64, 996, 666));
-    EXPECT_TRUE (w.getFooter().isParentOf (w.getComponentAt (100, 715)) || w.getComponentAt (100, 715) == &w.getFooter());
+    EXPECT_TRUE (w.getMixerPage().isParentOf (w.getComponentAt (100, 715)));
     EXPECT_FALSE (w.getTabBar().getCaptionControl().isVisible());
 
     editor().setSize (900, 600);
@@ -414,6 +414,44 @@ TEST_F (MainWindow, TheFooterCutsALongTextAtItsBox)
             rightmost = juce::jmax (rightmost, op.area.getX());
     EXPECT_GT (rightmost, 400);
     EXPECT_LT (rightmost, AppFoot::textX + AppFoot::textBoxWidth);
+}
+
+// The footer's status line is written over no page: a page that reaches the window's bottom
+// covers it, and one laid out above the footer's band leaves it readable.
+TEST_F (MainWindow, TheFooterDrawsOverNoPageAndShowsWherePagesLeaveItsBand)
+{
+    openLaterEditor();
+    auto& footer = window().getFooter();
+    const auto textArea = AppFoot::textBox().translated (footer.getX(), footer.getY());
+    // The window painted with and without the status line; the pixels of the area that differ.
+    const auto footerPixels = [this, &footer, textArea] (juce::Rectangle<int> area)
+    {
+        footer.setStatusText ("MORVANE T7310/61: ON-LINE");
+        const auto with = paint();
+        footer.setStatusText ({});
+        const auto without = paint();
+        int differing = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (with.getPixelAt (x, y) != without.getPixelAt (x, y))
+                    ++differing;
+        return differing;
+    };
+
+    // Shown by the tabs, the controls page and the mixer reach the window's bottom.
+    // Shown by the tabs, pages reach the window's bottom (in PROGRAM mode the program page
+    // under the mixer's strip).
+    for (int tab : { AppBar::controlsTab, AppBar::mixerTab, AppBar::programTab })
+    {
+        pressTab (tab);
+        ASSERT_EQ (window().getContentArea().getBottom(), 730);
+        EXPECT_EQ (footerPixels (textArea), 0) << tab;
+    }
+
+    // A layout pass leaves the footer's band free: the status line reads there.
+    window().resized();
+    EXPECT_EQ (window().getMixerPage().getBottom(), 710);
+    EXPECT_GT (footerPixels (textArea.withTop (711)), 50);
 }
 
 TEST_F (MainWindow, WordsPostedBeforeTheWindowListensAreShownByItsFirstUpdate)
