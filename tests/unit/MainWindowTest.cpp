@@ -400,6 +400,31 @@ TEST_F (MainWindow, TheFooterShowsTheConnectionAndTheMidiSetupPanelItsDeviceLine
     EXPECT_TRUE (window().isShown (Page::controls));
 }
 
+// However the scan ends, the flag goes with it: closed with the about panel, the on-line
+// status no longer rebuilds the MIDI setup panel's port lists.
+TEST_F (MainWindow, AnAboutPanelClosedMidScanEndsTheScan)
+{
+    openLaterEditor();
+    pressTab (AppBar::aboutTab);
+    auto* about = window().getAboutPanel();
+    ASSERT_NE (about, nullptr);
+    about->showPortScan (true);
+    ASSERT_NE (about->getPortScan(), nullptr);
+    ASSERT_TRUE (about->getPortScan()->isScanning());
+    EXPECT_TRUE (services().isPortScanActive());
+
+    window().openPanel (SelectorListType::aboutPanel, false, 0, 0, 0);
+    EXPECT_EQ (window().getAboutPanel(), nullptr);
+    EXPECT_FALSE (services().isPortScanActive());
+
+    pressTab (AppBar::midiTab);
+    auto* panel = window().getMidiSetupPanel();
+    ASSERT_NE (panel, nullptr);
+    sim->addInput ("Sim In 2");
+    post (statusWord (statuscode::online, 0, 0, 0));
+    EXPECT_EQ (panel->inputNames, juce::StringArray ({ "NONE", "Sim In" }));
+}
+
 TEST_F (MainWindow, TheFooterCutsALongTextAtItsBox)
 {
     openLaterEditor();
