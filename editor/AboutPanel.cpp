@@ -39,7 +39,11 @@ AboutPanel::~AboutPanel()
 {
     stopTimer();
     if (scanOverlay != nullptr)
+    {
         scanOverlay->removeChangeListener (this);
+        // The scan ends with the panel, however the panel was closed.
+        services.setPortScanActive (false);
+    }
 }
 
 void AboutPanel::showPortScan (bool show)

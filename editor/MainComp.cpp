@@ -37,8 +37,8 @@ MainComp::MainComp (PageServices& s) : services (s)
     footer = std::make_unique<AppFoot> (services);
     addAndMakeVisible (*footer);
     footer->addChangeListener (this);
-    // A page shown over the whole content area would otherwise hide the connection status.
-    footer->setAlwaysOnTop (true);
+    // Under the pages, which are added after it: a page that reaches the window's bottom
+    // covers the status line rather than having it written over its own controls.
 
     setSize (windowrules::kDefaultWidth, windowrules::kDefaultHeight);
 
@@ -219,6 +219,9 @@ KeyBrd& MainComp::buildKeyboardStrip()
                  keyboardStrip.get(), &keyboardStrip->getOctaveSelector(), &keyboardStrip->getModWheel(), &keyboardStrip->getPitchWheel() })
             b->addChangeListener (this);
         keyboardStrip->setKeyboardBounds (558, 996, 172);
+        // The wheels start where the instrument last put them, as if the strip had been there.
+        keyboardStrip->getModWheel().setValue (stripModWheel, false);
+        keyboardStrip->getPitchWheel().setValue (stripPitchWheel, false);
     }
     return *keyboardStrip;
 }
@@ -462,8 +465,14 @@ void MainComp::showProgramSelectorPanel (bool show, int channel, int program, ju
         browser.list.setListType (SelectorListType::programs, channel);
         browser.setListMode (SelectorListMode::everyPresent, 0);
         browser.list.selectByValue (program, false);
+        const bool lineShown = programPage->getSelectedChannel() == channel && programPage->getShownProgram() == program;
         const auto below = windowrules::belowStrip ({ area.getX(), area.getY(), area.getWidth(), area.getHeight() });
         programPage->showAt (channel, below.x, below.y, below.w, below.h);
+        // The list's own refresh comes only for a program the store holds: the page shows the
+        // channel's program at once, so that its display and controls never belong to
+        // different channels.
+        if (! lineShown)
+            programPage->showChannelProgram (channel, program);
     }
     else
     {
@@ -803,8 +812,12 @@ void MainComp::handleStatusWord (juce::uint32 word)
         case statuscode::pitchBend:
         {
             const int value = statusBendCoarse (word);
-            if (keyboardStrip != nullptr && channel + 1 == services.getCurrentChannel())
-                keyboardStrip->getPitchWheel().setValue (value, false);
+            if (channel + 1 == services.getCurrentChannel())
+            {
+                stripPitchWheel = value;
+                if (keyboardStrip != nullptr)
+                    keyboardStrip->getPitchWheel().setValue (value, false);
+            }
             if (controlsPageShown)
                 controlsPage->showPitchWheel (channel, value);
             break;
@@ -813,8 +826,12 @@ void MainComp::handleStatusWord (juce::uint32 word)
             if (statusHighData (word) == 1)
             {
                 const int value = statusLowData (word);
-                if (keyboardStrip != nullptr && channel + 1 == services.getCurrentChannel())
-                    keyboardStrip->getModWheel().setValue (value, false);
+                if (channel + 1 == services.getCurrentChannel())
+                {
+                    stripModWheel = value;
+                    if (keyboardStrip != nullptr)
+                        keyboardStrip->getModWheel().setValue (value, false);
+                }
                 if (controlsPageShown)
                     controlsPage->showModWheel (channel, value);
             }
@@ -926,9 +943,9 @@ void MainComp::refreshModeDisplay()
 void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (keyboardStrip != nullptr && source == &keyboardStrip->getModWheel())
-        services.sendModWheel (services.getCurrentChannel(), keyboardStrip->getModWheel().getValue());
+        sendModWheel (keyboardStrip->getModWheel().getValue());
     else if (keyboardStrip != nullptr && source == &keyboardStrip->getPitchWheel())
-        services.sendPitchBend (services.getCurrentChannel(), keyboardStrip->getPitchWheel().getValue() * 128, true);
+        sendPitchWheel (keyboardStrip->getPitchWheel().getValue());
     else if (keyboardStrip != nullptr && source == &keyboardStrip->getOctaveSelector())
         services.setKeyboardOctave (keyboardStrip->getOctaveSelector().octave);
     else if (source == tabBar.get())
@@ -962,6 +979,24 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         handleWriteDialogEvents();
     else if (vptView != nullptr && source == vptView.get())
         handleVptEvents();
+}
+
+// One send per wheel step, on the current channel; the controls page shows the step in the
+// channel's miniature strip (its own wheels send nothing).
+void MainComp::sendModWheel (int value)
+{
+    const int channel = services.getCurrentChannel();
+    services.sendModWheel (channel, value);
+    if (controlsPageShown)
+        controlsPage->showModWheel (channel - 1, value);
+}
+
+void MainComp::sendPitchWheel (int value)
+{
+    const int channel = services.getCurrentChannel();
+    services.sendPitchBend (channel, value * 128, true);
+    if (controlsPageShown)
+        controlsPage->showPitchWheel (channel - 1, value);
 }
 
 void MainComp::handleWriteDialogEvents()

@@ -92,6 +92,9 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleAppBarCommand (int command);
     void setPlayingMode (int mode);
+    // A move of the keyboard strip's modulation or pitch wheel (0..127).
+    void sendModWheel (int value);
+    void sendPitchWheel (int value);
     void tavButtonClicked (TavBut*, int) override {}
     void winToolCommand (int) override {}
     void midiSetupCommand (int command, int value) override;
@@ -195,6 +198,8 @@ private:
     juce::Image logo;
     int playingModeShown = 0;
     bool aboutShown = false;
+    // The keyboard strip's wheel positions, kept while the strip is not yet built.
+    int stripModWheel = 0, stripPitchWheel = 64;
 
     // The update's words, kept so that draining allocates only when a queue outgrows them.
     juce::Array<juce::uint32> statusWords;

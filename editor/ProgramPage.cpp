@@ -92,7 +92,16 @@ void PrgSelClass::notifyListeners (ControlEvent event)
 //==============================================================================
 void PrgSelClass::showAt (int channel, int x, int y, int w, int h)
 {
-    selectedChannel = channel;
+    if (channel != selectedChannel)
+    {
+        // Nothing of the other channel stays on the page: its program is shown afresh
+        // (showChannelProgram) before any control of it is built again.
+        selectedChannel = channel;
+        shownProgram = 0;
+        for (auto& c : controls)
+            c->setVisible (false);
+        controlsInUse = 0;
+    }
     shown = true;
     toFront (false);
     setVisible (true);

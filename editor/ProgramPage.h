@@ -37,6 +37,8 @@ public:
     void addListener (PrgSelListener* listener);
     void removeListener (PrgSelListener* listener);
 
+    // Another channel than the one shown clears the page's controls until showChannelProgram
+    // shows that channel's program.
     void showAt (int channel, int x, int y, int w, int h);
     void showAgain();
     void hidePanel();

@@ -67,6 +67,7 @@ void ProgramControlTables::parseInto (NameList& list, const juce::MemoryBlock& b
 
 void ProgramControlTables::parseEntryList (const juce::MemoryBlock& block)
 {
+    ++revision;
     entryCount = 0;
     const SafeBytes section (block);
     if (section.getSize() < 6)

@@ -21,10 +21,10 @@ public:
     ProgramControlTables();
 
     // Name sections into the program, Insert, AUX 1 and AUX 2 lists.
-    void parseProgramSection (const juce::MemoryBlock& section) { parseInto (programList, section); }
-    void parseInsertChainSection (const juce::MemoryBlock& section) { parseInto (insertList, section); }
-    void parseAux1ChainSection (const juce::MemoryBlock& section) { parseInto (aux1List, section); }
-    void parseNameSection (const juce::MemoryBlock& section) { parseInto (aux2List, section); }
+    void parseProgramSection (const juce::MemoryBlock& section) { parseInto (programList, section); ++revision; }
+    void parseInsertChainSection (const juce::MemoryBlock& section) { parseInto (insertList, section); ++revision; }
+    void parseAux1ChainSection (const juce::MemoryBlock& section) { parseInto (aux1List, section); ++revision; }
+    void parseNameSection (const juce::MemoryBlock& section) { parseInto (aux2List, section); ++revision; }
 
     // The data block of the program's table into the four columns.
     void parseEntryList (const juce::MemoryBlock& section);
@@ -40,6 +40,8 @@ public:
     juce::String getAssignedSourceText (int entry) const;
 
     int getEntryCount() const { return entryCount; }
+    // Counts the parses, so that a reader can tell the tables were rebuilt.
+    juce::uint32 getRevision() const { return revision; }
     int getEntryListSectionId() const { return entryListSectionId; }
     int getSubSystem (int entry) const { return column (subSystems, entry); }
     int getUniqueId (int entry) const { return column (uniqueIds, entry); }
@@ -58,4 +60,5 @@ private:
     juce::Array<int> subSystems, uniqueIds, entryValues, midiControllers;
     int entryCount = 0;
     int entryListSectionId = 0;
+    juce::uint32 revision = 0;
 };

@@ -14,12 +14,19 @@ void ObjProgramEditClass::setData (const juce::MemoryBlock& block)
 {
     const Lock sl (lock);
     programBytes.replaceAll (block.getData(), block.getSize());
+    ++revision;
 }
 
 juce::MemoryBlock ObjProgramEditClass::getData() const
 {
     const Lock sl (lock);
     return programBytes;
+}
+
+juce::uint32 ObjProgramEditClass::getRevision() const
+{
+    const Lock sl (lock);
+    return revision + controlTables->getRevision();
 }
 
 size_t ObjProgramEditClass::getDataSize() const
@@ -135,6 +142,7 @@ void ObjProgramEditClass::setProgramByte (int pos, int value)
 {
     const Lock sl (lock);
     writeByteInside (programBytes, pos, value);
+    ++revision;
 }
 
 int ObjProgramEditClass::getProgramByte (int pos) const
@@ -153,7 +161,10 @@ void ObjProgramEditClass::updateProgramByte (int pos, const std::function<int (i
     const Lock sl (lock);
     const SafeBytes bytes (programBytes);
     if (bytes.contains (pos))
+    {
         writeByteInside (programBytes, pos, change (bytes.u8 (pos)));
+        ++revision;
+    }
 }
 
 void ObjProgramEditClass::setAux1Level (int value) { updateProgramByte (ProgramLayout::aux1LevelOut, [value] (int b) { return withLow7 (b, value); }); }
@@ -214,7 +225,10 @@ void ObjProgramEditClass::setVptEntryWord (int off, int value)
     const auto table = tableReader();
     // Two's complement high and low bytes, so negative words survive the round trip.
     if (table.hasTable() && table.headerPresent())
+    {
         writeWordInside (programBytes, (std::int64_t) table.getPosition() + off, value);
+        ++revision;
+    }
 }
 
 int ObjProgramEditClass::getVptEntryOffset (int entry) const
@@ -236,6 +250,7 @@ void ObjProgramEditClass::setVptEntryLength (int entry, int length)
     if (! table.hasTable() || ! table.headerPresent() || entry < 0 || entry >= table.headerEntryCount())
         return;
     writeWordInside (programBytes, (std::int64_t) table.getPosition() + 4 + table.entryOffset (entry) + 6, length);
+    ++revision;
 }
 
 juce::String ObjProgramEditClass::getVptEntryDescription (int entry) const
@@ -248,6 +263,7 @@ void ObjProgramEditClass::setVptEntryDescription (int entry, const juce::String&
 {
     const Lock sl (lock);
     replaceVptEntryDescription (programBytes, tableReader().getPosition(), entry, text);
+    ++revision;
 }
 
 int ObjProgramEditClass::getVptDataWordCount() const
@@ -261,7 +277,10 @@ void ObjProgramEditClass::setVptEntryValue (int off, int value)
     const Lock sl (lock);
     const auto table = tableReader();
     if (table.hasTable() && table.dataPresent())
+    {
         writeByteInside (programBytes, (std::int64_t) table.dataPosition() + off, value);
+        ++revision;
+    }
 }
 
 juce::MemoryBlock ObjProgramEditClass::getVptHeaderBytes() const

@@ -44,6 +44,9 @@ public:
     void setData (const juce::MemoryBlock& block);
     juce::MemoryBlock getData() const;
     size_t getDataSize() const;
+    // Changes with every write to the program's bytes or rebuild of its control tables, so
+    // that a reader can keep what it made of them until then.
+    juce::uint32 getRevision() const;
 
     juce::String getProgramName() const;
     int getCategory() const;
@@ -117,6 +120,7 @@ private:
     juce::Array<juce::int16> changeCodes;
     juce::MemoryBlock secondBlock;
     juce::MemoryBlock programBytes;
+    juce::uint32 revision = 0;
     juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ObjProgramEditClass)

@@ -137,7 +137,7 @@ juce::MemoryBlock storeDescriptionEntry (const juce::MemoryBlock& oldBlock, cons
     int leadBytes = -1;    // bytes 0-1 of the first description entry
     for (const auto& entry : walkVptEntries (oldBlock))
     {
-        if (entry.id == kDescriptionEntryId)
+        if (isDescriptionEntryId (entry.id))
         {
             if (leadBytes < 0)
                 leadBytes = bytes.u16 (entry.offset);

@@ -15,6 +15,9 @@ namespace description
 {
 constexpr int kMaxTextLength = 127;
 constexpr int kDescriptionEntryId = 128;
+// Storing a description replaces every entry whose id has 128 as its low byte; reading one
+// takes the entry with id 128 itself.
+constexpr bool isDescriptionEntryId (int id) noexcept { return (id & 0xFF) == kDescriptionEntryId; }
 constexpr int kVptHeaderBytes = 8;     // header and entry count
 constexpr int kEntryHeaderBytes = 8;
 
@@ -40,8 +43,10 @@ juce::String readMultiDescription (const juce::MemoryBlock& descriptionBlock);
 juce::MemoryBlock textBytes (const juce::String& text);
 // The description block of a text; the empty text gives an empty block.
 juce::MemoryBlock buildDescriptionBlock (const juce::String& text);
-// The old block with its description entries (id 128) replaced by one for the text, appended
-// last; every other entry stays, in order, and the count is that of the entries written.
+// The old block with its description entries (every entry whose id's low byte is 128)
+// replaced by one id-128 entry for the text, appended last and carrying bytes 0-1 of the
+// first entry it replaces; every other entry stays, in order, and the count is that of the
+// entries written.
 // Empty when the text is empty or the old block holds no more than its header's first 7 bytes.
 juce::MemoryBlock storeDescriptionEntry (const juce::MemoryBlock& oldBlock, const juce::String& text);
 } // namespace description

@@ -100,9 +100,12 @@ Mixer_Channel::Mixer_Channel (PageServices& services, int channelNumber, const j
         const auto& spec = stripControls[k];
         auto control = std::make_unique<TavCont> (services.resources());
         control->setup (k, spec.label, spec.x, spec.y, spec.w, spec.h, spec.minimum, spec.maximum, spec.style);
+        // The routing captions keep the control's own grey: the strip's light text would
+        // vanish on the light button they sit on.
         if (spec.style == TavCont::steppingButton)
             control->valueCaptions = { "PRG", "PRE" };
-        control->valueColour = stripTextColour;
+        else
+            control->valueColour = stripTextColour;
         addChildComponent (*control);
         controls[(size_t) k] = std::move (control);
     }

@@ -96,7 +96,8 @@ public:
     void tavContChanged (TavCont* control, ControlEvent event) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    void paint (juce::Graphics&) override {}
+    // The window's own black: the gaps between the strips cover what lies under the page.
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     void resized() override {}
 
     Mixer_Channel& getStrip (int channel) { return *strips[(size_t) juce::jlimit (0, 15, channel)]; }

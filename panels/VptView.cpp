@@ -31,8 +31,9 @@ VptRows VptRows::read (const juce::MemoryBlock& program, const std::function<juc
     {
         const auto at = dataStart + 4 + 4 * e;
         Entry entry;
-        entry.subSystem = bytes.u8 (at);
-        entry.uniqueId = bytes.u8 (at + 1);
+        // All four bytes are signed, as the part's control tables hold them.
+        entry.subSystem = bytes.s8 (at);
+        entry.uniqueId = bytes.s8 (at + 1);
         entry.value = bytes.s8 (at + 2);
         entry.controller = bytes.s8 (at + 3);
         if (nameOf)
@@ -105,9 +106,20 @@ void vptGrid::setChannel (int newChannel)
     repaint();
 }
 
-VptRows vptGrid::readRows() const
+const VptRows& vptGrid::readRows() const
 {
-    return VptRows::read (services.programEdit (channel));
+    // Read again only when the part's program or its name lists have changed since.
+    const auto& part = services.programEdit (channel);
+    const auto revision = part.getRevision();
+    if (! rowsRead || rowsChannel != channel || rowsRevision != revision)
+    {
+        cachedRows = VptRows::read (part);
+        rowsRead = true;
+        rowsChannel = channel;
+        rowsRevision = revision;
+        ++rowsReadCount;
+    }
+    return cachedRows;
 }
 
 int vptGrid::visibleRows() const noexcept
@@ -162,7 +174,7 @@ void vptGrid::resized()
 
 void vptGrid::paint (juce::Graphics& g)
 {
-    const auto rows = readRows();
+    const auto& rows = readRows();
     const int w = getWidth(), h = getHeight();
 
     if (background.isValid())
@@ -388,7 +400,7 @@ void VinfoPclass::openEntryEditor (int row, int column)
     }
 
     // The editor starts on the entry's value, so that a step edits from there.
-    const auto rows = grid.readRows();
+    const auto& rows = grid.readRows();
     if (juce::isPositiveAndBelow (row, rows.count()))
     {
         const auto& entry = rows.entries[(size_t) row];

@@ -62,9 +62,11 @@ public:
 
     void setChannel (int channel);
     int getChannel() const noexcept { return channel; }
-    // The table as it stands in the channel's program now.
-    VptRows readRows() const;
+    // The table as it stands in the channel's program now; read from the program only when
+    // the program has changed since the last read.
+    const VptRows& readRows() const;
     juce::String cellText (int row, int column) const { return readRows().cellText (row, column); }
+    int getRowsReadCount() const noexcept { return rowsReadCount; }
 
     int visibleRows() const noexcept;
     int maxFirstVisibleRow() const noexcept { return VptRows::kRows - visibleRows(); }
@@ -102,6 +104,10 @@ private:
     bool selecting = false, draggingThumb = false;
     int gridWidth = 0, gridHeight = 0;
     juce::Image background, thumb;
+    mutable VptRows cachedRows;
+    mutable bool rowsRead = false;
+    mutable int rowsChannel = 0, rowsReadCount = 0;
+    mutable juce::uint32 rowsRevision = 0;
 
     JUCE_DECLARE_NON_COPYABLE (vptGrid)
 };

@@ -96,7 +96,9 @@ TEST (DescriptionText, StoringReplacesOnlyTheDescriptionEntry)
     const Case cases[] = {
         { "5 then 128", vptBlock ({ { 0, 5, "ab" }, { 0x0102, 128, "old" } }), { 5, 128 }, 0x0102 },
         { "no description", vptBlock ({ { 0, 5, "ab" } }), { 5, 128 }, 0 },
-        { "0x0180 is no description", vptBlock ({ { 0, 0x0180, "k" }, { 0, 128, "d" }, { 0, 7, "" } }), { 0x0180, 7, 128 }, 0 },
+        // Any id whose low byte is 128 marks a description entry.
+        { "0x0180 and 0x0080", vptBlock ({ { 0x0203, 0x0180, "k" }, { 0x0405, 0x0080, "d" }, { 0, 7, "" } }), { 7, 128 }, 0x0203 },
+        { "0x0280 alone", vptBlock ({ { 0, 5, "" }, { 0x0909, 0x0280, "k" } }), { 5, 128 }, 0x0909 },
         { "two descriptions", vptBlock ({ { 3, 128, "a" }, { 0, 9, "z" }, { 4, 128, "b" } }), { 9, 128 }, 3 },
         { "count beyond the entries", vptBlock ({ { 0, 5, "ab" } }, 40), { 5, 128 }, 0 },
         { "more than fifty entries", vptBlock (std::vector<Entry> (60, { 0, 6, "q" })), std::vector<int> (60, 6), 0 },

@@ -1,5 +1,6 @@
 #include "core/EventWords.h"
 #include "support/EditorFixture.h"
+#include "support/FakePageServices.h"
 #include "support/RecordingGraphics.h"
 #include "support/WidgetDriver.h"
 
@@ -122,10 +123,10 @@ TEST_F (MainWindow, LaysTheWindowOutAtItsOpeningSizeAndAgainAfterEveryResize)
     EXPECT_EQ (shownPages(), std::vector<Page> { Page::mixer });
     EXPECT_EQ (w.getMixerPage().getBounds(), R (16, 64, 996, 646));
     EXPECT_EQ (w.getKeyboardStrip(), nullptr);   // built when first shown
-    // The footer stays in front of a page shown over the whole content area.
+    // A page shown over the whole content area lies over the footer.
     w.showMixerPanel (true);
     EXPECT_EQ (w.getMixerPage().getBounds(), R (16, 64, 996, 666));
-    EXPECT_TRUE (w.getFooter().isParentOf (w.getComponentAt (100, 715)) || w.getComponentAt (100, 715) == &w.getFooter());
+    EXPECT_TRUE (w.getMixerPage().isParentOf (w.getComponentAt (100, 715)));
     EXPECT_FALSE (w.getTabBar().getCaptionControl().isVisible());
 
     editor().setSize (900, 600);
@@ -399,6 +400,31 @@ TEST_F (MainWindow, TheFooterShowsTheConnectionAndTheMidiSetupPanelItsDeviceLine
     EXPECT_TRUE (window().isShown (Page::controls));
 }
 
+// However the scan ends, the flag goes with it: closed with the about panel, the on-line
+// status no longer rebuilds the MIDI setup panel's port lists.
+TEST_F (MainWindow, AnAboutPanelClosedMidScanEndsTheScan)
+{
+    openLaterEditor();
+    pressTab (AppBar::aboutTab);
+    auto* about = window().getAboutPanel();
+    ASSERT_NE (about, nullptr);
+    about->showPortScan (true);
+    ASSERT_NE (about->getPortScan(), nullptr);
+    ASSERT_TRUE (about->getPortScan()->isScanning());
+    EXPECT_TRUE (services().isPortScanActive());
+
+    window().openPanel (SelectorListType::aboutPanel, false, 0, 0, 0);
+    EXPECT_EQ (window().getAboutPanel(), nullptr);
+    EXPECT_FALSE (services().isPortScanActive());
+
+    pressTab (AppBar::midiTab);
+    auto* panel = window().getMidiSetupPanel();
+    ASSERT_NE (panel, nullptr);
+    sim->addInput ("Sim In 2");
+    post (statusWord (statuscode::online, 0, 0, 0));
+    EXPECT_EQ (panel->inputNames, juce::StringArray ({ "NONE", "Sim In" }));
+}
+
 TEST_F (MainWindow, TheFooterCutsALongTextAtItsBox)
 {
     openLaterEditor();
@@ -413,6 +439,44 @@ TEST_F (MainWindow, TheFooterCutsALongTextAtItsBox)
             rightmost = juce::jmax (rightmost, op.area.getX());
     EXPECT_GT (rightmost, 400);
     EXPECT_LT (rightmost, AppFoot::textX + AppFoot::textBoxWidth);
+}
+
+// The footer's status line is written over no page: a page that reaches the window's bottom
+// covers it, and one laid out above the footer's band leaves it readable.
+TEST_F (MainWindow, TheFooterDrawsOverNoPageAndShowsWherePagesLeaveItsBand)
+{
+    openLaterEditor();
+    auto& footer = window().getFooter();
+    const auto textArea = AppFoot::textBox().translated (footer.getX(), footer.getY());
+    // The window painted with and without the status line; the pixels of the area that differ.
+    const auto footerPixels = [this, &footer, textArea] (juce::Rectangle<int> area)
+    {
+        footer.setStatusText ("MORVANE T7310/61: ON-LINE");
+        const auto with = paint();
+        footer.setStatusText ({});
+        const auto without = paint();
+        int differing = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (with.getPixelAt (x, y) != without.getPixelAt (x, y))
+                    ++differing;
+        return differing;
+    };
+
+    // Shown by the tabs, the controls page and the mixer reach the window's bottom.
+    // Shown by the tabs, pages reach the window's bottom (in PROGRAM mode the program page
+    // under the mixer's strip).
+    for (int tab : { AppBar::controlsTab, AppBar::mixerTab, AppBar::programTab })
+    {
+        pressTab (tab);
+        ASSERT_EQ (window().getContentArea().getBottom(), 730);
+        EXPECT_EQ (footerPixels (textArea), 0) << tab;
+    }
+
+    // A layout pass leaves the footer's band free: the status line reads there.
+    window().resized();
+    EXPECT_EQ (window().getMixerPage().getBottom(), 710);
+    EXPECT_GT (footerPixels (textArea.withTop (711)), 50);
 }
 
 TEST_F (MainWindow, WordsPostedBeforeTheWindowListensAreShownByItsFirstUpdate)
@@ -499,6 +563,57 @@ TEST_F (MainWindow, MetersAndWheelsFollowTheInstrumentOnlyForTheCurrentChannel)
     EXPECT_EQ (controls->getStrip (9).getValue (ChannelCntrClass::pitchWheelIndex), 64);
     EXPECT_EQ (controls->getStrip (9).getValue (ChannelCntrClass::modWheelIndex), 33);
     EXPECT_EQ (pitch.getValue(), 127);
+}
+
+// Both formats: a wheel moved on the keyboard strip is sent once per step on the current
+// channel and shows in that channel's miniature strip on the controls page.
+TEST (MainWindowWheels, AWheelMovedOnTheKeyboardStripShowsOnTheControlsPage)
+{
+    FakePageServices services;
+    services.values.currentChannel = 4;
+    MainComp window (services);
+    window.setSize (1028, 730);
+    window.openPanel (SelectorListType::aboutPanel, false, 0, 0, 0);
+    window.handleAppBarCommand (AppBarCommand::controlsTab);
+    window.handleAppBarCommand (AppBarCommand::keysTab);
+    auto* controls = window.getControlsPage();
+    auto* strip = window.getKeyboardStrip();
+    ASSERT_NE (controls, nullptr);
+    ASSERT_NE (strip, nullptr);
+    runMessageLoop (10);
+    services.takeCalls();
+
+    strip->getModWheel().setValue (90, true);
+    strip->getPitchWheel().setValue (100, true);
+    runMessageLoop (10);
+    EXPECT_EQ (services.takeCalls(), juce::StringArray ({ "sendModWheel 4 90", "sendPitchBend 4 12800 1" }));
+    EXPECT_EQ (controls->getStrip (3).getValue (ChannelCntrClass::modWheelIndex), 90);
+    EXPECT_EQ (controls->getStrip (3).getValue (ChannelCntrClass::pitchWheelIndex), 100);
+    EXPECT_EQ (controls->getStrip (0).getValue (ChannelCntrClass::modWheelIndex), 0);
+    EXPECT_EQ (controls->getStrip (0).getValue (ChannelCntrClass::pitchWheelIndex), 64);
+
+    // The page's own hidden wheels follow the selected channel's strip.
+    controls->selectChannel (3);
+    EXPECT_EQ (controls->getModWheel().getValue(), 90);
+    EXPECT_EQ (controls->getPitchWheel().getValue(), 100);
+}
+
+// The instrument's wheels move before the strip is first shown: it shows them when it comes.
+TEST_F (MainWindow, WheelsReceivedBeforeTheStripIsFirstShownAreWhereItStarts)
+{
+    openLaterEditor();
+    services().setCurrentChannel (3);
+    post (statusWord (statuscode::controller, 2, 1, 77));
+    post (((juce::uint32) statuscode::pitchBend << 24) + (2u << 16) + (20u << 7));
+    // Another channel's wheels are not the strip's.
+    post (statusWord (statuscode::controller, 5, 1, 12));
+    ASSERT_EQ (window().getKeyboardStrip(), nullptr);
+
+    pressTab (AppBar::keysTab);
+    auto* strip = window().getKeyboardStrip();
+    ASSERT_NE (strip, nullptr);
+    EXPECT_EQ (strip->getModWheel().getValue(), 77);
+    EXPECT_EQ (strip->getPitchWheel().getValue(), 20);
 }
 
 TEST_F (MainWindow, ParameterWordsReachTheShownPagesWithTheirValuesDecoded)
@@ -659,6 +774,34 @@ TEST_F (MainWindow, AProgramChosenOnTheProgramPageReachesThePartAndTheHost)
     pump (20);
     EXPECT_EQ (services().getParameterValue (11), 5);
     EXPECT_EQ (services().programEdit (0).getProgramName().trim(), programs->getRecordName (5).trim());
+}
+
+// A channel whose program the store does not hold (a user program never received) gets no
+// refresh from the browser list: the page still shows that channel, never the one before it.
+TEST_F (MainWindow, SelectingAChannelWhoseProgramIsAbsentShowsThatChannelOnly)
+{
+    openLaterEditor();
+    state().getParameterMap().setValue (11, 4);
+    pressTab (AppBar::programTab);
+    auto* page = window().getProgramPage();
+    ASSERT_NE (page, nullptr);
+    ASSERT_TRUE (pumpUntil ([page] { return page->getShownProgram() == 4; }));
+
+    const int absent = 4200;
+    ASSERT_TRUE (services().storeOfType (otProgram)->getRecordIfPresent (absent).isEmpty());
+    state().getParameterMap().setValue (16 + 11, absent);
+    window().selectChannel (1);
+    pump (100);
+
+    EXPECT_EQ (page->getSelectedChannel(), 1);
+    EXPECT_EQ (page->getShownProgram(), absent);
+    EXPECT_EQ (page->getDisplay().getTopText(), "Ch. 2");
+    EXPECT_EQ (page->getDisplay().getNumber(), absent);
+    EXPECT_EQ (page->getDisplay().getNameText(), "");
+    const auto& map = services().parameters();
+    ASSERT_GT (page->getControlsInUse(), 0);
+    for (int i = 0; i < page->getControlsInUse(); ++i)
+        EXPECT_EQ (map.getChannel (page->getLayout().controls[(size_t) i].parameter), 1) << "control " << i;
 }
 
 TEST_F (MainWindow, AMixerProgramSlotSelectsItsChannelWithThePartSelectInProgramModeOnly)

@@ -362,3 +362,28 @@ TEST_F (MixerPageTest, PaintsInEveryFormUnderTheSanitizers)
         }
     }
 }
+
+// The routing captions read on their light buttons: dark text inside every button, for
+// either caption.
+TEST_F (MixerPageTest, RoutingCaptionsAreDarkOnTheirLightButtons)
+{
+    page->refreshProgramSlots();
+    for (int value : { 0, 1 })
+    {
+        for (int k : { 1, 5, 8 })
+            store (2, k, value);
+        for (int k : { 1, 5, 8 })
+        {
+            auto& c = control (2, k);
+            const auto image = paintToImage (c);
+            // The button's inner area: its 34 x 11 picture centred in the control, less its rim.
+            const auto inner = juce::Rectangle<int> ((c.getWidth() - 34) / 2, (c.getHeight() - 11) / 2, 34, 11).reduced (4, 3);
+            int dark = 0;
+            for (int y = inner.getY(); y < inner.getBottom(); ++y)
+                for (int x = inner.getX(); x < inner.getRight(); ++x)
+                    if (image.getPixelAt (x, y).getPerceivedBrightness() < 0.6f)
+                        ++dark;
+            EXPECT_GT (dark, 6) << "control " << k << " value " << value;
+        }
+    }
+}

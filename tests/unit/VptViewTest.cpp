@@ -86,6 +86,64 @@ TEST_F (VptViewTest, CellsShowEachEntrysBytesAndName)
         EXPECT_EQ (rows.pressOpensEditor (p.row, p.column), p.opens) << p.row << "," << p.column;
 }
 
+// Sub-system and unique id are signed bytes, as in the part's control tables: the view's
+// cells say what the tables say.
+TEST_F (VptViewTest, SignedBytesReadAsThePartsControlTablesHoldThem)
+{
+    // Four entries: a data block shorter than 20 bytes would not reach the tables.
+    putOnPart (1, Program (0).table ({ { 200, 0, "High Id" }, { 5, 0, "Cutoff" } },
+                                     { { 0x85, 0xC8, 3, 127 }, { 1, 5, 64, 74 }, { 0, 0x90, 0, 0x81 }, { 2, 1, 0, 1 } })
+                      .block());
+    const auto rows = VptRows::read (services->programEdit (1));
+    ASSERT_EQ (rows.count(), 4);
+    EXPECT_EQ (rows.entries[0].uniqueId, -56);
+    EXPECT_EQ (rows.entries[0].subSystem, -123);
+    EXPECT_EQ (rowText (rows, 0), "-56|||NONE|# 127|3");
+
+    const auto& tables = services->programEdit (1).getControlTables();
+    ASSERT_EQ (tables.getEntryCount(), 4);
+    for (int row = 0; row < 4; ++row)
+    {
+        EXPECT_EQ (rows.cellText (row, 0), juce::String (tables.getUniqueId (row))) << row;
+        EXPECT_EQ (rows.cellText (row, 1), tables.getEntryName (row)) << row;
+        EXPECT_EQ (rows.cellText (row, 2), tables.getSubSystemText (row)) << row;
+        EXPECT_EQ (rows.cellText (row, 3), tables.getAssignedSourceText (row)) << row;
+    }
+}
+
+// The grid reads the channel's table once, and again only after the program, its table or
+// its name lists change.
+TEST_F (VptViewTest, TheTableIsReadWhenTheProgramChangesNotOnEveryPaint)
+{
+    putOnPart (2, fiveEntries());
+    view.showForChannel (2, 16, 64, 996, 666);
+    auto& grid = view.getGrid();
+    for (int i = 0; i < 3; ++i)
+        WidgetDriver::paintToImage (view);
+    const int reads = grid.getRowsReadCount();
+    EXPECT_EQ (reads, 1);
+    EXPECT_EQ (grid.cellText (0, 5), "64");
+
+    services->setVptEntryValue (2, 6, 99);
+    WidgetDriver::paintToImage (view);
+    EXPECT_EQ (grid.getRowsReadCount(), reads + 1);
+    EXPECT_EQ (grid.cellText (0, 5), "99");
+
+    state->getRN7().getProgramEdit (2).setData (threeEntries());
+    EXPECT_EQ (grid.readRows().count(), 3);
+    // The name lists rebuilt alone (an FX chain changed) count as a change too.
+    state->rebuildPartFxTables (2, 0, 0, 0);
+    WidgetDriver::paintToImage (view);
+    EXPECT_EQ (grid.getRowsReadCount(), reads + 3);
+
+    // Another part's program is not this channel's.
+    putOnPart (5, fiveEntries());
+    WidgetDriver::paintToImage (view);
+    EXPECT_EQ (grid.getRowsReadCount(), reads + 3);
+    grid.setChannel (5);
+    EXPECT_EQ (grid.readRows().count(), 5);
+}
+
 TEST_F (VptViewTest, EntryCountsThatDisagreeWithTheBytesStayInside)
 {
     struct Case { const char* what; juce::MemoryBlock program; int rows; };
