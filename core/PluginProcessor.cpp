@@ -659,12 +659,13 @@ void QuendaAudioProcessor::applyParameterChange (int index, int value)
 
 void QuendaAudioProcessor::loadPartProgramFromHost (int channel, int program)
 {
-    // Loading copies the program and rebuilds the part's tables: never on the audio thread,
-    // whose host writes have the message thread load it.
-    if (juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
-        midiState.queuePartProgramLoad (channel, program);
-    else
+    // Loading copies the program and rebuilds the part's tables: the message thread does it,
+    // for host writes on other threads (the audio thread among them) once they have returned.
+    if (juce::Thread::getCurrentThreadId() != audioThread.load (std::memory_order_relaxed)
+        && juce::MessageManager::existsAndIsCurrentThread())
         midiState.loadProgramIntoPart (program, channel);
+    else
+        midiState.queuePartProgramLoad (channel, program);
 }
 
 bool QuendaAudioProcessor::isOnHostsMessageThread()

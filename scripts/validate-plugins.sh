@@ -10,7 +10,6 @@ vst3="$build/Quenda_artefacts/Release/VST3/T7310-61 Quenda.vst3"
 vst2="$build/QuendaVST2_artefacts/Release/VST/T7310-61 Quenda.so"
 logs="$build/validate-logs"
 mkdir -p "$logs"
-here=$(cd "$(dirname "$0")" && pwd)
 
 # The editor tests need a display: a virtual one when there is none.
 display=()
@@ -35,15 +34,10 @@ run() {  # name, command... (with a throw-away home: the plug-ins write their da
 
 pluginval=("$tools/pluginval" --strictness-level 10 --timeout-ms 120000)
 
+# Both deliverables inside pluginval's own process, every test included: a plug-in that called
+# its host from a thread of its own would damage the host's data there.
 run pluginval-vst2 "${display[@]}" "${pluginval[@]}" --validate-in-process --validate "$vst2"
-
-# The host state of this plug-in is its bank of arrangements; restoring it changes no
-# parameter value, so pluginval's check that a state restore brings back every parameter
-# the test has just moved cannot hold for the parameters an arrangement sets (the VST3's
-# program parameter applies one in the test before). pluginval honours its skip list only
-# when it validates in a child process.
-run pluginval-vst3 "${display[@]}" "${pluginval[@]}" \
-    --disabled-tests "$here/pluginval-skip-vst3.txt" --validate "$vst3"
+run pluginval-vst3 "${display[@]}" "${pluginval[@]}" --validate-in-process --validate "$vst3"
 
 run vst3-validator bash -c 'out=$("$0" -e "$1" 2>&1); printf "%s\n" "$out"; grep -Eq " 0 tests failed" <<<"$out"' \
     "$tools/vst3-validator" "$vst3"

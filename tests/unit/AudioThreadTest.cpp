@@ -198,6 +198,28 @@ TEST_F (AudioThreadTest, ABlockPostingWordsHostUpdatesAndAllNotesOffAllocatesNot
     state().removeStateListener (&listener);
 }
 
+// A program the host chooses by its halves during a block: the select leaves at once, the
+// number is the part's at once, and the message thread loads the part (a load allocates).
+TEST_F (AudioThreadTest, AProgramChosenOnTheAudioThreadIsLoadedByTheMessageThread)
+{
+    constexpr int high2 = 16 + 14, low2 = 16 + 15, program2 = 16 + 11;
+    out->keepMessages = false;
+    size_t allocations = 1;
+    std::thread audio ([this, &allocations]
+    {
+        processor->processBlock (buffer, midi);
+        AllocationCounter counter;
+        processor->setParameter (high2, 1.0f / 31.0f);
+        processor->setParameter (low2, 5.0f / 127.0f);
+        allocations = counter.count();
+    });
+    audio.join();
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (state().getParameterMap().getValue (program2), 133);
+    EXPECT_NE (state().getPartProgramNumber (1), 133);
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return state().getPartProgramNumber (1) == 133; }));
+}
+
 TEST_F (AudioThreadTest, HostBoundMidiWaitsForTheNextBlockWhileAnotherThreadAdds)
 {
     std::atomic<bool> adding { false };
