@@ -69,6 +69,7 @@ public:
 };
 
 constexpr double kTolerance = 1.0e-6;
+constexpr const char* kStillTalking = "the plug-in kept telling the host something for seconds on end";
 
 bool differs (double a, double b) { return ! (std::abs (a - b) <= kTolerance); }
 
@@ -176,7 +177,7 @@ protected:
     SavedState saveState (int round)
     {
         host->setPhase ("saving a state");
-        EXPECT_TRUE (host->settle());
+        EXPECT_TRUE (host->settle()) << kStillTalking;
         SavedState saved;
         saved.round = round;
         saved.values = pluginValues();
@@ -283,6 +284,12 @@ protected:
         failure << "\n  first:";
         for (size_t i = 0; i < std::min<size_t> (wrong.size(), 12); ++i)
             failure << "\n    " << describe (wrong[i]);
+        std::map<std::string, const HostCall*> firstInPhase;
+        for (const auto& call : wrong)
+            firstInPhase.emplace (call.phase, &call);
+        failure << "\n  first in each phase of the host:";
+        for (const auto& entry : firstInPhase)
+            failure << "\n    " << describe (*entry.second);
         if (byMethod.end() != std::find_if (byMethod.begin(), byMethod.end(), [] (const auto& entry) { return entry.first.find (kUnnamedPluginThread) != std::string::npos; }))
             failure << "\n  (\"" << kUnnamedPluginThread << "\": a thread the plug-in started from the host's thread without a name of its own,"
                     << " as JUCE's plug-in message thread is)";
@@ -340,7 +347,7 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
         writeRandomValues (120);
         if (round == 0)
         {
-            EXPECT_TRUE (host->settle());
+            EXPECT_TRUE (host->settle()) << kStillTalking;
             ASSERT_GT (testModule.receivedCount(), 0) << "the plug-in sends nothing to the simulated instrument";
         }
         saved.push_back (saveState (round));
@@ -356,7 +363,7 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
         host->setPhase ("restoring a state");
         EXPECT_TRUE (host->restoreState (state.bytes));
         host->setPhase ("running after a restore");
-        EXPECT_TRUE (host->settle());
+        EXPECT_TRUE (host->settle()) << kStillTalking;
         expectRestored (state, ++restores);
     }
 
