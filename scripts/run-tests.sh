@@ -3,7 +3,8 @@
 # two deliverables, the plug-in validators on both deliverables (when QUENDA_VALIDATORS
 # names the folder holding pluginval and vst3-validator), the unit tests again under
 # AddressSanitizer and UBSan together with every fuzz target over its seeds and inputs
-# mutated from them, (with QUENDA_TSAN_RUN=1) the unit tests under ThreadSanitizer, and
+# mutated from them, (with QUENDA_TSAN_RUN=1) the unit tests and the raw VST3 host test under
+# ThreadSanitizer, and
 # (with QUENDA_FUZZ_SMOKE=1) a short libFuzzer run of every reader of outside bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,17 +64,25 @@ asan_status=0
 for program in "${unit_programs[@]}"; do
     run_shards "$program" || asan_status=1
 done
-(cd build-asan && ctest --output-on-failure -j "$(nproc)" -LE unit -E 'quenda_host_test|_NOT_BUILT') || asan_status=1
+# The host tests (label host) load deliverables that this build does not make.
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -LE 'unit|host' -E 'quenda_host_test|_NOT_BUILT') || asan_status=1
 [[ $asan_status == 0 ]] || { echo "FAILED under ASan/UBSan"; exit 1; }
 
 # ThreadSanitizer: the unit tests of one build (about two minutes under TSan; the build of
-# the shared code is what costs). Run with QUENDA_TSAN_RUN=1.
+# the shared code is what costs), and the raw VST3 host test on the test build of the VST3
+# module (the same shared code and JUCE's wrapper), editor included where xvfb-run is there.
+# Run with QUENDA_TSAN_RUN=1.
 if [[ "${QUENDA_TSAN_RUN:-0}" != 0 ]]; then
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_TSAN=ON
-    cmake --build build-tsan --target quenda_tests quenda_model_tests
+    cmake --build build-tsan --target quenda_tests quenda_model_tests quenda_vst3_thread_test
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     build-tsan/tests/quenda_tests
     build-tsan/tests/quenda_model_tests
+    if command -v xvfb-run >/dev/null; then
+        xvfb-run -a build-tsan/tests/host/quenda_vst3_thread_test
+    else
+        build-tsan/tests/host/quenda_vst3_thread_test
+    fi
 fi
 
 # ---- libFuzzer smoke run --------------------------------------------------------------------

@@ -1,0 +1,34 @@
+#pragma once
+// What the test build of the VST3 module offers its test host besides the VST3 entry points.
+// The module plays against simulated MIDI ports, "Quenda Sim In" (what the plug-in listens
+// on) and "Quenda Sim Out" (what it sends on), with a simulated instrument on the other end;
+// a port-names file naming them makes the plug-in open them.
+
+#define QUENDA_SIM_INPUT_PORT "Quenda Sim In"
+#define QUENDA_SIM_OUTPUT_PORT "Quenda Sim Out"
+
+extern "C"
+{
+// The host parameters of the instance created last, read in the processor itself: their
+// number, each one's value in 0..1 (-1 without an instance) and the current program.
+typedef int (*QuendaTestParameterCount)();
+typedef float (*QuendaTestParameterValue) (int index);
+typedef int (*QuendaTestCurrentProgram)();
+
+// Tells the module that the host has destroyed its instance: the calls above answer
+// nothing more about it.
+typedef void (*QuendaTestForgetInstance)();
+
+// The instrument sends a controller change (channel 1..16) to the plug-in's input; returns
+// 1 once the plug-in's input has taken it.
+typedef int (*QuendaTestTurnKnob) (int channel, int controller, int value);
+
+// What the instrument received from the plug-in, one whole message each: their number, and
+// message i copied into the buffer (returns its full size, which may exceed capacity).
+typedef int (*QuendaTestReceivedCount)();
+typedef int (*QuendaTestReceivedMessage) (int index, unsigned char* buffer, int capacity);
+typedef void (*QuendaTestClearReceived)();
+
+// Closes the simulated devices; for the end of the run, once every instance is gone.
+typedef void (*QuendaTestShutdown)();
+}

@@ -1,0 +1,426 @@
+// The VST3 plug-in in a raw VST3 host (Vst3Host.h), as hosts built on the VST3 interfaces drive
+// it: every call it makes into the host comes from the host's own thread, whatever thread
+// of the plug-in's has something to tell; a restored state gives every parameter back; a
+// knob turned on the instrument reaches the host, with the editor closed and open.
+//
+// The sequence of writes is random: each run prints its seed, and QUENDA_TEST_SEED=<seed>
+// runs that sequence again.
+#include "Vst3Host.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace
+{
+using namespace rawvst3;
+
+Module testModule;
+std::filesystem::path homeFolder;
+
+unsigned runSeed()
+{
+    static const unsigned seed = []
+    {
+        if (const char* text = std::getenv ("QUENDA_TEST_SEED"))
+            return (unsigned) std::strtoul (text, nullptr, 10);
+        return (unsigned) std::random_device()();
+    }();
+    return seed;
+}
+
+class Vst3Environment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        // The plug-in keeps its files under the user's configuration folder: a home of this
+        // run's own, whose port-names file names the simulated ports.
+        char folder[] = "/tmp/quenda-vst3-home-XXXXXX";
+        ASSERT_NE (mkdtemp (folder), nullptr);
+        homeFolder = folder;
+        const auto config = homeFolder / ".config";
+        ::setenv ("HOME", homeFolder.c_str(), 1);
+        ::setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
+        std::filesystem::create_directories (config / "Quenda T7310");
+        std::ofstream names (config / "Quenda T7310" / "t7310ports.dat", std::ios::binary);
+        names << QUENDA_SIM_INPUT_PORT << '\x0f' << QUENDA_SIM_OUTPUT_PORT << '\x10' << "NONE" << '\x11';
+        names.close();
+
+        std::string error;
+        ASSERT_TRUE (testModule.load (QUENDA_VST3_TEST_MODULE, error)) << QUENDA_VST3_TEST_MODULE << ": " << error;
+        std::cout << "Random sequences from seed " << runSeed() << " (QUENDA_TEST_SEED=" << runSeed() << " repeats them)" << std::endl;
+    }
+
+    void TearDown() override
+    {
+        if (testModule.shutdown != nullptr)
+            testModule.shutdown();
+        testModule.unload();
+        std::error_code ignored;
+        std::filesystem::remove_all (homeFolder, ignored);
+    }
+};
+
+constexpr double kTolerance = 1.0e-6;
+constexpr const char* kStillTalking = "the plug-in kept telling the host something for seconds on end";
+
+bool differs (double a, double b) { return ! (std::abs (a - b) <= kTolerance); }
+
+// The kinds of host parameter, by the processor's index.
+const char* kindOf (int index, int numPluginParameters)
+{
+    if (index < 256)
+    {
+        const int k = index % 16;
+        return k == 11 ? "channel program" : (k == 14 || k == 15) ? "program half" : "per-channel value";
+    }
+    if (index < 2304)
+        return "controller";
+    if (index < 2314)
+        return "global";
+    return index < numPluginParameters ? "bend/pressure" : "host program";
+}
+
+class Vst3ThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (testModule.factory, nullptr);
+        host = std::make_unique<Host> (testModule);
+        ASSERT_TRUE (host->isValid()) << host->getError();
+        numPlugin = testModule.parameterCount();
+        const auto& parameters = host->getParameters();
+        ASSERT_GT (numPlugin, 2314);
+        // The controller lists the processor's parameters in its order, then its own.
+        ASSERT_GE ((int) parameters.size(), numPlugin + 2);
+        ASSERT_EQ (parameters[27].title, "Program Ch.2");
+        ASSERT_EQ (parameters[2313].title, "Multi Prog No");
+        ASSERT_GE (host->getProgramPosition(), numPlugin);
+        hasDisplay = std::getenv ("DISPLAY") != nullptr;
+        // Each test its own sequence, the same for the same run seed.
+        rng.seed (runSeed() ^ (unsigned) std::hash<std::string>() (::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    void TearDown() override { host.reset(); }
+
+    int programSteps() const { return host->getParameters()[(size_t) host->getProgramPosition()].stepCount; }
+
+    // A value for the parameter at this position: a step, or anywhere between the steps.
+    double randomValue (int position)
+    {
+        const int steps = host->getParameters()[(size_t) position].stepCount;
+        if (steps > 0 && rng() % 2 == 0)
+            return (double) (rng() % (unsigned) (steps + 1)) / steps;
+        return std::uniform_real_distribution<double> (0.0, 1.0) (rng);
+    }
+
+    // A parameter of one of the kinds, picked at random: per-channel values, the program
+    // halves, the channel programs, controllers, globals, bend and pressures, host programs.
+    int randomPosition()
+    {
+        const int channel = (int) (rng() % 16);
+        switch (rng() % 7)
+        {
+            case 0:
+            {
+                static constexpr int values[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13 };
+                return 16 * channel + values[rng() % std::size (values)];
+            }
+            case 1: return 16 * channel + 14 + (int) (rng() % 2);
+            case 2: return 16 * channel + 11;
+            case 3: return 256 + (int) (rng() % 2048);
+            case 4: return 2304 + (int) (rng() % 10);
+            case 5: return 2314 + (int) (rng() % (unsigned) (numPlugin - 2314));
+            default: return host->getProgramPosition();
+        }
+    }
+
+    void writeRandomValues (int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const int position = randomPosition();
+            if (position == host->getProgramPosition())
+                host->write (position, (double) (rng() % (unsigned) (programSteps() + 1)) / programSteps());
+            else
+                host->write (position, randomValue (position));
+            // The host's loop runs between some of the writes, as a user's edits come.
+            if (rng() % 8 == 0)
+                host->service ((int) (rng() % 3));
+        }
+    }
+
+    struct SavedState
+    {
+        std::vector<char> bytes;
+        std::vector<float> values;   // each parameter's value in the plug-in when saved
+        int program = 0;
+        int round = 0;
+    };
+
+    std::vector<float> pluginValues() const
+    {
+        std::vector<float> values ((size_t) numPlugin);
+        for (int i = 0; i < numPlugin; ++i)
+            values[(size_t) i] = testModule.parameterValue (i);
+        return values;
+    }
+
+    SavedState saveState (int round)
+    {
+        host->setPhase ("saving a state");
+        EXPECT_TRUE (host->settle()) << kStillTalking;
+        SavedState saved;
+        saved.round = round;
+        saved.values = pluginValues();
+        saved.program = testModule.currentProgram();
+        saved.bytes = host->saveState();
+        EXPECT_FALSE (saved.bytes.empty());
+        const auto after = pluginValues();
+        EXPECT_TRUE (after == saved.values) << "values moved in the plug-in while the state was taken";
+        return saved;
+    }
+
+    std::string describe (int position, double state, double plugin, double controller, double heard) const
+    {
+        std::ostringstream out;
+        out << "index " << position << " \"" << host->getParameters()[(size_t) position].title << "\" ("
+            << kindOf (position, numPlugin) << "): state " << state << ", plug-in " << plugin << ", controller "
+            << controller << ", host heard " << heard;
+        return out.str();
+    }
+
+    // Every parameter, in the plug-in, in the controller and in what the host heard, has the
+    // value the state holds.
+    void expectRestored (const SavedState& saved, int restore)
+    {
+        std::map<std::string, int> byKind;
+        std::vector<std::string> examples;
+        int mismatches = 0;
+        for (int i = 0; i < numPlugin; ++i)
+        {
+            const double state = saved.values[(size_t) i];
+            const double plugin = testModule.parameterValue (i);
+            const double controller = host->controllerValue (i);
+            const double heard = host->heardValue (i);
+            if (differs (plugin, state) || differs (controller, state) || differs (heard, state))
+            {
+                ++mismatches;
+                ++byKind[kindOf (i, numPlugin)];
+                if (examples.size() < 12)
+                    examples.push_back (describe (i, state, plugin, controller, heard));
+            }
+        }
+        std::ostringstream out;
+        out << "restore " << restore << " (the state saved in round " << saved.round << ", seed " << runSeed() << "): "
+            << mismatches << " of " << numPlugin << " parameters read back another value than the state holds\n  by kind:";
+        for (const auto& [kind, n] : byKind)
+            out << " " << kind << " " << n << ";";
+        out << "\n  first:";
+        for (const auto& e : examples)
+            out << "\n    " << e;
+        EXPECT_EQ (mismatches, 0) << out.str();
+
+        const int p = host->getProgramPosition();
+        const double state = (double) saved.program / programSteps();
+        EXPECT_TRUE (testModule.currentProgram() == saved.program && ! differs (host->controllerValue (p), state)
+                     && ! differs (host->heardValue (p), state))
+            << "restore " << restore << ": the host program is not the saved one: state " << saved.program
+            << ", plug-in " << testModule.currentProgram() << ", controller " << host->controllerValue (p) * programSteps()
+            << ", host heard " << host->heardValue (p) * programSteps();
+    }
+
+    std::string describe (const HostCall& call) const
+    {
+        std::ostringstream out;
+        out << call.method << " (";
+        if (call.id != Steinberg::Vst::kNoParamId)
+        {
+            const int position = host->positionOf (call.id);
+            if (position >= 0)
+                out << "index " << position << " \"" << host->getParameters()[(size_t) position].title << "\"";
+            else
+                out << "id " << call.id;
+        }
+        if (call.hasValue)
+            out << (call.id != Steinberg::Vst::kNoParamId ? " = " : "") << call.value;
+        out << ") on thread \"" << call.threadName << "\" while the host was " << call.phase;
+        return out.str();
+    }
+
+    // The calls whose method starts with the prefix that did not come from the host's thread.
+    ::testing::AssertionResult allFromHostThread (const std::string& prefix) const
+    {
+        const auto calls = host->getCalls().calls();
+        std::vector<HostCall> wrong;
+        size_t total = 0;
+        for (const auto& call : calls)
+        {
+            if (call.method.rfind (prefix, 0) != 0)
+                continue;
+            ++total;
+            if (call.thread != host->getHostThread())
+                wrong.push_back (call);
+        }
+        if (wrong.empty())
+            return ::testing::AssertionSuccess() << total << " calls, all from the host's thread";
+
+        std::map<std::string, int> byMethod;
+        for (const auto& call : wrong)
+            ++byMethod[call.method + " on \"" + call.threadName + "\""];
+        auto failure = ::testing::AssertionFailure();
+        failure << wrong.size() << " of " << total << " calls into " << prefix << " came from another thread than the host's (seed "
+                << runSeed() << ")\n  by method and thread:";
+        for (const auto& [what, n] : byMethod)
+            failure << "\n    " << what << ": " << n;
+        failure << "\n  first:";
+        for (size_t i = 0; i < std::min<size_t> (wrong.size(), 12); ++i)
+            failure << "\n    " << describe (wrong[i]);
+        std::map<std::string, const HostCall*> firstInPhase;
+        for (const auto& call : wrong)
+            firstInPhase.emplace (call.phase, &call);
+        failure << "\n  first in each phase of the host:";
+        for (const auto& entry : firstInPhase)
+            failure << "\n    " << describe (*entry.second);
+        if (byMethod.end() != std::find_if (byMethod.begin(), byMethod.end(), [] (const auto& entry) { return entry.first.find (kUnnamedPluginThread) != std::string::npos; }))
+            failure << "\n  (\"" << kUnnamedPluginThread << "\": a thread the plug-in started from the host's thread without a name of its own,"
+                    << " as JUCE's plug-in message thread is)";
+        return failure;
+    }
+
+    void expectEveryCallFromTheHostThread()
+    {
+        EXPECT_TRUE (allFromHostThread ("IComponentHandler"));
+        EXPECT_TRUE (allFromHostThread ("IRunLoop"));
+        EXPECT_TRUE (allFromHostThread ("IPlugFrame"));
+        EXPECT_TRUE (allFromHostThread ("IHostApplication"));
+    }
+
+    // The editor opened in the host's window, left open while the host's loop runs, and
+    // closed: afterwards JUCE services the plug-in's messages on a thread of its own again.
+    void openAndCloseTheEditor()
+    {
+        if (! hasDisplay)
+        {
+            std::cout << "No display: the editor is not opened." << std::endl;
+            return;
+        }
+        host->setPhase ("opening the editor");
+        ASSERT_TRUE (host->openEditor());
+        EXPECT_GT (host->runLoopRegistrations(), 0u) << "the editor did not attach to the host's run loop";
+        host->setPhase ("running with the editor open");
+        host->service (400);
+        host->setPhase ("closing the editor");
+        host->closeEditor();
+        EXPECT_EQ (host->runLoopRegistrations(), 0u);
+        host->setPhase ("running after the editor closed");
+        host->service (50);
+        const auto threads = threadNamesInProcess();
+        ASSERT_TRUE (std::find (threads.begin(), threads.end(), kUnnamedPluginThread) != threads.end())
+            << "JUCE's plug-in message thread is not running after the editor closed";
+    }
+
+    std::unique_ptr<Host> host;
+    int numPlugin = 0;
+    bool hasDisplay = false;
+    std::mt19937 rng;
+};
+} // namespace
+
+TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEveryValue)
+{
+    openAndCloseTheEditor();
+
+    std::vector<SavedState> saved;
+    int restores = 0;
+    for (int round = 0; round < 4; ++round)
+    {
+        host->setPhase ("writing parameters and programs");
+        writeRandomValues (120);
+        if (round == 0)
+        {
+            EXPECT_TRUE (host->settle()) << kStillTalking;
+            ASSERT_GT (testModule.receivedCount(), 0) << "the plug-in sends nothing to the simulated instrument";
+        }
+        saved.push_back (saveState (round));
+
+        host->setPhase ("writing parameters and programs");
+        writeRandomValues (60);
+        host->setPhase ("letting the plug-in run");
+        host->settle();
+
+        // What the host queued for the processor reaches it before the restore.
+        host->waitForBlocks();
+        const auto& state = saved[rng() % saved.size()];
+        host->setPhase ("restoring a state");
+        EXPECT_TRUE (host->restoreState (state.bytes));
+        host->setPhase ("running after a restore");
+        EXPECT_TRUE (host->settle()) << kStillTalking;
+        expectRestored (state, ++restores);
+    }
+
+    host->setPhase ("running at the end");
+    host->service (200);
+    expectEveryCallFromTheHostThread();
+}
+
+TEST_F (Vst3ThreadTest, AKnobTurnedOnTheInstrumentReachesTheHostFromItsThread)
+{
+    host->setPhase ("starting");
+    host->settle();
+
+    const auto turn = [this] (int channel, int controller, const char* phase)
+    {
+        const int index = 256 + 128 * (channel - 1) + controller;
+        const float before = testModule.parameterValue (index);
+        const int value = ((int) std::lround (before * 127.0f) + 1 + (int) (rng() % 120)) % 128;
+        host->setPhase (phase);
+        ASSERT_EQ (testModule.turnKnob (channel, controller, value), 1);
+        const float now = testModule.parameterValue (index);
+        ASSERT_NE (now, before) << "the plug-in did not take controller " << controller << " on channel " << channel;
+
+        for (int waited = 0; waited < 5000 && differs (host->heardValue (index), now); waited += 10)
+            host->service (10);
+        EXPECT_FALSE (differs (host->heardValue (index), now))
+            << phase << ": controller " << controller << " on channel " << channel << " (\"" << host->getParameters()[(size_t) index].title
+            << "\") is " << now << " in the plug-in, the host heard " << host->heardValue (index);
+        EXPECT_FALSE (differs (host->controllerValue (index), now))
+            << phase << ": the controller gives " << host->controllerValue (index) << " for " << now;
+    };
+
+    turn (3, 74, "turning a knob with the editor closed");
+    if (hasDisplay)
+    {
+        host->setPhase ("opening the editor");
+        ASSERT_TRUE (host->openEditor());
+        host->service (300);
+        turn (5, 10, "turning a knob with the editor open");
+        host->setPhase ("closing the editor");
+        host->closeEditor();
+        host->service (50);
+        turn (7, 71, "turning a knob after the editor closed");
+    }
+    else
+    {
+        std::cout << "No display: the knob is not turned with the editor open." << std::endl;
+    }
+
+    host->setPhase ("running at the end");
+    host->service (100);
+    expectEveryCallFromTheHostThread();
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new Vst3Environment());
+    return RUN_ALL_TESTS();
+}
