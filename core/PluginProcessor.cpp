@@ -345,9 +345,10 @@ void QuendaAudioProcessor::applyStateValues (const juce::Array<int>& values)
     for (int i = 0; i < values.size(); ++i)
     {
         const int value = values.getUnchecked (i);
-        // The arrangement carries the parts' programs, and the halves follow them.
+        // The arrangement carries the parts' programs, and the low halves follow them. A high
+        // half the host wrote alone is only stored, as it was (it waits for its low half).
         const int kind = map.getTransmitKind (i);
-        if (kind == tkChannelProgram || kind == tkProgramHigh || kind == tkProgramLow)
+        if (kind == tkChannelProgram || kind == tkProgramLow)
             continue;
         // A value outside its range is not one this plug-in saved: it stays as the arrangement set it.
         if (value == map.getValue (i) || value < map.getMinimum (i) || value > map.getMaximum (i))

@@ -119,6 +119,8 @@ TEST_F (HostContractTest, TheHostStateBringsBackTheArrangementInUse)
     // Channel 1 plays 300 (halves 2 and 44), the multi is 5; the bank slot says otherwise.
     p.setCurrentProgram (1);
     map().setValue (11, 300);
+    map().setValue (14, 2);
+    map().setValue (15, 44);
     map().setValue (2304, 5);
     juce::MemoryBlock state;
     p.getStateInformation (state);
@@ -171,6 +173,7 @@ TEST_F (HostContractTest, AReopenedProjectHasEveryValueItWasSavedWith)
     write (64 + 14, 2);                    // channel 5 plays 300, chosen by its halves
     write (64 + 15, 44);
     write (80 + 11, 777);                  // channel 6 plays 777, chosen by its number
+    write (96 + 14, 5);                    // a high half alone waits for its low half
     if (! quenda::kIsVst2Build)
         write (paramindex::pitchBend (6), 12000);
     EXPECT_EQ (map().getValue (64 + 11), 300);
