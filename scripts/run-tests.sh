@@ -78,6 +78,8 @@ if [[ "${QUENDA_TSAN_RUN:-0}" != 0 ]]; then
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     build-tsan/tests/quenda_tests
     build-tsan/tests/quenda_model_tests
+    # The host test loads JUCE's VST3 wrapper, which has one race of its own (see the file).
+    export TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$PWD/tests/tsan-suppressions.txt"
     if command -v xvfb-run >/dev/null; then
         xvfb-run -a build-tsan/tests/host/quenda_vst3_thread_test
     else

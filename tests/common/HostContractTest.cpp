@@ -187,10 +187,9 @@ TEST_F (HostContractTest, AReopenedProjectHasEveryValueItWasSavedWith)
 
     QuendaAudioProcessor reopened;
     reopened.setStateInformation (state.getData(), (int) state.getSize());
-    std::vector<int> restored;
     for (int i = 0; i < reopened.getNumParameters(); ++i)
-        restored.push_back (reopened.getMidiState().getParameterMap().getValue (i));
-    EXPECT_EQ (restored, saved);
+        EXPECT_EQ (reopened.getMidiState().getParameterMap().getValue (i), saved[(size_t) i])
+            << "index " << i << " " << reopened.getParameterName (i);
     EXPECT_EQ (reopened.getCurrentProgram(), 3);
     EXPECT_EQ (reopened.getMidiState().getPartProgramNumber (4), 300);
     EXPECT_EQ (reopened.getMidiState().getPartProgramNumber (5), 777);
