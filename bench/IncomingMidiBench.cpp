@@ -21,7 +21,7 @@ void drain (MidiCntrState& midi)
 void reassembleAndRouteReply (benchmark::State& state)
 {
     MidiCntrState midi;
-    midi.setTransferRouting (1);
+    midi.setRepliesToTransfer (1);
 
     std::vector<juce::uint8> reply = { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x5a, 0x01, 0x00, 0x0a, 0x01, 0x05, 0x00 };
     while (reply.size() < 2047)

@@ -53,7 +53,7 @@ void readOneDataReply (benchmark::State& state)
     StateServices services (midi, nullptr);
     CountingView view;
     ReadSequencer sequencer (services, view);
-    midi.setTransferRouting (1);
+    midi.setRepliesToTransfer (1);
     sequencer.startTransfer (otProgram, ProgBarMode::receive, false);
 
     const auto object = makeObject (2048, 1);

@@ -175,7 +175,7 @@ void MidiCntrState::routeSysexMessage (const juce::MemoryBlock& message)
         return;
 
     const auto reply = copyBytesFrom (1, message);
-    if (transferRouting.load() != 0)
+    if (repliesToTransfer.load() != 0)
     {
         rn7.fifo->storeReply (reply);
         return;

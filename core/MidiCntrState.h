@@ -38,7 +38,7 @@ public:
     void applySettingsSwitches()           { settingsStore.applySwitches(); }
     void loadSyncSettings()                { settingsStore.loadSyncSettings(); }
     int getLatency (int code) const        { return settingsStore.getLatency (code); }
-    int getCurrentLatency() const          { return getLatency (getSampleRateCode()); }
+    int getCurrentLatency() const          { return getLatency (getSampleRateIndex()); }
     SettingsStore& getSettings() noexcept             { return settingsStore; }
     const SettingsStore& getSettings() const noexcept { return settingsStore; }
 
@@ -75,7 +75,7 @@ public:
     void handleProgramChange (const juce::MidiMessage&);
     void postPitchBendStatus (const juce::MidiMessage&);
     // One complete message, F0 .. F7: the identity reply, or an instrument reply for the
-    // transfer state (while the routing flag is set) or the object model.
+    // transfer state (while repliesToTransfer is set) or the object model.
     void routeSysexMessage (const juce::MemoryBlock& message);
     void syncPartProgramsFromMaster();
 
@@ -99,12 +99,13 @@ public:
     // The table header of the part on this channel (0-based), from its edit copy.
     void sendObjectData (int channel);
 
-    // The routing flag: set by the transfer panels on the message thread, read on the input thread.
-    void setTransferRouting (juce::uint8 flag) noexcept { transferRouting.store (flag); }
-    juce::uint8 getTransferRouting() const noexcept     { return transferRouting.load(); }
+    // While set, every instrument reply goes to the transfer state instead of the object
+    // model: set by the transfer panels on the message thread, read on the input thread.
+    void setRepliesToTransfer (juce::uint8 flag) noexcept { repliesToTransfer.store (flag); }
+    juce::uint8 getRepliesToTransfer() const noexcept     { return repliesToTransfer.load(); }
     // 1 once an identity reply named the model this plug-in is made for.
-    juce::uint8 getSupportedModel() const noexcept      { return supportedModel.load(); }
-    void setSupportedModel (juce::uint8 flag) noexcept  { supportedModel.store (flag); }
+    juce::uint8 getSupportedModel() const noexcept        { return supportedModel.load(); }
+    void setSupportedModel (juce::uint8 flag) noexcept    { supportedModel.store (flag); }
     // Input thread: the bank LSB last received on a channel (0-based), and the incoming
     // system-exclusive messages dropped for outgrowing the cap.
     int getInstrumentBankLsb (int channel) const { return instrumentBankLsb[channel]; }
@@ -149,8 +150,10 @@ public:
     // Shared with the audio thread: set by the processor, read anywhere.
     void setSampleRate (double rate) noexcept   { sampleRate.store (rate, std::memory_order_relaxed); }
     double getSampleRate() const noexcept       { return sampleRate.load (std::memory_order_relaxed); }
-    void setSampleRateCode (int code) noexcept  { sampleRateCode.store (code, std::memory_order_relaxed); }
-    int getSampleRateCode() const noexcept      { return sampleRateCode.load (std::memory_order_relaxed); }
+    // The code of the host's sample rate (0 for 44100 Hz and any rate without a code of its
+    // own); it selects the MIDI delay. The processor's setSampleRateCode sets it.
+    void setSampleRateCode (int code) noexcept  { sampleRateIndex.store (code, std::memory_order_relaxed); }
+    int getSampleRateIndex() const noexcept     { return sampleRateIndex.load (std::memory_order_relaxed); }
     void setBlockSize (int samples) noexcept    { blockSize.store (samples, std::memory_order_relaxed); }
     int getBlockSize() const noexcept           { return blockSize.load (std::memory_order_relaxed); }
     void setCurrentHostProgram (int index) noexcept { currentHostProgram.store (index, std::memory_order_relaxed); }
@@ -296,7 +299,7 @@ private:
     ParameterMap parameterMap;
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> blockSize { 0 };
-    std::atomic<int> sampleRateCode { 0 };
+    std::atomic<int> sampleRateIndex { 0 };
     std::atomic<int> currentChannel { 1 };
     std::atomic<int> currentHostProgram { 0 };
     std::atomic<int> playingMode { 1 };
@@ -308,7 +311,7 @@ private:
     juce::String connectedDeviceName;
     juce::CriticalSection deviceNameLock;
     // Set by the transfer panels on the message thread, read on the MIDI input thread.
-    std::atomic<juce::uint8> transferRouting { 0 };
+    std::atomic<juce::uint8> repliesToTransfer { 0 };
     juce::Array<juce::uint8> instrumentBankLsb;
     juce::Array<juce::uint8> instrumentProgramChange;
     juce::Array<juce::uint16> lastCombinedProgram;

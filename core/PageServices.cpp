@@ -3,7 +3,7 @@
 #include "core/ParameterMap.h"
 #include "model/RN7Class.h"
 
-void PageServices::showValueMenu (int valueTextCode, int minimum, int maximum, std::function<void (int)> onChosen)
+void PageServices::showValueMenu (ValueTextCode valueTextCode, int minimum, int maximum, std::function<void (int)> onChosen)
 {
     ui().showMenu (objects().valueMenu (valueTextCode, minimum, maximum), nullptr,
                    [done = std::move (onChosen)] (int itemId)

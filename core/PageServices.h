@@ -1,6 +1,7 @@
 #pragma once
 #include "core/JuceIncludes.h"
 #include "core/UiCodes.h"
+#include "model/ValueTexts.h"
 #include <functional>
 
 class AsyncUi;
@@ -53,7 +54,7 @@ public:
     virtual int getParameterValue (int index) const = 0;
     virtual juce::String getParameterDisplayName (int index) const = 0;
     virtual juce::String getParameterValueText (int index, int value) const = 0;
-    virtual juce::String getValueText (int valueTextCode, int value) const = 0;
+    virtual juce::String getValueText (ValueTextCode valueTextCode, int value) const = 0;
 
     //==============================================================================
     // The object model: read-only views, and the few changes pages make by name.
@@ -206,7 +207,7 @@ public:
     // The value menu of a range at the mouse, shown through ui(): the answer is the chosen
     // value, or -1000 when the menu was dismissed (values may be negative: compare with
     // -1000). It arrives later; a caller that may be deleted first guards its callback.
-    void showValueMenu (int valueTextCode, int minimum, int maximum, std::function<void (int value)> onChosen);
+    void showValueMenu (ValueTextCode valueTextCode, int minimum, int maximum, std::function<void (int value)> onChosen);
     // The same over a host parameter's value-text code and range.
     void showParameterValueMenu (int index, std::function<void (int value)> onChosen);
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/BuildConfig.h"
 #include "core/JuceIncludes.h"
+#include "model/ValueTexts.h"
 #include <array>
 #include <atomic>
 
@@ -69,7 +70,7 @@ public:
         juce::uint8 channel = 0;
         int minimum = 0;
         int maximum = 0;
-        int valueTextCode = 0;
+        ValueTextCode valueTextCode = 0;
     };
 
     int size() const noexcept                     { return numEntries; }
@@ -82,7 +83,7 @@ public:
     int getChannel (int i) const noexcept             { return entry (i).channel; }
     int getMinimum (int i) const noexcept             { return entry (i).minimum; }
     int getMaximum (int i) const noexcept             { return entry (i).maximum; }
-    int getValueTextCode (int i) const noexcept       { return entry (i).valueTextCode; }
+    ValueTextCode getValueTextCode (int i) const noexcept { return entry (i).valueTextCode; }
 
     // Name codes are texts: the per-channel and global entries carry the number of their
     // name; controllers get the name their part's program gives them.

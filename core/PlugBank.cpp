@@ -80,9 +80,9 @@ bool PlugBank::hasWholeRecord (int index) const noexcept
     return juce::isPositiveAndBelow (index, kNumRecords) && (size_t) (index + 1) * kRecordSize <= bankSize;
 }
 
-PlugBank::Record PlugBank::recordOrZeros (int index) const noexcept
+PlugBank::ProgramRecord PlugBank::recordOrZeros (int index) const noexcept
 {
-    Record record {};
+    ProgramRecord record {};
     if (! juce::isPositiveAndBelow (index, kNumRecords))
         return record;
     // A short bank (from a short state file) gives what it holds of the record.
@@ -94,7 +94,7 @@ PlugBank::Record PlugBank::recordOrZeros (int index) const noexcept
 
 void PlugBank::getProgramData (int index, juce::MemoryBlock& block) const
 {
-    Record record;
+    ProgramRecord record;
     {
         const juce::SpinLock::ScopedLockType sl (guard);
         record = recordOrZeros (index);
@@ -140,7 +140,7 @@ void PlugBank::setProgramName (int index, const juce::String& name)
 
 void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, ParameterValues& values)
 {
-    Record r {};
+    ProgramRecord r {};
     if (record.getSize() > 0)
         std::memcpy (r.data(), record.getData(), juce::jmin ((size_t) kRecordSize, record.getSize()));
     {
@@ -166,7 +166,7 @@ void PlugBank::makeProgramRecord (juce::MemoryBlock& out, const ParameterValues&
     for (int g = 0; g < 8; ++g)
         globals[g] = values[2304 + g]; // out of range reads as 0
 
-    Record built;
+    ProgramRecord built;
     {
         const juce::SpinLock::ScopedLockType sl (guard);
         if (! hasCurrentRecord)
@@ -192,7 +192,7 @@ void PlugBank::makeProgramRecord (juce::MemoryBlock& out, const ParameterValues&
 
 juce::MemoryBlock PlugBank::getCurrentRecord() const
 {
-    Record copy;
+    ProgramRecord copy;
     {
         const juce::SpinLock::ScopedLockType sl (guard);
         if (! hasCurrentRecord)

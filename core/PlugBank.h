@@ -18,6 +18,11 @@ public:
     static constexpr int kNameLength = 24;
     static constexpr size_t kBankSize = (size_t) kRecordSize * kNumRecords;
 
+    // One arrangement: its name (24 characters, blank padded), the 16 channel programs as
+    // big-endian words from byte 24, the global values from byte 56; the bytes after 66 are
+    // carried along unread.
+    using ProgramRecord = std::array<juce::uint8, (size_t) kRecordSize>;
+
     PlugBank() = default;
 
     // Record i as 300 bytes (zeros where the bank holds none of it).
@@ -49,16 +54,14 @@ public:
     static void encodeName (const juce::String& name, juce::uint8* dest24);
 
 private:
-    using Record = std::array<juce::uint8, (size_t) kRecordSize>;
-
     bool hasWholeRecord (int index) const noexcept;
-    Record recordOrZeros (int index) const noexcept;
+    ProgramRecord recordOrZeros (int index) const noexcept;
     static const std::array<juce::uint8, kBankSize>& defaultBank();
 
     // Fixed storage: the bank's length is bankSize, the rest is unused.
     std::array<juce::uint8, kBankSize> bank {};
     size_t bankSize = 0;
-    Record currentRecord {};
+    ProgramRecord currentRecord {};
     bool hasCurrentRecord = false;
     mutable juce::SpinLock guard;
 };

@@ -4,9 +4,9 @@
 
 namespace settings
 {
-juce::StringArray defaults()
+PluginSettings defaults()
 {
-    juce::StringArray list;
+    PluginSettings list;
     list.add ("1.0.6 - 0 0 0");
     list.add ("-1");
     list.add ("-1");
@@ -22,7 +22,7 @@ juce::StringArray defaults()
     return list;
 }
 
-juce::String joinSettingsTokens (const juce::StringArray& list)
+juce::String joinSettingsTokens (const PluginSettings& list)
 {
     juce::String text;
     for (const auto& entry : list)
@@ -69,7 +69,7 @@ bool writeSettingsText (const juce::File& file, const juce::String& text)
     return writeBlockToFile (juce::MemoryBlock (utf8.getAddress(), utf8.sizeInBytes() - 1), file);
 }
 
-void setEntry (juce::StringArray& list, int index, const juce::String& value)
+void setEntry (PluginSettings& list, int index, const juce::String& value)
 {
     if (index < 0)
         return;
@@ -78,7 +78,7 @@ void setEntry (juce::StringArray& list, int index, const juce::String& value)
     list.set (index, value);
 }
 
-int entryAsInt (const juce::StringArray& list, int index)
+int entryAsInt (const PluginSettings& list, int index)
 {
     return juce::isPositiveAndBelow (index, list.size()) ? list[index].getIntValue() : 0;
 }

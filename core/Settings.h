@@ -3,6 +3,8 @@
 
 // The settings list: 55 text entries read by position and kept in the settings file as
 // "^|" entry "|^" tokens.
+using PluginSettings = juce::StringArray;
+
 namespace settings
 {
 constexpr int kNumEntries = 55;
@@ -19,14 +21,14 @@ constexpr int kLatencyMarkerValue = 333;
 // No real settings file comes near this size (55 short entries).
 constexpr juce::int64 kMaxFileBytes = 256 * 1024;
 
-juce::StringArray defaults();
-juce::String joinSettingsTokens (const juce::StringArray& list);
+PluginSettings defaults();
+juce::String joinSettingsTokens (const PluginSettings& list);
 juce::StringArray splitSettingsTokens (const juce::String& text);
 juce::String readSettingsText (const juce::File& file);
 bool writeSettingsText (const juce::File& file, const juce::String& text);
 
 // Sets entry index to value, appending "0" entries first when the list is shorter.
-void setEntry (juce::StringArray& list, int index, const juce::String& value);
+void setEntry (PluginSettings& list, int index, const juce::String& value);
 // The entry read as an integer; a missing or non-numeric entry reads as 0.
-int entryAsInt (const juce::StringArray& list, int index);
+int entryAsInt (const PluginSettings& list, int index);
 } // namespace settings

@@ -43,8 +43,8 @@ void SettingsStore::loadOrSave (int mode)
 
 void SettingsStore::applySwitches()
 {
-    clockSwitch = entryAsInt (settings::clockOnOff) == 1 ? 1 : 0;
-    automationSwitch = entryAsInt (settings::programChangeWithAutomation) == 1 ? 1 : 0;
+    clockOutput = entryAsInt (settings::clockOnOff) == 1 ? 1 : 0;
+    programChangeAutomation = entryAsInt (settings::programChangeWithAutomation) == 1 ? 1 : 0;
     // The VST3 deliverable keeps the THRU entries of a shared settings file and uses neither.
     if constexpr (quenda::kIsVst2Build)
     {
@@ -71,27 +71,27 @@ void SettingsStore::loadSyncSettings()
     // Codes 0..5 from entries 11..16, code 6 from entry 18.
     int code = 0;
     for (int index : { 11, 12, 13, 14, 15, 16, 18 })
-        latencies[(size_t) code++] = entryAsInt (index);
-    numLatencies = kNumLatencies;
+        midiDelays[(size_t) code++] = entryAsInt (index);
+    numMidiDelays = kNumMidiDelays;
 }
 
 int SettingsStore::getLatency (int code) const noexcept
 {
-    if (bufferClass.load (std::memory_order_relaxed) < 100 && juce::isPositiveAndBelow (code, numLatencies.load()))
-        return latencies[(size_t) code].load (std::memory_order_relaxed);
+    if (bufferClass.load (std::memory_order_relaxed) < 100 && juce::isPositiveAndBelow (code, numMidiDelays.load()))
+        return midiDelays[(size_t) code].load (std::memory_order_relaxed);
     return 0;
 }
 
 void SettingsStore::setLatency (int code, int ms) noexcept
 {
-    if (juce::isPositiveAndBelow (code, numLatencies.load()))
-        latencies[(size_t) code].store (ms, std::memory_order_relaxed);
+    if (juce::isPositiveAndBelow (code, numMidiDelays.load()))
+        midiDelays[(size_t) code].store (ms, std::memory_order_relaxed);
 }
 
-juce::Array<int> SettingsStore::getLatencyTable() const
+juce::Array<int> SettingsStore::getMidiDelays() const
 {
     juce::Array<int> table;
-    for (int i = 0; i < numLatencies.load(); ++i)
-        table.add (latencies[(size_t) i].load());
+    for (int i = 0; i < numMidiDelays.load(); ++i)
+        table.add (midiDelays[(size_t) i].load());
     return table;
 }

@@ -69,7 +69,7 @@ const ParameterMap& StateServices::parameters() const            { return state.
 int StateServices::getParameterValue (int index) const           { return state.getParameterMap().getValue (index); }
 juce::String StateServices::getParameterDisplayName (int index) const { return state.getParameterDisplayName (index); }
 juce::String StateServices::getParameterValueText (int index, int value) const { return state.getParameterValueText (index, value); }
-juce::String StateServices::getValueText (int code, int value) const { return state.getRN7().getValueText (code, value); }
+juce::String StateServices::getValueText (ValueTextCode code, int value) const { return state.getRN7().getValueText (code, value); }
 
 //==============================================================================
 const RN7Class& StateServices::objects() const                   { return state.getRN7(); }
@@ -159,8 +159,8 @@ juce::MemoryBlock StateServices::getReceivedMultiInfo (int& number) const
     return state.getRN7().setupBank->getPendingData (number);
 }
 FIFO_Class& StateServices::transfer()                 { return *state.getRN7().fifo; }
-void StateServices::setRepliesToTransfer (bool on)    { state.setTransferRouting (on ? 1 : 0); }
-bool StateServices::getRepliesToTransfer() const      { return state.getTransferRouting() != 0; }
+void StateServices::setRepliesToTransfer (bool on)    { state.setRepliesToTransfer (on ? 1 : 0); }
+bool StateServices::getRepliesToTransfer() const      { return state.getRepliesToTransfer() != 0; }
 
 //==============================================================================
 void StateServices::sendNoteOn (int channel, int note, int velocity) { state.sendNoteOn (channel, note, velocity); }
@@ -268,9 +268,9 @@ bool StateServices::isThruInToHostOn() const             { return state.getSetti
 void StateServices::setThruInToHost (bool on)            { state.getSettings().setThruInToHost (on); }
 int StateServices::getLatencyMode() const                { return state.getSettings().getLatencyMode(); }
 int StateServices::getBufferClass() const                { return state.getSettings().getBufferClass(); }
-int StateServices::getSampleRateIndex() const            { return state.getSampleRateCode(); }
+int StateServices::getSampleRateIndex() const            { return state.getSampleRateIndex(); }
 double StateServices::getSampleRate() const              { return state.getSampleRate(); }
-juce::Array<int> StateServices::getMidiDelays() const    { return state.getSettings().getLatencyTable(); }
+juce::Array<int> StateServices::getMidiDelays() const    { return state.getSettings().getMidiDelays(); }
 juce::File StateServices::getDataFolder() const          { return pluginDataFolder(); }
 
 //==============================================================================

@@ -62,6 +62,14 @@ FxcSelClass::FxcSelClass (PageServices& servicesToUse)
     display.setPositionAndScale (0, 0, 1.0f);
     addAndMakeVisible (display);
 
+    buildKeypad();
+    buildExitButtons();
+    // Built after SELECT NONE: "Enhancer" overlaps its top and takes presses there.
+    buildFxTypeButtons();
+}
+
+void FxcSelClass::buildKeypad()
+{
     for (int i = 0; i < numKeypadButtons; ++i)
     {
         const auto& s = keypadSpecs[i];
@@ -69,7 +77,10 @@ FxcSelClass::FxcSelClass (PageServices& servicesToUse)
         keypad[(size_t) i]->addListener (this);
         addAndMakeVisible (*keypad[(size_t) i]);
     }
+}
 
+void FxcSelClass::buildExitButtons()
+{
     exitButton = makeButton ("EXIT", 0, flatStyle, 12.0f, { 790, 500, exitWidth, 20 }, false);
     selectNoneButton = makeButton ("SELECT NONE", 0, flatStyle, 12.0f, selectNoneHome, false);
     for (auto* b : { exitButton.get(), selectNoneButton.get() })
@@ -77,8 +88,10 @@ FxcSelClass::FxcSelClass (PageServices& servicesToUse)
         b->addListener (this);
         addAndMakeVisible (*b);
     }
+}
 
-    // Built after SELECT NONE: "Enhancer" overlaps its top and takes presses there.
+void FxcSelClass::buildFxTypeButtons()
+{
     for (int n = 0; n < numFxTypes; ++n)
         fxTypeButtons[(size_t) n] = makeButton (fxTypeName (n), selectorrules::firstCategoryButtonId + n, pictureStyle, 12.0f,
                                                 fxTypeHome (n), true);

@@ -60,6 +60,10 @@ public:
     int channel = 0, slotType = 0, value = 0;
 
 private:
+    // The button groups, built in this order by the constructor.
+    void buildKeypad();
+    void buildExitButtons();
+    void buildFxTypeButtons();
     void layoutChildren();
     void placeExit();
 

@@ -1262,35 +1262,40 @@ void MainComp::handleFxChainEvents()
     juce::Array<ControlEvent> batch;
     fxChainSelector->drainEvents ([&batch] (ControlEvent e) { batch.add (e); });
     for (const auto& event : batch)
+        if (! handleFxChainEvent (event))
+            return;
+}
+
+bool MainComp::handleFxChainEvent (ControlEvent event)
+{
+    const int type = event.type(), channel = event.channel(), value = event.value();
+    const bool fxSlot = type == 0 || type == 3 || type == 6;
+    switch (event.kind())
     {
-        const int type = event.type(), channel = event.channel(), value = event.value();
-        const bool fxSlot = type == 0 || type == 3 || type == 6;
-        switch (event.kind())
-        {
-            case eventkind::close:
-                showFxChainSelector (false, 0, 0, 0);
-                return;
-            case eventkind::selected:
-            case eventkind::selectionMoved:
-                if (fxSlot && event.kind() == eventkind::selected)
-                    mixerPage->handleControlEvent (event.word, true);
-                else if (fxSlot)
-                    mixerPage->showParameter (16 * channel + type, value);
-                if (fxChainSelectorShown && fxChainSelector != nullptr)
-                    fxChainSelector->updateHeader (channel, type, value);
-                break;
-            case eventkind::browserProgram:   // 15: the selector hides itself, the window keeps it
-                if (fxChainSelector != nullptr)
-                {
-                    fxChainSelector->shown = false;
-                    fxChainSelector->setVisible (false);
-                    fxChainSelector->setBounds (-3200, -3000, 50, 50);
-                }
-                break;
-            default:
-                break;
-        }
+        case eventkind::close:
+            showFxChainSelector (false, 0, 0, 0);
+            return false;
+        case eventkind::selected:
+        case eventkind::selectionMoved:
+            if (fxSlot && event.kind() == eventkind::selected)
+                mixerPage->handleControlEvent (event.word, true);
+            else if (fxSlot)
+                mixerPage->showParameter (16 * channel + type, value);
+            if (fxChainSelectorShown && fxChainSelector != nullptr)
+                fxChainSelector->updateHeader (channel, type, value);
+            break;
+        case eventkind::browserProgram:   // 15: the selector hides itself, the window keeps it
+            if (fxChainSelector != nullptr)
+            {
+                fxChainSelector->shown = false;
+                fxChainSelector->setVisible (false);
+                fxChainSelector->setBounds (-3200, -3000, 50, 50);
+            }
+            break;
+        default:
+            break;
     }
+    return true;
 }
 
 void MainComp::setupSelectorEvent (juce::int64 word)

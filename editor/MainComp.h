@@ -132,6 +132,9 @@ public:
     void selectChannel (int channel);
     void handleChannelSelectEvent (ControlEvent event);
     void handleFxChainEvents();
+    // One event of the FX-chain selector's batch; false when it closed the selector, which
+    // drops the rest of the batch.
+    bool handleFxChainEvent (ControlEvent event);
     void handleWriteDialogEvents();
     void handleVptEvents();
     MIDI_Setup* getMidiSetupPanel() noexcept { return midiSetupPanel.get(); }

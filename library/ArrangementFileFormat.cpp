@@ -29,38 +29,39 @@ constexpr void putHeader (std::uint8_t* file, std::uint32_t fileSize, const char
     putBigEndian32 (file + 24, count);
 }
 
-constexpr ByteImage<kBankFileSize> makeBankImage()
+constexpr ByteImage<ArrangementBankFile::kSize> makeBankImage()
 {
-    ByteImage<kBankFileSize> image {};
+    ByteImage<ArrangementBankFile::kSize> image {};
     auto* file = image.bytes;
-    putHeader (file, kBankFileSize, "FBCh", kNumRecords);
+    putHeader (file, ArrangementBankFile::kSize, "FBCh", kNumRecords);
     // 28-155 reserved, zero.
-    putBigEndian32 (file + 156, kBankChunkSize);
-    putText (file + kBankChunkOffset, bankFileMarker);
-    putText (file + kBankChunkOffset + 17, "Version100");
+    putBigEndian32 (file + 156, BankChunk::kSize);
+    putText (file + ArrangementBankFile::kChunkOffset, ArrangementBankFile::chunkMarker);
+    putText (file + ArrangementBankFile::kChunkOffset + 17, "Version100");
     const char* names[] = { "Starters", "Potatoes", "Meat", "Synths", "Slow Pads" };
     for (int slot = 0; slot < kNumRecords; ++slot)
-        putRecord (file + kBankChunkOffset + kBankChunkHeader + slot * kRecordSize, slot < 5 ? names[slot] : kBlankName,
-                   kTemplatePrograms);
+        putRecord (file + ArrangementBankFile::kChunkOffset + BankChunk::kHeaderSize + slot * kRecordSize,
+                   slot < 5 ? names[slot] : kBlankName, kTemplatePrograms);
     return image;
 }
 
-constexpr ByteImage<kPresetFileSize> makePresetImage()
+constexpr ByteImage<ArrangementPresetFile::kSize> makePresetImage()
 {
-    ByteImage<kPresetFileSize> image {};
+    ByteImage<ArrangementPresetFile::kSize> image {};
     auto* file = image.bytes;
-    putHeader (file, kPresetFileSize, "FPCh", kHostParameters);
+    putHeader (file, ArrangementPresetFile::kSize, "FPCh", kHostParameters);
     // The program-name field: 24 dashes, then four zero bytes.
-    putText (file + kPresetNameOffset, kBlankName);
-    putBigEndian32 (file + 56, kProgramChunkSize);
-    putText (file + kPresetChunkOffset, presetFileMarker);
-    putText (file + kPresetChunkOffset + 19, "Version100");
-    putRecord (file + kPresetChunkOffset + kPresetChunkHeader, kBlankName, kTemplatePrograms);
+    putText (file + ArrangementPresetFile::kNameOffset, kBlankName);
+    putBigEndian32 (file + 56, ProgramChunk::kSize);
+    putText (file + ArrangementPresetFile::kChunkOffset, ArrangementPresetFile::chunkMarker);
+    putText (file + ArrangementPresetFile::kChunkOffset + 19, "Version100");
+    putRecord (file + ArrangementPresetFile::kChunkOffset + ProgramChunk::kHeaderSize, kBlankName, kTemplatePrograms);
     return image;
 }
 
-constexpr auto bankImage = makeBankImage();
-constexpr auto presetImage = makePresetImage();
+// The templates every written file starts from: read-only data of the plug-in.
+constexpr auto BankFileTemplate = makeBankImage();
+constexpr auto PresetFileTemplate = makePresetImage();
 
 const std::uint8_t* bytesOf (const juce::MemoryBlock& block) { return static_cast<const std::uint8_t*> (block.getData()); }
 
@@ -112,15 +113,16 @@ int findMarker (const juce::String& marker, const juce::MemoryBlock& data, int s
     return -1;
 }
 
-juce::MemoryBlock makeBankTemplate()   { return juce::MemoryBlock (bankImage.bytes, bankImage.size); }
-juce::MemoryBlock makePresetTemplate() { return juce::MemoryBlock (presetImage.bytes, presetImage.size); }
+juce::MemoryBlock makeBankTemplate()   { return juce::MemoryBlock (BankFileTemplate.bytes, BankFileTemplate.size); }
+juce::MemoryBlock makePresetTemplate() { return juce::MemoryBlock (PresetFileTemplate.bytes, PresetFileTemplate.size); }
 
 juce::MemoryBlock buildBankFile (const juce::MemoryBlock& bankChunk)
 {
-    if (bankChunk.getSize() < (size_t) kBankChunkSize)
+    if (bankChunk.getSize() < (size_t) BankChunk::kSize)
         return {};
     auto file = makeBankTemplate();
-    file.copyFrom (bytesOf (bankChunk) + kBankChunkHeader, kBankChunkOffset + kBankChunkHeader, kBankRecordBytes);
+    file.copyFrom (bytesOf (bankChunk) + BankChunk::kHeaderSize, ArrangementBankFile::kChunkOffset + BankChunk::kHeaderSize,
+                   BankChunk::kRecordBytes);
     return file;
 }
 
@@ -130,24 +132,26 @@ juce::MemoryBlock buildPresetFile (const juce::MemoryBlock& record)
     // At the layout's fixed places: the name field first, the record inside the chunk.
     juce::MemoryBlock whole (kRecordSize, true);
     whole.copyFrom (record.getData(), 0, juce::jmin (record.getSize(), (size_t) kRecordSize));
-    file.copyFrom (whole.getData(), kPresetNameOffset, kPresetNameBytes);
-    file.copyFrom (whole.getData(), kPresetChunkOffset + kPresetChunkHeader, kRecordSize);
+    file.copyFrom (whole.getData(), ArrangementPresetFile::kNameOffset, ArrangementPresetFile::kNameBytes);
+    file.copyFrom (whole.getData(), ArrangementPresetFile::kChunkOffset + ProgramChunk::kHeaderSize, kRecordSize);
     return file;
 }
 
 juce::MemoryBlock extractBankChunk (const juce::MemoryBlock& file)
 {
-    const int marker = locateChunk (file, kBankScanLength, kBankChunkOffset, bankMarker, bankFileMarker);
+    const int marker = locateChunk (file, ArrangementBankFile::kScanLength, ArrangementBankFile::kChunkOffset, BankChunk::marker,
+                                    ArrangementBankFile::chunkMarker);
     // A chunk cut short would leave the bank half old, half new: it is not taken.
-    return marker < 0 ? juce::MemoryBlock() : spanOf (file, marker, (size_t) kBankChunkSize);
+    return marker < 0 ? juce::MemoryBlock() : spanOf (file, marker, (size_t) BankChunk::kSize);
 }
 
 juce::MemoryBlock extractPresetRecord (const juce::MemoryBlock& file)
 {
-    if (file.getSize() < (size_t) kPresetMinimumFileSize)
+    if (file.getSize() < (size_t) ArrangementPresetFile::kMinimumSize)
         return {};
-    const int marker = locateChunk (file, kPresetScanLength, kPresetChunkOffset, programMarker, presetFileMarker);
-    return marker < 0 ? juce::MemoryBlock() : spanOf (file, marker + kPresetChunkHeader, (size_t) kRecordSize);
+    const int marker = locateChunk (file, ArrangementPresetFile::kScanLength, ArrangementPresetFile::kChunkOffset,
+                                    ProgramChunk::marker, ArrangementPresetFile::chunkMarker);
+    return marker < 0 ? juce::MemoryBlock() : spanOf (file, marker + ProgramChunk::kHeaderSize, (size_t) kRecordSize);
 }
 
 juce::String fileNameFor (const juce::String& name)

@@ -10,40 +10,67 @@
 // is taken.
 namespace ArrangementFileFormat
 {
+// ProgramRecord: one arrangement, 300 bytes; a bank holds 64.
 constexpr int kRecordSize = 300;
 constexpr int kNumRecords = 64;
-constexpr int kBankRecordBytes = kRecordSize * kNumRecords;
 
-constexpr int kBankFileSize = 19387;
-constexpr int kBankChunkOffset = 160;
-constexpr int kBankChunkHeader = 27;                                 // marker and version text
-constexpr int kBankChunkSize = kBankChunkHeader + kBankRecordBytes;  // 19227
-constexpr int kBankScanLength = 200;
-
-constexpr int kPresetFileSize = 389;
-constexpr int kPresetNameOffset = 28;
-constexpr int kPresetNameBytes = 23;
-constexpr int kPresetChunkOffset = 60;
-constexpr int kPresetChunkHeader = 29;
-constexpr int kProgramChunkSize = kPresetChunkHeader + kRecordSize;  // 329
-constexpr int kPresetScanLength = 300;
-constexpr int kPresetMinimumFileSize = 300;
-
-// The processor's chunk texts, and those the written files carry (same length, same first
-// and last letter, so the marker search takes them for each other). Either, followed by the
-// version text, starts a chunk of this plug-in.
-constexpr const char* bankMarker = "T73xx_Plugin_Bank";
-constexpr const char* programMarker = "T73xxPluginSettings";
-constexpr const char* bankFileMarker = "T7520_Plugin_Bank";
-constexpr const char* presetFileMarker = "T7520PluginSettings";
+// The text that follows every chunk's marker.
 constexpr const char* chunkVersion = "Version100";
+
+// BankChunk: the processor's bank state, the chunk of a bank file: its marker and the
+// version text (27 bytes), then the 64 ProgramRecords.
+struct BankChunk
+{
+    static constexpr const char* marker = "T73xx_Plugin_Bank";
+    static constexpr int kHeaderSize = 27;
+    static constexpr int kRecordBytes = kRecordSize * kNumRecords;
+    static constexpr int kSize = kHeaderSize + kRecordBytes;   // 19227
+};
+
+// ProgramChunk: the processor's state of the arrangement in use, the chunk of a preset file
+// and of a library entry: its marker and the version text (29 bytes), then one ProgramRecord.
+struct ProgramChunk
+{
+    static constexpr const char* marker = "T73xxPluginSettings";
+    static constexpr int kHeaderSize = 29;
+    static constexpr int kSize = kHeaderSize + kRecordSize;    // 329
+};
+
+// ArrangementBankFile (".fxb"): the header, then a BankChunk at 160. The written files carry
+// their chunk under another marker of the same length and the same first and last letter,
+// so that the marker search takes either for the other; either, followed by the version
+// text, starts a chunk of this plug-in.
+struct ArrangementBankFile
+{
+    static constexpr int kSize = 19387;
+    static constexpr int kChunkOffset = 160;
+    static constexpr int kScanLength = 200;
+    static constexpr const char* chunkMarker = "T7520_Plugin_Bank";
+    // How many leading bytes of a file the reader looks at: nothing beyond them can matter.
+    static constexpr int kBytesRead = kScanLength - 1 + BankChunk::kSize;
+};
+
+// ArrangementPresetFile (".fxp"): the header with the program name at 28, then a
+// ProgramChunk at 60, under its own marker as in the bank file.
+struct ArrangementPresetFile
+{
+    static constexpr int kSize = 389;
+    static constexpr int kNameOffset = 28;
+    static constexpr int kNameBytes = 23;
+    static constexpr int kChunkOffset = 60;
+    static constexpr int kScanLength = 300;
+    static constexpr int kMinimumSize = 300;
+    static constexpr const char* chunkMarker = "T7520PluginSettings";
+    static constexpr int kBytesRead = kScanLength - 1 + ProgramChunk::kSize;
+};
 
 // The first start position below scanLength whose whole span lies in the data and whose
 // first and last bytes equal the marker's (the bytes between are not compared); -1 when
 // there is none or the marker is shorter than 2 characters.
 int findMarker (const juce::String& marker, const juce::MemoryBlock& data, int scanLength);
 
-// Fresh copies of the templates every written file starts from.
+// Fresh copies of BankFileTemplate and PresetFileTemplate, which every written file starts
+// from.
 juce::MemoryBlock makeBankTemplate();
 juce::MemoryBlock makePresetTemplate();
 
@@ -62,10 +89,6 @@ juce::MemoryBlock extractBankChunk (const juce::MemoryBlock& file);
 // bytes, no chunk header of this plug-in (a program marker and the version text) starts
 // within its first 300 bytes or the file ends before the record does.
 juce::MemoryBlock extractPresetRecord (const juce::MemoryBlock& file);
-
-// How many leading bytes of a file the readers look at: nothing beyond them can matter.
-constexpr int kBankBytesRead = kBankScanLength - 1 + kBankChunkSize;
-constexpr int kPresetBytesRead = kPresetScanLength - 1 + kProgramChunkSize;
 
 // An arrangement's name made fit to propose as a file name: no control characters, none of
 // the characters file systems refuse, no blanks or dots at the ends; "Untitled" when

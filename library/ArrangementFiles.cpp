@@ -136,7 +136,8 @@ bool ArrangementBankFiles::writeBankFile (const juce::File& file)
 
 bool ArrangementBankFiles::readBankFile (const juce::File& file)
 {
-    const auto chunk = ArrangementFileFormat::extractBankChunk (readLeadingBytes (file, ArrangementFileFormat::kBankBytesRead));
+    const auto chunk = ArrangementFileFormat::extractBankChunk (
+        readLeadingBytes (file, ArrangementFileFormat::ArrangementBankFile::kBytesRead));
     if (chunk.isEmpty())
         return false;
     services.setBankState (chunk);
@@ -154,7 +155,8 @@ bool ArrangementBankFiles::loadPresetFile (const juce::File& file, int slot)
         return false;
     // The first 628 bytes hold every record the reader can find, and a file of 300 bytes or
     // more gives at least 300 of them, as the reader requires.
-    const auto record = ArrangementFileFormat::extractPresetRecord (readLeadingBytes (file, ArrangementFileFormat::kPresetBytesRead));
+    const auto record = ArrangementFileFormat::extractPresetRecord (
+        readLeadingBytes (file, ArrangementFileFormat::ArrangementPresetFile::kBytesRead));
     if (record.isEmpty())
         return false;
     services.setArrangementRecord (slot, record);
@@ -230,8 +232,8 @@ ArrangementLibraryFiles::~ArrangementLibraryFiles() = default;
 
 juce::File ArrangementLibraryFiles::defaultLibraryFile (const PageServices& services)
 {
-    return services.getDataFolder().getChildFile (juce::String (ArrangementLibrary::kDefaultFileName)
-                                                  + ArrangementLibrary::kFileExtension);
+    return services.getDataFolder().getChildFile (juce::String (ArrangementLibraryFile::kDefaultName)
+                                                  + ArrangementLibraryFile::kExtension);
 }
 
 bool ArrangementLibraryFiles::saveToFile (const juce::File& file)
@@ -241,7 +243,7 @@ bool ArrangementLibraryFiles::saveToFile (const juce::File& file)
     if (library.getNumEntries() == 0)
         return true;
     const auto bytes = library.serialize();
-    if (bytes.getSize() < (size_t) ArrangementLibrary::kNumberSize || ! writeBlockToFile (bytes, file))
+    if (bytes.getSize() < (size_t) ArrangementLibraryFile::kNumberSize || ! writeBlockToFile (bytes, file))
         return false;
     library.setModified (false);
     return true;

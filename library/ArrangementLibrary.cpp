@@ -8,11 +8,14 @@ using arrangementbytes::ByteImage;
 using arrangementbytes::putRecord;
 using arrangementbytes::putText;
 
-constexpr int kEntrySize = ArrangementEntry::kNameBlockSize + ArrangementFileFormat::kProgramChunkSize;  // 629
+using ArrangementFileFormat::ProgramChunk;
+
+constexpr int kNumberSize = ArrangementLibraryFile::kNumberSize;
+constexpr int kEntrySize = ArrangementEntry::kNameBlockSize + ProgramChunk::kSize;  // 629
 
 constexpr void putNumber (std::uint8_t* dest, std::uint64_t value)
 {
-    for (int k = 0; k < ArrangementLibrary::kNumberSize; ++k)
+    for (int k = 0; k < kNumberSize; ++k)
         dest[k] = (std::uint8_t) ((value >> (7 * k)) & 127);
 }
 
@@ -32,22 +35,22 @@ constexpr BuiltInArrangement builtInArrangements[] = {
 
 // The built-in library as a file: five entries, each a name block and a current-program
 // chunk whose record carries the entry's channel programs (all records are named "Starters").
-constexpr ByteImage<ArrangementLibrary::kBuiltInLibrarySize> makeBuiltInImage()
+constexpr ByteImage<ArrangementLibraryFile::kBuiltInSize> makeBuiltInImage()
 {
-    ByteImage<ArrangementLibrary::kBuiltInLibrarySize> image {};
+    ByteImage<ArrangementLibraryFile::kBuiltInSize> image {};
     auto* file = image.bytes;
     putNumber (file, 5);
-    int pos = ArrangementLibrary::kNumberSize;
+    int pos = kNumberSize;
     for (const auto& arrangement : builtInArrangements)
     {
         putNumber (file + pos, kEntrySize);
-        pos += ArrangementLibrary::kNumberSize;
+        pos += kNumberSize;
         putText (file + pos, arrangement.name);
         pos += ArrangementEntry::kNameBlockSize;
-        putText (file + pos, ArrangementFileFormat::programMarker);
+        putText (file + pos, ProgramChunk::marker);
         putText (file + pos + 19, "Version100");
-        putRecord (file + pos + ArrangementFileFormat::kPresetChunkHeader, "Starters", arrangement.programs);
-        pos += ArrangementFileFormat::kProgramChunkSize;
+        putRecord (file + pos + ProgramChunk::kHeaderSize, "Starters", arrangement.programs);
+        pos += ProgramChunk::kSize;
     }
     return image;
 }

@@ -22,23 +22,27 @@ struct ArrangementEntry
     static juce::MemoryBlock getChunk (const juce::MemoryBlock& entry);
 };
 
-// The arrangement library: an ordered list of named arrangements kept apart from the
-// plug-in's bank, its rows as a list shows them, and its file format (".t73xx_arrlib"):
+// ArrangementLibraryFile (".t73xx_arrlib"): the library as a file,
 //
 //   count N, then for each entry of non-zero length its length L and its L bytes
 //
 // with every number as 10 digits of base 128, least significant first. Entries of length 0
 // count in N but are written as nothing, so they come back at the end of the list.
-//
-// The library's file operations that touch the disk or the user are in ArrangementFiles.h.
+struct ArrangementLibraryFile
+{
+    static constexpr int kNumberSize = 10;
+    static constexpr const char* kExtension = ".t73xx_arrlib";
+    static constexpr const char* kDefaultName = "Library";
+    static constexpr int kBuiltInSize = 3205;   // the built-in library of five entries
+};
+
+// The arrangement library: an ordered list of named arrangements kept apart from the
+// plug-in's bank, its rows as a list shows them, and the reading and writing of its
+// ArrangementLibraryFile. The library's file operations that touch the disk or the user are
+// in ArrangementFiles.h.
 class ArrangementLibrary
 {
 public:
-    static constexpr int kNumberSize = 10;
-    static constexpr const char* kFileExtension = ".t73xx_arrlib";
-    static constexpr const char* kDefaultFileName = "Library";
-    static constexpr int kBuiltInLibrarySize = 3205;
-
     explicit ArrangementLibrary (juce::File libraryFile = {});
 
     // The file the library was made with: the list is saved there when its page closes.

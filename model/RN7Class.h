@@ -24,8 +24,8 @@ public:
 
     // The single entry point for value texts, and the value menu built from them (shown by
     // the pages through their asynchronous seam); object numbers are named from the stores.
-    juce::String getValueText (int code, int value) const { return valueText (code, value, this); }
-    juce::PopupMenu valueMenu (int code, int minimum, int maximum) const
+    juce::String getValueText (ValueTextCode code, int value) const { return valueText (code, value, this); }
+    juce::PopupMenu valueMenu (ValueTextCode code, int minimum, int maximum) const
     {
         return buildValueMenu (buildValueMenuItems (code, minimum, maximum, this));
     }

@@ -1,6 +1,6 @@
 #include "model/ValueMenu.h"
 
-std::vector<ValueMenuItem> buildValueMenuItems (int code, int first, int last, const ObjectNameSource* names)
+std::vector<ValueMenuItem> buildValueMenuItems (ValueTextCode code, int first, int last, const ObjectNameSource* names)
 {
     std::vector<ValueMenuItem> items;
     if (first > last)

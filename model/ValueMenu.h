@@ -20,7 +20,7 @@ constexpr int kMaxValueMenuItems = 16384;
 
 // The items offering the texts of the values first to last. A value whose text is "*/*"
 // is kept out; so is the value -1000, whose id would be the dismissal id 0.
-std::vector<ValueMenuItem> buildValueMenuItems (int code, int first, int last, const ObjectNameSource* names);
+std::vector<ValueMenuItem> buildValueMenuItems (ValueTextCode code, int first, int last, const ObjectNameSource* names);
 
 // The pop-up menu of those items, every item enabled and none ticked.
 juce::PopupMenu buildValueMenu (const std::vector<ValueMenuItem>& items);

@@ -71,7 +71,7 @@ void writeOnOff (TextOut& out, int flag)
     out.add (flag != 0 ? "ON" : "OFF");
 }
 
-void writeObjectNumber (TextOut& out, int code, int value, const ObjectNameSource* names)
+void writeObjectNumber (TextOut& out, ValueTextCode code, int value, const ObjectNameSource* names)
 {
     if (value <= 0)
     {
@@ -91,7 +91,7 @@ void writeObjectNumber (TextOut& out, int code, int value, const ObjectNameSourc
         writeObjectName (out, kind.objectType, value, names);
 }
 
-void writeValueText (TextOut& out, int code, int v, const ObjectNameSource* names)
+void writeValueText (TextOut& out, ValueTextCode code, int v, const ObjectNameSource* names)
 {
     if (code < 100)          { out.addInt (v); return; }
     if (code < 200)          { writeZoneValue (out, code, v); return; }
@@ -126,12 +126,12 @@ void writeValueText (TextOut& out, int code, int v, const ObjectNameSource* name
 }
 } // namespace valuetext
 
-juce::String valueText (int code, int value, const ObjectNameSource* names)
+juce::String valueText (ValueTextCode code, int value, const ObjectNameSource* names)
 {
     return valuetext::textOf (valuetext::writeValueText, code, value, names);
 }
 
-juce::String objectNumberText (int code, int value, const ObjectNameSource* names)
+juce::String objectNumberText (ValueTextCode code, int value, const ObjectNameSource* names)
 {
     return valuetext::textOf (valuetext::writeObjectNumber, code, value, names);
 }
@@ -146,7 +146,7 @@ juce::String onOffText (int flag)
     return flag != 0 ? "ON" : "OFF";
 }
 
-juce::String playingModeText (int code, int value)
+juce::String playingModeText (ValueTextCode code, int value)
 {
     if (code == 400 && value >= 0 && value <= 2)
         return valueText (400, value, nullptr);

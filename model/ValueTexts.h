@@ -14,23 +14,27 @@ public:
     virtual int copyObjectName (int objectType, int number, char* dest, int capacity) const = 0;
 };
 
+// Which texts a parameter's values are shown with (and its value menu offers): a 32-bit
+// signed code, carried by every parameter and value control.
+using ValueTextCode = int;
+
 // The single text of a parameter value, selected by its value text code. Never fails: a
 // code or value outside every table gives the decimal number or an empty text. Object
 // numbers (codes from 2001) are named through 'names'; without a source they read as absent.
-juce::String valueText (int code, int value, const ObjectNameSource* names);
+juce::String valueText (ValueTextCode code, int value, const ObjectNameSource* names);
 
 // The text of an object number: "NONE" (or "Current Program") for 0 and below, else the
 // number and the object's name as the code asks.
-juce::String objectNumberText (int code, int value, const ObjectNameSource* names);
+juce::String objectNumberText (ValueTextCode code, int value, const ObjectNameSource* names);
 
 juce::String noteName (int note);                     // 60 is C4, -12 is C-2
 juce::String onOffText (int flag);                    // "ON" / "OFF"
-juce::String playingModeText (int code, int value);   // "NONE", "PROGRAM", "MULTI" for code 400
+juce::String playingModeText (ValueTextCode code, int value);   // "NONE", "PROGRAM", "MULTI" for code 400
 
 namespace valuetext
 {
-void writeValueText (TextOut&, int code, int value, const ObjectNameSource* names);
-void writeObjectNumber (TextOut&, int code, int value, const ObjectNameSource* names);
+void writeValueText (TextOut&, ValueTextCode code, int value, const ObjectNameSource* names);
+void writeObjectNumber (TextOut&, ValueTextCode code, int value, const ObjectNameSource* names);
 void writeNoteName (TextOut&, int note);
 void writeOnOff (TextOut&, int flag);
 } // namespace valuetext

@@ -28,7 +28,7 @@ VekCont::VekCont (PageServices& midiState) : state (midiState)
 
 VekCont::~VekCont() = default;
 
-void VekCont::setParameter (int id, const juce::String& labelText, int lo, int hi, int code)
+void VekCont::setParameter (int id, const juce::String& labelText, int lo, int hi, ValueTextCode code)
 {
     controlId = id;
     label = labelText;

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ValueTexts.h"
 #include "widgets/ControlEvent.h"
 #include "widgets/ValueBoxPicture.h"
 
@@ -43,7 +44,7 @@ public:
 
     // The value becomes the minimum. Call before setStyle: the drag step and some colours
     // depend on the range.
-    void setParameter (int id, const juce::String& label, int minimum, int maximum, int valueTextCode);
+    void setParameter (int id, const juce::String& label, int minimum, int maximum, ValueTextCode valueTextCode);
     void setStyle (int x, int y, int w, int h, int style);
     // 1: the program box look; anything else: the style's colours.
     void applyStyleColours (int mode);
@@ -107,7 +108,7 @@ private:
     int value = 0, minimum = 0, maximum = 0;
     int style = -1;
     juce::String label;
-    int valueTextCode = 0;
+    ValueTextCode valueTextCode = 0;
     int dragStartValue = 0;
     int trackX = 0;
     bool dragging = false, armed = false;

@@ -35,13 +35,14 @@ Fixture& fixture()
 bool isOurs (const juce::MemoryBlock& chunk)
 {
     const auto* bytes = static_cast<const char*> (chunk.getData());
-    return (std::memcmp (bytes, fmt::bankMarker, 17) == 0 || std::memcmp (bytes, fmt::bankFileMarker, 17) == 0)
+    return (std::memcmp (bytes, fmt::BankChunk::marker, 17) == 0
+            || std::memcmp (bytes, fmt::ArrangementBankFile::chunkMarker, 17) == 0)
         && std::memcmp (bytes + 17, fmt::chunkVersion, 10) == 0;
 }
 
 bool heldWithinScan (const std::uint8_t* data, size_t size, const juce::MemoryBlock& chunk)
 {
-    for (size_t j = 0; j < (size_t) fmt::kBankScanLength && j + chunk.getSize() <= size; ++j)
+    for (size_t j = 0; j < (size_t) fmt::ArrangementBankFile::kScanLength && j + chunk.getSize() <= size; ++j)
         if (std::memcmp (data + j, chunk.getData(), chunk.getSize()) == 0)
             return true;
     return false;
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto valuesBefore = f.values();
 
     const auto chunk = fmt::extractBankChunk (juce::MemoryBlock (data, size));
-    FUZZ_CHECK (chunk.isEmpty() || chunk.getSize() == (size_t) fmt::kBankChunkSize);
+    FUZZ_CHECK (chunk.isEmpty() || chunk.getSize() == (size_t) fmt::BankChunk::kSize);
     FUZZ_CHECK (chunk.isEmpty() || heldWithinScan (data, size, chunk));
     FUZZ_CHECK (chunk.isEmpty() || isOurs (chunk));
 
@@ -69,17 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto after = f.bank();
     FUZZ_CHECK (after.getSize() == f.freshBank.getSize());
     const auto& expected = chunk.isEmpty() ? f.freshBank : chunk;
-    FUZZ_CHECK (std::memcmp (static_cast<const char*> (after.getData()) + fmt::kBankChunkHeader,
-                             static_cast<const char*> (expected.getData()) + fmt::kBankChunkHeader, fmt::kBankRecordBytes) == 0);
+    FUZZ_CHECK (std::memcmp (static_cast<const char*> (after.getData()) + fmt::BankChunk::kHeaderSize,
+                             static_cast<const char*> (expected.getData()) + fmt::BankChunk::kHeaderSize,
+                             fmt::BankChunk::kRecordBytes) == 0);
     FUZZ_CHECK (f.values() == valuesBefore);
 
     // Whatever the bank now holds, its file carries it to the byte.
     const auto written = fmt::buildBankFile (after);
-    FUZZ_CHECK (written.getSize() == (size_t) fmt::kBankFileSize);
+    FUZZ_CHECK (written.getSize() == (size_t) fmt::ArrangementBankFile::kSize);
     const auto back = fmt::extractBankChunk (written);
-    FUZZ_CHECK (back.getSize() == (size_t) fmt::kBankChunkSize);
-    FUZZ_CHECK (std::memcmp (static_cast<const char*> (back.getData()) + fmt::kBankChunkHeader,
-                             static_cast<const char*> (after.getData()) + fmt::kBankChunkHeader, fmt::kBankRecordBytes) == 0);
+    FUZZ_CHECK (back.getSize() == (size_t) fmt::BankChunk::kSize);
+    FUZZ_CHECK (std::memcmp (static_cast<const char*> (back.getData()) + fmt::BankChunk::kHeaderSize,
+                             static_cast<const char*> (after.getData()) + fmt::BankChunk::kHeaderSize,
+                             fmt::BankChunk::kRecordBytes) == 0);
     return 0;
 }
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto& state = fuzz::midiState();
     if (size == 0)
         return 0;
-    state.setTransferRouting ((juce::uint8) (data[0] & 1));
+    state.setRepliesToTransfer ((juce::uint8) (data[0] & 1));
 
     // Each message: two bytes of length (used where the status does not fix it; the top bit
     // marks a piece of a long message), then its bytes.
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     state.takeEvents (words, parameters);
     FUZZ_CHECK (words.size() <= EventHub::kEventQueueCapacity);
     FUZZ_CHECK (parameters.size() <= EventHub::kEventQueueCapacity);
-    state.setTransferRouting (0);
+    state.setRepliesToTransfer (0);
     (void) state.getRN7().fifo->takeReplies();
     return 0;
 }

@@ -24,10 +24,11 @@ Fixture& fixture()
 
 bool followsAMarker (const std::uint8_t* data, size_t size, const juce::MemoryBlock& record)
 {
-    for (size_t j = 0; j < (size_t) fmt::kPresetScanLength && j + fmt::kProgramChunkSize <= size; ++j)
-        if ((std::memcmp (data + j, fmt::programMarker, 19) == 0 || std::memcmp (data + j, fmt::presetFileMarker, 19) == 0)
+    for (size_t j = 0; j < (size_t) fmt::ArrangementPresetFile::kScanLength && j + fmt::ProgramChunk::kSize <= size; ++j)
+        if ((std::memcmp (data + j, fmt::ProgramChunk::marker, 19) == 0
+             || std::memcmp (data + j, fmt::ArrangementPresetFile::chunkMarker, 19) == 0)
             && std::memcmp (data + j + 19, fmt::chunkVersion, 10) == 0
-            && std::memcmp (data + j + fmt::kPresetChunkHeader, record.getData(), record.getSize()) == 0)
+            && std::memcmp (data + j + fmt::ProgramChunk::kHeaderSize, record.getData(), record.getSize()) == 0)
             return true;
     return false;
 }
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     FUZZ_CHECK (after.getSize() == f.freshBank.getSize());
     for (int s = 0; s < fmt::kNumRecords; ++s)
     {
-        const auto offset = (size_t) (fmt::kBankChunkHeader + s * fmt::kRecordSize);
+        const auto offset = (size_t) (fmt::BankChunk::kHeaderSize + s * fmt::kRecordSize);
         const void* expected = (s == slot && ! record.isEmpty()) ? record.getData()
                                                                  : static_cast<const char*> (f.freshBank.getData()) + offset;
         FUZZ_CHECK (std::memcmp (static_cast<const char*> (after.getData()) + offset, expected, fmt::kRecordSize) == 0);
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     juce::MemoryBlock any (fmt::kRecordSize, true);
     any.copyFrom (data, 0, juce::jmin (size, (size_t) fmt::kRecordSize));
     const auto written = fmt::buildPresetFile (any);
-    FUZZ_CHECK (written.getSize() == (size_t) fmt::kPresetFileSize);
+    FUZZ_CHECK (written.getSize() == (size_t) fmt::ArrangementPresetFile::kSize);
     FUZZ_CHECK (fuzz::sameBytes (fmt::extractPresetRecord (written), any));
     return 0;
 }

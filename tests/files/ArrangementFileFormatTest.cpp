@@ -204,7 +204,7 @@ TEST (ArrangementFileFormat, PresetReaderFindsEveryKnownMarkerAndNoBytesPastTheE
     // A header that passes the loose test (name "Strings" puts an 's' 18 bytes after the
     // identifier's 'T') does not hide the real chunk.
     auto file = fmt::buildPresetFile (record ("Strings", 1));
-    EXPECT_EQ (fmt::findMarker (fmt::programMarker, file, 300), 16);
+    EXPECT_EQ (fmt::findMarker (fmt::ProgramChunk::marker, file, 300), 16);
     EXPECT_EQ (fmt::extractPresetRecord (file), record ("Strings", 1));
 }
 

@@ -101,7 +101,7 @@ const ParameterMap& FakePageServices::parameters() const             { return re
 int FakePageServices::getParameterValue (int index) const            { return reads->getParameterValue (index); }
 juce::String FakePageServices::getParameterDisplayName (int index) const { return reads->getParameterDisplayName (index); }
 juce::String FakePageServices::getParameterValueText (int index, int value) const { return reads->getParameterValueText (index, value); }
-juce::String FakePageServices::getValueText (int code, int value) const { return reads->getValueText (code, value); }
+juce::String FakePageServices::getValueText (ValueTextCode code, int value) const { return reads->getValueText (code, value); }
 
 //==============================================================================
 const RN7Class& FakePageServices::objects() const                     { return reads->objects(); }

@@ -80,7 +80,7 @@ public:
     int getParameterValue (int index) const override;
     juce::String getParameterDisplayName (int index) const override;
     juce::String getParameterValueText (int index, int value) const override;
-    juce::String getValueText (int valueTextCode, int value) const override;
+    juce::String getValueText (ValueTextCode valueTextCode, int value) const override;
 
     const RN7Class& objects() const override;
     const ObjectBankStore* storeOfType (int objectType) const override;

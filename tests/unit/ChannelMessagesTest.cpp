@@ -92,7 +92,7 @@ TEST_F (ChannelMessagesTest, ClockBlocksFollowTheClockSwitchAndLatency)
     EXPECT_TRUE (out->messages().empty());
 
     state->getSettings().setClockOn (true);
-    state->getSettings().setLatency (state->getSampleRateCode(), 7);
+    state->getSettings().setLatency (state->getSampleRateIndex(), 7);
     ASSERT_EQ (state->getCurrentLatency(), 7);
     const double now = sim->clock().now();
     state->sendClockBlock (clock, 48000.0);

@@ -14,7 +14,7 @@ TEST (SettingsStore, DefaultsSwitchesAndRoundTrip)
         store.applySwitches();
         EXPECT_FALSE (store.isClockOn());
         EXPECT_TRUE (store.isAutomationOn());
-        EXPECT_EQ (store.getLatencyTable().size(), SettingsStore::kNumLatencies);
+        EXPECT_EQ (store.getMidiDelays().size(), SettingsStore::kNumMidiDelays);
         store.setEntry (settings::clockOnOff, "1");
         store.setEntry (settings::latencyFirst + 2, "9");
         store.loadOrSave (1);
@@ -24,7 +24,7 @@ TEST (SettingsStore, DefaultsSwitchesAndRoundTrip)
     again.applySwitches();
     EXPECT_TRUE (again.isClockOn());
     EXPECT_EQ (again.getLatency (2), 9);
-    EXPECT_EQ (again.getLatency (SettingsStore::kNumLatencies), 0);
+    EXPECT_EQ (again.getLatency (SettingsStore::kNumMidiDelays), 0);
     EXPECT_EQ (again.entries().size(), settings::kNumEntries);
 }
 

@@ -211,7 +211,7 @@ TEST_F (IncomingMidiTest, RepliesAreJoinedCheckedAndRouted)
 {
     TransferListener listener;
     state->getRN7().fifo->addChangeListener (&listener);
-    state->setTransferRouting (1);
+    state->setRepliesToTransfer (1);
     const auto reply = instrumentReply ({ 0x02, 0x00, 0x00, 0x05, 0x04, 0x00, 0x01 }, 300);
 
     // Three callbacks, one reply.
@@ -240,7 +240,7 @@ TEST_F (IncomingMidiTest, RepliesAreJoinedCheckedAndRouted)
 
 TEST_F (IncomingMidiTest, AnUnendedMessagePastTheCapIsDroppedAndTheNextF0Recovers)
 {
-    state->setTransferRouting (1);
+    state->setRepliesToTransfer (1);
     juce::MemoryBlock runaway (instrument::kMaxIncomingSysexBytes + 1000, true);
     static_cast<juce::uint8*> (runaway.getData())[0] = 0xf0;
     instrument->setPieceSize (4096);

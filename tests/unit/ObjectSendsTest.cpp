@@ -185,7 +185,7 @@ TEST_F (ObjectSendsTest, TheInstrumentAnswersADumpRequestAndTheProgramArrivesInT
     ASSERT_TRUE (store.hasRecordSlot (number));
     ASSERT_NE (toInts (store.getRecord (number)), toInts (program));
     state->getRN7().fifo->addChangeListener (&sequencer);
-    state->setTransferRouting (1);
+    state->setRepliesToTransfer (1);
     state->requestObjectDump (2, number);
     for (int i = 0; i < 400 && ! sequencer.complete; ++i)
         runMessageLoop (5);

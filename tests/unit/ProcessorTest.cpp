@@ -245,7 +245,7 @@ TEST_F (ProcessorTest, SampleRateCodes)
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);
-    EXPECT_EQ (p.getMidiState().getSampleRateCode(), 3);
+    EXPECT_EQ (p.getMidiState().getSampleRateIndex(), 3);
     EXPECT_EQ (p.getMidiState().getBlockSize(), 256);
 }
 

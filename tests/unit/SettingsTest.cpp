@@ -55,7 +55,7 @@ TEST (SettingsFile, MissingFileGivesDefaultsAndWritesThem)
     EXPECT_EQ (state.getSettings().entries()[47], "1");
     EXPECT_EQ (state.getSettings().entries()[10], "333");
     EXPECT_EQ (state.getSettings().entries()[17], "402");
-    EXPECT_EQ (state.getSettings().getLatencyTable(), juce::Array<int> ({ 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ (state.getSettings().getMidiDelays(), juce::Array<int> ({ 0, 0, 0, 0, 0, 0, 0 }));
     EXPECT_EQ ((int) state.getSettings().isClockOn(), 0);
     EXPECT_EQ ((int) state.getSettings().isAutomationOn(), 1);
     EXPECT_EQ (state.getCurrentChannel(), 1);

@@ -112,7 +112,7 @@ TEST_F (Vst2Thru, HostMidiGoesToTheOutputTimedByItsPlaceInTheBlock)
 
     // With a delay, position 0 leaves at once and every later one with the delay.
     out->clear();
-    state().getSettings().setLatency (state().getSampleRateCode(), 10);
+    state().getSettings().setLatency (state().getSampleRateIndex(), 10);
     host.addEvent (juce::MidiMessage::noteOn (1, 61, (juce::uint8) 100), 0);
     host.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 1);
     processor->exchangeMidiWithHost (host, 512, 48000);
