@@ -1,7 +1,8 @@
 // A description carrier as the instrument sends it: a multi's description block and a part's
 // virtual-parameter block, read for their text and the part's block rebuilt with a new
-// description. Every entry found lies inside the bytes; the rebuilt block holds every other
-// whole entry of the old one, in order, and the new description last.
+// description. Every entry found lies inside the bytes; the rebuilt block holds every whole
+// entry of the old one that is no description (an id whose low byte is 128), in order, and
+// the new description last.
 #include "fuzz/FuzzSupport.h"
 #include "panels/DescriptionEditor.h"
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto kept = description::walkVptEntries (rebuilt);
     size_t k = 0;
     for (const auto& entry : entries)
-        if (entry.id != description::kDescriptionEntryId)
+        if (! description::isDescriptionEntryId (entry.id))
             FUZZ_CHECK (k < kept.size() && kept[k++].id == entry.id);
     FUZZ_CHECK (k + 1 == kept.size() && kept.back().id == description::kDescriptionEntryId);
     FUZZ_CHECK (description::readProgramDescription (rebuilt) == "Warm\r\nPadstrings");
