@@ -36,11 +36,10 @@ void MidiCntrState::initialise()
 
     for (const auto& [slot, type] : { std::pair { 0, otProgram }, { 1, otMulti }, { 2, otFxChain } })
     {
-        // Stamped before reading, so a file changed meanwhile is never taken as unchanged.
-        const auto file = userBankFile (type);
-        BankFileStamp stamp { rn7.getStoreOfType (type), 0, file.existsAsFile() ? file.getSize() : -1,
-                              file.getLastModificationTime() };
-        rn7.loadFactoryBank (type, readFileAsBytes (file));
+        // The bank is shared with the other instances in the process until this one changes it.
+        const auto load = loadSharedUserBank (type);
+        rn7.useSharedBank (type, load.bank);
+        BankFileStamp stamp { rn7.getStoreOfType (type), 0, load.fileSize, load.fileModified };
         if (stamp.store != nullptr && stamp.size > 0 && (juce::int64) stamp.store->getBankSize() == stamp.size)
         {
             stamp.changeCount = stamp.store->getChangeCount();
