@@ -126,11 +126,19 @@ void MidiCntrState::postMidiStatus (int status, int channel, int data1, int data
 //==============================================================================
 juce::String MidiCntrState::getHostParameterName (int i) const
 {
+    if (const auto* fixed = parameterMap.getFixedHostName (i))
+        return *fixed;
     const auto c = juce::String (parameterMap.getChannel (i) + 1);
     switch (parameterMap.getDisplayKind (i))
     {
-        case dkChannel:
-        case dkController:      return getParameterDisplayName (i) + " Ch." + c;
+        case dkController:
+        {
+            // One text grown in place: hosts ask for every name several times.
+            auto name = getParameterDisplayName (i);
+            name.preallocateBytes ((size_t) name.getNumBytesAsUTF8() + 8);
+            return name << " Ch." << c;
+        }
+        case dkChannel:         return getParameterDisplayName (i) + " Ch." + c;
         case dkGlobal:          return getParameterDisplayName (i);
         case dkPitchBend:       return "Pitch Wheel Ch." + c;
         case dkChannelPressure: return "Channel " + c + " Pressure";
