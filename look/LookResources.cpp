@@ -1,13 +1,68 @@
 #include "look/LookResources.h"
+#include <condition_variable>
 #include <map>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <utility>
 
 juce::Image lookImage (LookPicture picture)
 {
+    static std::mutex lock;
+    static std::condition_variable decodedOne;
+    static std::set<LookPicture> inProgress;
+
     const auto d = lookPictureData (picture);
-    return juce::ImageCache::getFromMemory (d.data, (int) d.size);
+    const auto key = (juce::int64) (juce::pointer_sized_int) d.data;   // as JUCE's getFromMemory keys it
+    {
+        std::unique_lock<std::mutex> sl (lock);
+        for (;;)
+        {
+            auto cached = juce::ImageCache::getFromHashCode (key);
+            if (cached.isValid())
+                return cached;
+            if (inProgress.count (picture) == 0)
+                break;
+            decodedOne.wait (sl);
+        }
+        inProgress.insert (picture);
+    }
+
+    struct Done
+    {
+        LookPicture picture;
+        ~Done()
+        {
+            {
+                const std::lock_guard<std::mutex> sl (lock);
+                inProgress.erase (picture);
+            }
+            decodedOne.notify_all();
+        }
+    } done { picture };
+    auto image = juce::ImageFileFormat::loadFrom (d.data, d.size);
+    juce::ImageCache::addImageToCache (image, key);
+    return image;
+}
+
+LookPictureWarmer::LookPictureWarmer (std::vector<LookPicture> toDecode) : pictures (std::move (toDecode))
+{
+    decoded.reserve (pictures.size());
+    worker = std::thread ([this]
+    {
+        for (auto picture : pictures)
+        {
+            if (stopping.load())
+                break;
+            decoded.push_back (lookImage (picture));
+        }
+    });
+}
+
+LookPictureWarmer::~LookPictureWarmer()
+{
+    stopping = true;
+    worker.join();
 }
 
 namespace

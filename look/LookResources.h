@@ -1,10 +1,33 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "resources/LookPictures.h"
+#include <atomic>
+#include <thread>
+#include <vector>
 
 // A picture of the look, decoded from its embedded PNG data through JUCE's image cache (keyed
-// by the data's address): every holder of the same picture shares one decoded image.
+// by the data's address): every holder of the same picture shares one decoded image. A caller
+// that finds another thread decoding the picture waits for its image rather than decoding
+// it again.
 juce::Image lookImage (LookPicture picture);
+
+// Decodes pictures on a thread of its own for a window that is about to draw them, which then
+// finds them decoded (or waits for the one in progress) instead of decoding each in turn.
+// Holds them while it lives; going, it waits for the picture in progress and skips the rest.
+class LookPictureWarmer
+{
+public:
+    explicit LookPictureWarmer (std::vector<LookPicture> pictures);
+    ~LookPictureWarmer();
+
+private:
+    std::vector<LookPicture> pictures;
+    std::vector<juce::Image> decoded;
+    std::atomic<bool> stopping { false };
+    std::thread worker;
+
+    JUCE_DECLARE_NON_COPYABLE (LookPictureWarmer)
+};
 
 // The font of the look's texts. Pages ask for the families the look was designed with
 // ("Arial"); where a family is not installed the system's sans-serif face stands in, so that
