@@ -128,16 +128,15 @@ juce::String MidiCntrState::getHostParameterName (int i) const
 {
     if (const auto* fixed = parameterMap.getFixedHostName (i))
         return *fixed;
+    if (parameterMap.getDisplayKind (i) == dkController)
+    {
+        // A program load on another thread renames the part's controllers.
+        const juce::ScopedLock sl (getPartLock (parameterMap.getChannel (i)));
+        return parameterMap.getControllerHostName (i);
+    }
     const auto c = juce::String (parameterMap.getChannel (i) + 1);
     switch (parameterMap.getDisplayKind (i))
     {
-        case dkController:
-        {
-            // One text grown in place: hosts ask for every name several times.
-            auto name = getParameterDisplayName (i);
-            name.preallocateBytes ((size_t) name.getNumBytesAsUTF8() + 8);
-            return name << " Ch." << c;
-        }
         case dkChannel:         return getParameterDisplayName (i) + " Ch." + c;
         case dkGlobal:          return getParameterDisplayName (i);
         case dkPitchBend:       return "Pitch Wheel Ch." + c;

@@ -109,7 +109,28 @@ void ParameterMap::setNameCode (int i, const juce::String& code)
     const auto c = (juce::int64) i - kFirstController;
     jassert (c >= 0 && c < kNumControllers);
     if (c >= 0 && c < kNumControllers)
+    {
         controllerNameCodes[(size_t) c] = code;
+        controllerHostNames[(size_t) c] = code.isEmpty() ? juce::String() : code + " Ch." + juce::String (getChannel (i) + 1);
+    }
+}
+
+juce::String ParameterMap::getControllerHostName (int i) const
+{
+    const auto c = (juce::int64) i - kFirstController;
+    if (c < 0 || c >= kNumControllers)
+        return {};
+    // Hosts ask for every name several times while they create an instance: the names of
+    // unnamed controllers are made once.
+    static const auto unnamed = []
+    {
+        std::vector<juce::String> made ((size_t) kNumControllers);
+        for (int k = 0; k < kNumControllers; ++k)
+            made[(size_t) k] = "MIDI " + juce::String (k % 128) + " Ch." + juce::String (k / 128 + 1);
+        return made;
+    }();
+    const auto& named = controllerHostNames[(size_t) c];
+    return named.isNotEmpty() ? named : unnamed[(size_t) c];
 }
 
 const juce::String* ParameterMap::getFixedHostName (int i) const

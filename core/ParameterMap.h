@@ -96,6 +96,10 @@ public:
     // made once for the process, at the first request. nullptr for the controllers and beyond
     // the entries.
     const juce::String* getFixedHostName (int i) const;
+    // The host's name of a controller entry, "<name code> Ch.<n>" or, without a name code,
+    // "MIDI <number> Ch.<n>"; made when the name code is set. Read it as the name code, under
+    // the part's guard. Empty for any other entry.
+    juce::String getControllerHostName (int i) const;
 
     // The current values: reading beyond them gives 0; setting beyond them appends.
     int getValue (int i) const noexcept { return values[i]; }
@@ -121,5 +125,6 @@ private:
 
     const FixedTable& fixed;
     std::array<juce::String, kNumControllers> controllerNameCodes;
+    std::array<juce::String, kNumControllers> controllerHostNames;   // empty: the unnamed one
     ParameterValues values;
 };
