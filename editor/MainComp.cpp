@@ -16,11 +16,11 @@ constexpr int kAboutTimeoutMs = 2000;
 constexpr int kModeCheckMs = 25;
 
 // The largest pictures the window draws when it opens (the mixer page, and the about panel
-// of an instance's first window), in the order the window comes to need them, its own
-// first ones left out: decoded beside the window's construction.
+// of an instance's first window), in the order the window comes to need them after the
+// mixer's background: made beside the window's construction.
 std::vector<LookPicture> picturesOfTheFirstPaint (const PageServices& services)
 {
-    std::vector<LookPicture> pictures { LookPicture::mixerOverlay, LookPicture::categoryIcons };
+    std::vector<LookPicture> pictures { LookPicture::categoryIcons };
     if (! services.wasAboutShown())
         pictures.push_back (LookPicture::aboutPicture);
     for (auto p : { LookPicture::knobStrip, LookPicture::sliderCaps, LookPicture::textureA })
@@ -30,7 +30,7 @@ std::vector<LookPicture> picturesOfTheFirstPaint (const PageServices& services)
 } // namespace
 
 //==============================================================================
-MainComp::MainComp (PageServices& s) : services (s), pictureWarmer (picturesOfTheFirstPaint (s))
+MainComp::MainComp (PageServices& s) : services (s), pictureWarmer (picturesOfTheFirstPaint (s), true)
 {
     setOpaque (true);
     logo = lookImage (LookPicture::windowLogo);
