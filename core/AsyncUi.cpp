@@ -1,7 +1,7 @@
 #include "core/AsyncUi.h"
 #include "model/ValueMenu.h"
 
-JuceAsyncUi::JuceAsyncUi() : popupLook (createPopupLookAndFeel()) {}
+JuceAsyncUi::JuceAsyncUi() = default;
 
 JuceAsyncUi::~JuceAsyncUi() = default;
 
@@ -10,6 +10,11 @@ void JuceAsyncUi::showMenu (const juce::PopupMenu& menu, juce::Component* target
     auto options = juce::PopupMenu::Options();
     if (target != nullptr)
         options = options.withTargetComponent (target);
+    // Made at the first menu: an instance that never shows one (most, in a session) needs none,
+    // and a look made while a host creates instances on several threads would race on
+    // JUCE's global typeface hook.
+    if (popupLook == nullptr)
+        popupLook = createPopupLookAndFeel();
     juce::PopupMenu copy (menu);
     copy.setLookAndFeel (popupLook.get());
     copy.showMenuAsync (options, [done = std::move (onResult)] (int result)

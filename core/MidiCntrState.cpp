@@ -36,11 +36,10 @@ void MidiCntrState::initialise()
 
     for (const auto& [slot, type] : { std::pair { 0, otProgram }, { 1, otMulti }, { 2, otFxChain } })
     {
-        // Stamped before reading, so a file changed meanwhile is never taken as unchanged.
-        const auto file = userBankFile (type);
-        BankFileStamp stamp { rn7.getStoreOfType (type), 0, file.existsAsFile() ? file.getSize() : -1,
-                              file.getLastModificationTime() };
-        rn7.loadFactoryBank (type, readFileAsBytes (file));
+        // The bank is shared with the other instances in the process until this one changes it.
+        const auto load = loadSharedUserBank (type);
+        rn7.useSharedBank (type, load.bank);
+        BankFileStamp stamp { rn7.getStoreOfType (type), 0, load.fileSize, load.fileModified };
         if (stamp.store != nullptr && stamp.size > 0 && (juce::int64) stamp.store->getBankSize() == stamp.size)
         {
             stamp.changeCount = stamp.store->getChangeCount();
@@ -127,11 +126,18 @@ void MidiCntrState::postMidiStatus (int status, int channel, int data1, int data
 //==============================================================================
 juce::String MidiCntrState::getHostParameterName (int i) const
 {
+    if (const auto* fixed = parameterMap.getFixedHostName (i))
+        return *fixed;
+    if (parameterMap.getDisplayKind (i) == dkController)
+    {
+        // A program load on another thread renames the part's controllers.
+        const juce::ScopedLock sl (getPartLock (parameterMap.getChannel (i)));
+        return parameterMap.getControllerHostName (i);
+    }
     const auto c = juce::String (parameterMap.getChannel (i) + 1);
     switch (parameterMap.getDisplayKind (i))
     {
-        case dkChannel:
-        case dkController:      return getParameterDisplayName (i) + " Ch." + c;
+        case dkChannel:         return getParameterDisplayName (i) + " Ch." + c;
         case dkGlobal:          return getParameterDisplayName (i);
         case dkPitchBend:       return "Pitch Wheel Ch." + c;
         case dkChannelPressure: return "Channel " + c + " Pressure";

@@ -1,4 +1,6 @@
 #include "core/ParameterMap.h"
+#include "model/ParameterNames.h"
+#include <vector>
 
 namespace
 {
@@ -40,7 +42,7 @@ constexpr GlobalRow globalRows[10] = {
 };
 } // namespace
 
-ParameterMap::ParameterMap()
+ParameterMap::FixedTable::FixedTable()
 {
     for (int ch = 0; ch < 16; ++ch)
         for (int k = 0; k < 16; ++k)
@@ -73,18 +75,91 @@ ParameterMap::ParameterMap()
     jassert (numEntries == quenda::kNumHostParameters);
 }
 
-void ParameterMap::add (const Entry& e, int initialValue, const juce::String& nameCode)
+void ParameterMap::FixedTable::add (const Entry& e, int initialValue, const juce::String& nameCode)
 {
     entries[(size_t) numEntries] = e;
     nameCodes[(size_t) numEntries] = nameCode;
-    values.set (numEntries, initialValue);
+    initialValues[(size_t) numEntries] = initialValue;
     ++numEntries;
+}
+
+const ParameterMap::FixedTable& ParameterMap::fixedTable()
+{
+    static const FixedTable table;
+    return table;
+}
+
+ParameterMap::ParameterMap() : fixed (fixedTable())
+{
+    for (int i = 0; i < fixed.numEntries; ++i)
+        values.set (i, fixed.initialValues[(size_t) i]);
+}
+
+const juce::String& ParameterMap::getNameCode (int i) const noexcept
+{
+    const auto c = (juce::int64) i - kFirstController;
+    if (c >= 0 && c < kNumControllers)
+        return controllerNameCodes[(size_t) c];
+    return fixed.nameCodes[(size_t) juce::jlimit (0, kMaxIndex, i)];
 }
 
 void ParameterMap::setNameCode (int i, const juce::String& code)
 {
-    if (juce::isPositiveAndBelow (i, numEntries))
-        nameCodes[(size_t) i] = code;
+    // Only the controllers are renamed (by their part's program); every other name is fixed.
+    const auto c = (juce::int64) i - kFirstController;
+    jassert (c >= 0 && c < kNumControllers);
+    if (c >= 0 && c < kNumControllers)
+    {
+        controllerNameCodes[(size_t) c] = code;
+        controllerHostNames[(size_t) c] = code.isEmpty() ? juce::String() : code + " Ch." + juce::String (getChannel (i) + 1);
+    }
+}
+
+juce::String ParameterMap::getControllerHostName (int i) const
+{
+    const auto c = (juce::int64) i - kFirstController;
+    if (c < 0 || c >= kNumControllers)
+        return {};
+    // Hosts ask for every name several times while they create an instance: the names of
+    // unnamed controllers are made once.
+    static const auto unnamed = []
+    {
+        std::vector<juce::String> made ((size_t) kNumControllers);
+        for (int k = 0; k < kNumControllers; ++k)
+            made[(size_t) k] = "MIDI " + juce::String (k % 128) + " Ch." + juce::String (k / 128 + 1);
+        return made;
+    }();
+    const auto& named = controllerHostNames[(size_t) c];
+    return named.isNotEmpty() ? named : unnamed[(size_t) c];
+}
+
+const juce::String* ParameterMap::getFixedHostName (int i) const
+{
+    // Hosts ask for every name several times while they create an instance: those that never
+    // change are made once.
+    static const auto names = []
+    {
+        const auto& table = fixedTable();
+        std::vector<juce::String> made ((size_t) table.numEntries);
+        for (int k = 0; k < table.numEntries; ++k)
+        {
+            const auto& e = table.entries[(size_t) k];
+            const auto channel = juce::String (e.channel + 1);
+            switch (e.displayKind)
+            {
+                case dkChannel:         made[(size_t) k] = zoneMixerParameterName (table.nameCodes[(size_t) k].getIntValue()) + " Ch." + channel; break;
+                case dkGlobal:          made[(size_t) k] = multiParameterName (table.nameCodes[(size_t) k].getIntValue()); break;
+                case dkPitchBend:       made[(size_t) k] = "Pitch Wheel Ch." + channel; break;
+                case dkChannelPressure: made[(size_t) k] = "Channel " + channel + " Pressure"; break;
+                case dkPolyPressure:    made[(size_t) k] = "AfterTch." + channel + " Nt " + juce::String (e.number + 1); break;
+                default:                made[(size_t) k] = "N " + juce::String (k); break;
+            }
+        }
+        return made;
+    }();
+    if (! juce::isPositiveAndBelow (i, fixed.numEntries) || fixed.entries[(size_t) i].displayKind == dkController)
+        return nullptr;
+    return &names[(size_t) i];
 }
 
 void ParameterValues::set (int i, int v) noexcept

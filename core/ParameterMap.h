@@ -56,6 +56,8 @@ private:
 
 // The table of everything the host can automate, with the current value of each entry.
 // Lookups are plain indexing so the host's per-index calls and the audio thread never search.
+// What never changes (the entries, the name codes but the controllers') is one table for the
+// whole process; an instance holds its values and its controllers' names.
 class ParameterMap
 {
 public:
@@ -73,8 +75,8 @@ public:
         ValueTextCode valueTextCode = 0;
     };
 
-    int size() const noexcept                     { return numEntries; }
-    const Entry& entry (int index) const noexcept { return entries[(size_t) juce::jlimit (0, kMaxIndex, index)]; }
+    int size() const noexcept                     { return fixed.numEntries; }
+    const Entry& entry (int index) const noexcept { return fixed.entries[(size_t) juce::jlimit (0, kMaxIndex, index)]; }
 
     int getNumber (int i) const noexcept              { return entry (i).number; }
     int getTransmitKind (int i) const noexcept        { return entry (i).transmitKind; }
@@ -87,8 +89,17 @@ public:
 
     // Name codes are texts: the per-channel and global entries carry the number of their
     // name; controllers get the name their part's program gives them.
-    const juce::String& getNameCode (int i) const noexcept { return nameCodes[(size_t) juce::jlimit (0, kMaxIndex, i)]; }
+    const juce::String& getNameCode (int i) const noexcept;
     void setNameCode (int i, const juce::String& code);
+
+    // The host's name of an entry whose name never changes (every entry but the controllers):
+    // made once for the process, at the first request. nullptr for the controllers and beyond
+    // the entries.
+    const juce::String* getFixedHostName (int i) const;
+    // The host's name of a controller entry, "<name code> Ch.<n>" or, without a name code,
+    // "MIDI <number> Ch.<n>"; made when the name code is set. Read it as the name code, under
+    // the part's guard. Empty for any other entry.
+    juce::String getControllerHostName (int i) const;
 
     // The current values: reading beyond them gives 0; setting beyond them appends.
     int getValue (int i) const noexcept { return values[i]; }
@@ -98,10 +109,22 @@ public:
 
 private:
     static constexpr int kMaxIndex = quenda::kParameterMapCapacity - 1;
-    void add (const Entry& e, int initialValue, const juce::String& nameCode);
+    static constexpr int kFirstController = 256, kNumControllers = 16 * 128;
 
-    int numEntries = 0;
-    std::array<Entry, quenda::kParameterMapCapacity> entries {};
-    std::array<juce::String, quenda::kParameterMapCapacity> nameCodes;
+    struct FixedTable
+    {
+        FixedTable();
+        void add (const Entry& e, int initialValue, const juce::String& nameCode);
+
+        int numEntries = 0;
+        std::array<Entry, quenda::kParameterMapCapacity> entries {};
+        std::array<juce::String, quenda::kParameterMapCapacity> nameCodes;
+        std::array<int, quenda::kParameterMapCapacity> initialValues {};
+    };
+    static const FixedTable& fixedTable();
+
+    const FixedTable& fixed;
+    std::array<juce::String, kNumControllers> controllerNameCodes;
+    std::array<juce::String, kNumControllers> controllerHostNames;   // empty: the unnamed one
     ParameterValues values;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/JuceIncludes.h"
+#include "model/ObjectBankStore.h"
 #include <vector>
 
 // The user's versions of the object banks, one file per kind in the data folder. Each
@@ -15,3 +16,16 @@ juce::MemoryBlock loadUserBankFile (int objectType);
 juce::File userBankFile (int objectType);
 // The same bytes in the form the bank store takes over without a copy.
 std::vector<juce::uint8> loadUserBankBytes (int objectType);
+
+// The bank an instance starts with for programs, multis or FX chains: the user's bank file as
+// it stands, or the factory bank when the file is missing or empty. Read and indexed once in
+// the process and shared read-only by every instance that starts while the file stays as it
+// was read; a file replaced or changed since is read again. With it, the file's size (-1
+// when there was no regular file) and modification time, taken before it was read.
+struct UserBankLoad
+{
+    ObjectBankStore::SharedBank bank;
+    juce::int64 fileSize = -1;
+    juce::Time fileModified;
+};
+UserBankLoad loadSharedUserBank (int objectType);

@@ -14,10 +14,23 @@ juce::Rectangle<int> toRect (windowrules::Box b) { return { b.x, b.y, b.w, b.h }
 
 constexpr int kAboutTimeoutMs = 2000;
 constexpr int kModeCheckMs = 25;
+
+// The largest pictures the window draws when it opens (the mixer page, and the about panel
+// of an instance's first window), in the order the window comes to need them after the
+// mixer's background: made beside the window's construction.
+std::vector<LookPicture> picturesOfTheFirstPaint (const PageServices& services)
+{
+    std::vector<LookPicture> pictures { LookPicture::categoryIcons };
+    if (! services.wasAboutShown())
+        pictures.push_back (LookPicture::aboutPicture);
+    for (auto p : { LookPicture::knobStrip, LookPicture::sliderCaps, LookPicture::textureA })
+        pictures.push_back (p);
+    return pictures;
+}
 } // namespace
 
 //==============================================================================
-MainComp::MainComp (PageServices& s) : services (s)
+MainComp::MainComp (PageServices& s) : services (s), pictureWarmer (picturesOfTheFirstPaint (s), true)
 {
     setOpaque (true);
     logo = lookImage (LookPicture::windowLogo);

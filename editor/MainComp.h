@@ -1,6 +1,7 @@
 #pragma once
 #include "core/FileMan.h"
 #include "core/HandlerComp.h"
+#include "look/LookResources.h"
 #include "editor/AboutPanel.h"
 #include "editor/AppChrome.h"
 #include "editor/FxChainSelector.h"
@@ -157,6 +158,8 @@ private:
     void deleteChildren();
 
     PageServices& services;
+    // First after the services: the pictures of the first paint are decoded meanwhile.
+    LookPictureWarmer pictureWarmer;
     int pendingTimerParameter = 0;
     std::unique_ptr<ChMixerComp> mixerPage;
     bool mixerShown = false;

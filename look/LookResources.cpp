@@ -1,13 +1,71 @@
 #include "look/LookResources.h"
+#include <condition_variable>
 #include <map>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <utility>
 
 juce::Image lookImage (LookPicture picture)
 {
+    static std::mutex lock;
+    static std::condition_variable decodedOne;
+    static std::set<LookPicture> inProgress;
+
     const auto d = lookPictureData (picture);
-    return juce::ImageCache::getFromMemory (d.data, (int) d.size);
+    const auto key = (juce::int64) (juce::pointer_sized_int) d.data;   // as JUCE's getFromMemory keys it
+    {
+        std::unique_lock<std::mutex> sl (lock);
+        for (;;)
+        {
+            auto cached = juce::ImageCache::getFromHashCode (key);
+            if (cached.isValid())
+                return cached;
+            if (inProgress.count (picture) == 0)
+                break;
+            decodedOne.wait (sl);
+        }
+        inProgress.insert (picture);
+    }
+
+    struct Done
+    {
+        LookPicture picture;
+        ~Done()
+        {
+            {
+                const std::lock_guard<std::mutex> sl (lock);
+                inProgress.erase (picture);
+            }
+            decodedOne.notify_all();
+        }
+    } done { picture };
+    auto image = juce::ImageFileFormat::loadFrom (d.data, d.size);
+    juce::ImageCache::addImageToCache (image, key);
+    return image;
+}
+
+LookPictureWarmer::LookPictureWarmer (std::vector<LookPicture> toDecode, bool mixerBackgroundFirst)
+    : pictures (std::move (toDecode))
+{
+    decoded.reserve (pictures.size());
+    worker = std::thread ([this, mixerBackgroundFirst]
+    {
+        if (mixerBackgroundFirst)
+            FeelAndLook::prepareMixerBackground();
+        for (auto picture : pictures)
+        {
+            if (stopping.load())
+                break;
+            decoded.push_back (lookImage (picture));
+        }
+    });
+}
+
+LookPictureWarmer::~LookPictureWarmer()
+{
+    stopping = true;
+    worker.join();
 }
 
 namespace
@@ -308,57 +366,57 @@ void FeelAndLook::drawBlackBoxCentred (juce::Graphics& g, int x, int y, int w, i
     g.fillRect (x - (w - areaWidth) / 2, y - (h - areaHeight) / 2, w, h);
 }
 
-void FeelAndLook::loadMixerImages()
+namespace
 {
-    mixerSlice = lookImage (LookPicture::mixerSlice);
-    mixerOverlay = lookImage (LookPicture::mixerOverlay);
-    mixerTop = lookImage (LookPicture::mixerEdgeTop);
-    mixerBottom = lookImage (LookPicture::mixerEdgeBottom);
-    mixerLeft = lookImage (LookPicture::mixerEdgeLeft);
-    mixerRight = lookImage (LookPicture::mixerEdgeRight);
-    mixerCorners[0] = lookImage (LookPicture::mixerCornerTopLeft);
-    mixerCorners[1] = lookImage (LookPicture::mixerCornerTopRight);
-    mixerCorners[2] = lookImage (LookPicture::mixerCornerBottomLeft);
-    mixerCorners[3] = lookImage (LookPicture::mixerCornerBottomRight);
-    mixerInnerCorners[0] = lookImage (LookPicture::mixerInnerCornerTopLeft);
-    mixerInnerCorners[1] = lookImage (LookPicture::mixerInnerCornerTopRight);
-    mixerInnerCorners[2] = lookImage (LookPicture::mixerInnerCornerBottomLeft);
-    mixerInnerCorners[3] = lookImage (LookPicture::mixerInnerCornerBottomRight);
-    mixerImagesLoaded = true;
-}
-
-void FeelAndLook::paintMixerBackground (juce::Graphics& g)
+// The mixer page's background never changes: it is composed once for the process, from the
+// pictures alone, and every window draws it in one call.
+const juce::Image& mixerBackground()
 {
-    if (! mixerImagesLoaded)
-        loadMixerImages();
-    // The background never changes: it is composed once and drawn in one call after that.
-    if (! mixerCache.isValid())
+    static std::once_flag once;
+    static juce::Image composed;
+    std::call_once (once, []
     {
-        mixerCache = juce::Image (juce::Image::RGB, mixerWidth, mixerHeight, true);
-        juce::Graphics mg (mixerCache);
-        drawWhole (mg, mixerTop, 0, 0, mixerWidth, 7);
-        drawWhole (mg, mixerBottom, 0, mixerHeight - 7, mixerWidth, 7);
-        drawWhole (mg, mixerLeft, 0, 0, 7, mixerHeight);
-        drawWhole (mg, mixerRight, mixerWidth - 7, 0, 7, mixerHeight);
-        const int c = mixerCorners[0].getWidth();
-        mg.drawImageAt (mixerCorners[0], 0, 0);
-        mg.drawImageAt (mixerCorners[1], mixerWidth - c, 0);
-        mg.drawImageAt (mixerCorners[2], 0, mixerHeight - c);
-        mg.drawImageAt (mixerCorners[3], mixerWidth - c, mixerHeight - c);
+        constexpr int w = FeelAndLook::mixerWidth, h = FeelAndLook::mixerHeight;
+        composed = juce::Image (juce::Image::RGB, w, h, true);
+        juce::Graphics mg (composed);
+        drawWhole (mg, lookImage (LookPicture::mixerEdgeTop), 0, 0, w, 7);
+        drawWhole (mg, lookImage (LookPicture::mixerEdgeBottom), 0, h - 7, w, 7);
+        drawWhole (mg, lookImage (LookPicture::mixerEdgeLeft), 0, 0, 7, h);
+        drawWhole (mg, lookImage (LookPicture::mixerEdgeRight), w - 7, 0, 7, h);
+        const juce::Image corners[] = { lookImage (LookPicture::mixerCornerTopLeft), lookImage (LookPicture::mixerCornerTopRight),
+                                        lookImage (LookPicture::mixerCornerBottomLeft), lookImage (LookPicture::mixerCornerBottomRight) };
+        const int c = corners[0].getWidth();
+        mg.drawImageAt (corners[0], 0, 0);
+        mg.drawImageAt (corners[1], w - c, 0);
+        mg.drawImageAt (corners[2], 0, h - c);
+        mg.drawImageAt (corners[3], w - c, h - c);
+        const auto slice = lookImage (LookPicture::mixerSlice);
         for (int top = 5;; top += 114)
         {
             if (top > 558)
             {
-                mg.drawImage (mixerSlice, 5, top, 974, 677 - top, 0, 0, 974, 677 - top);
+                mg.drawImage (slice, 5, top, 974, 677 - top, 0, 0, 974, 677 - top);
                 break;
             }
-            mg.drawImage (mixerSlice, 5, top, 974, 114, 0, 0, 974, 114);
+            mg.drawImage (slice, 5, top, 974, 114, 0, 0, 974, 114);
         }
         mg.setColour (juce::Colour (0x44000000));
-        drawWhole (mg, mixerOverlay, 0, 0, mixerWidth, mixerHeight);
-    }
+        drawWhole (mg, lookImage (LookPicture::mixerOverlay), 0, 0, w, h);
+    });
+    return composed;
+}
+} // namespace
+
+void FeelAndLook::prepareMixerBackground()
+{
+    mixerBackground();
+}
+
+void FeelAndLook::paintMixerBackground (juce::Graphics& g)
+{
+    mixerImagesLoaded = true;
     g.setColour (juce::Colours::black);
-    g.drawImageAt (mixerCache, 0, 0);
+    g.drawImageAt (mixerBackground(), 0, 0);
 }
 
 void FeelAndLook::drawTiledPanelSmall (juce::Graphics& g, int x, int y) const

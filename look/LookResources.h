@@ -1,10 +1,34 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "resources/LookPictures.h"
+#include <atomic>
+#include <thread>
+#include <vector>
 
 // A picture of the look, decoded from its embedded PNG data through JUCE's image cache (keyed
-// by the data's address): every holder of the same picture shares one decoded image.
+// by the data's address): every holder of the same picture shares one decoded image. A caller
+// that finds another thread decoding the picture waits for its image rather than decoding
+// it again.
 juce::Image lookImage (LookPicture picture);
+
+// Decodes pictures on a thread of its own for a window that is about to draw them, which then
+// finds them decoded (or waits for the one in progress) instead of decoding each in turn;
+// first, when asked, it composes the mixer page's background. Holds the pictures while it
+// lives; going, it waits for the work in progress and skips the rest.
+class LookPictureWarmer
+{
+public:
+    explicit LookPictureWarmer (std::vector<LookPicture> pictures, bool mixerBackgroundFirst = false);
+    ~LookPictureWarmer();
+
+private:
+    std::vector<LookPicture> pictures;
+    std::vector<juce::Image> decoded;
+    std::atomic<bool> stopping { false };
+    std::thread worker;
+
+    JUCE_DECLARE_NON_COPYABLE (LookPictureWarmer)
+};
 
 // The font of the look's texts. Pages ask for the families the look was designed with
 // ("Arial"); where a family is not installed the system's sans-serif face stands in, so that
@@ -61,8 +85,10 @@ public:
     // An opaque black w x h box centred on the areaWidth x areaHeight area at (x, y).
     void drawBlackBoxCentred (juce::Graphics& g, int x, int y, int w, int h, int areaWidth, int areaHeight) const;
 
-    // The 984 x 682 background of the mixer page at (0, 0).
+    // The 984 x 682 background of the mixer page at (0, 0), composed once for the process.
     void paintMixerBackground (juce::Graphics& g);
+    // Composes that background now, on any thread, unless it is already.
+    static void prepareMixerBackground();
 
     // The controls page's tiled panels: 256 x 266 from texture C, 950 x 358 from texture A.
     void drawTiledPanelSmall (juce::Graphics& g, int x, int y) const;
@@ -86,7 +112,6 @@ public:
 
 private:
     void loadFrameImages();
-    void loadMixerImages();
     // A texture drawn once at the 100 x 100 size of its cells.
     static juce::Image halfSizeCell (const juce::Image& texture);
 
@@ -94,16 +119,12 @@ private:
     juce::Image frameCorners[4];   // top left, top right, bottom right, bottom left
     juce::Image frameTop, frameBottom, frameLeft, frameRight;
     bool frameImagesLoaded = false;
-    juce::Image mixerSlice, mixerOverlay, mixerTop, mixerBottom, mixerLeft, mixerRight;
-    juce::Image mixerCorners[4];   // top left, top right, bottom left, bottom right
-    juce::Image mixerInnerCorners[4];
-    bool mixerImagesLoaded = false;
+    bool mixerImagesLoaded = false;   // the mixer's background was drawn from its pictures
 
-    // What the painters reuse: the texture cells at their drawn size, the last tiled
-    // background and the finished mixer background.
+    // What the painters reuse: the texture cells at their drawn size and the last tiled
+    // background.
     juce::Image cellA, cellC;
     juce::Image tiledCache;
-    juce::Image mixerCache;
 
     JUCE_DECLARE_NON_COPYABLE (FeelAndLook)
 };

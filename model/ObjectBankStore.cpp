@@ -48,6 +48,10 @@ juce::String programCategoryName (int category)
 }
 
 //==============================================================================
+ObjectBankStore::ObjectBankStore() : own (std::make_unique<Bank>()) {}
+
+ObjectBankStore::~ObjectBankStore() = default;
+
 void ObjectBankStore::indexBank (int type, const void* bytes, size_t numBytes, int lastNumber)
 {
     std::vector<juce::uint8> copy;
@@ -58,10 +62,74 @@ void ObjectBankStore::indexBank (int type, const void* bytes, size_t numBytes, i
 
 void ObjectBankStore::indexBank (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
 {
+    auto fresh = std::make_unique<Bank>();
+    fresh->owned = std::move (bytes);
+    fresh->index (type, lastNumber);
+
     const juce::ScopedLock sl (lock);
     ++changeCount;
+    own = std::move (fresh);
+    shared.reset();
+}
 
-    bank.clear();
+ObjectBankStore::SharedBank ObjectBankStore::indexShared (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
+{
+    auto bank = std::make_shared<Bank>();
+    bank->owned = std::move (bytes);
+    bank->index (type, lastNumber);
+    return bank;
+}
+
+ObjectBankStore::SharedBank ObjectBankStore::indexSharedView (int type, const void* bytes, size_t numBytes, int lastNumber)
+{
+    auto bank = std::make_shared<Bank>();
+    if (bytes != nullptr && numBytes > 0)
+    {
+        bank->external = static_cast<const juce::uint8*> (bytes);
+        bank->externalSize = numBytes;
+    }
+    bank->index (type, lastNumber);
+    return bank;
+}
+
+void ObjectBankStore::useSharedBank (SharedBank bank)
+{
+    if (bank == nullptr)
+    {
+        indexBank (0, std::vector<juce::uint8>(), -1);
+        return;
+    }
+    const juce::ScopedLock sl (lock);
+    ++changeCount;
+    shared = std::move (bank);
+    own.reset();
+}
+
+bool ObjectBankStore::isReading (const SharedBank& bank) const
+{
+    const juce::ScopedLock sl (lock);
+    return bank != nullptr && shared == bank;
+}
+
+ObjectBankStore::Bank& ObjectBankStore::writable()
+{
+    if (own == nullptr)
+    {
+        auto copy = std::make_unique<Bank>();
+        copy->owned.assign (shared->data(), shared->data() + shared->size());
+        copy->objectType = shared->objectType;
+        copy->offsets = shared->offsets;
+        copy->searchEnd = shared->searchEnd;
+        copy->numberCount = shared->numberCount;
+        copy->format = shared->format;
+        own = std::move (copy);
+        shared.reset();
+    }
+    return *own;
+}
+
+void ObjectBankStore::Bank::index (int type, int lastNumber)
+{
     offsets.clear();
     format = nullptr;
     searchEnd = 0;
@@ -73,17 +141,21 @@ void ObjectBankStore::indexBank (int type, std::vector<juce::uint8>&& bytes, int
     offsets.assign ((size_t) numberCount, 0);
 
     format = TaggedBankFormat::forType (type);
-    if (format == nullptr || bytes.empty() || bytes.size() > kMaxBankBytes || last < 0)
+    if (format == nullptr || size() == 0 || size() > kMaxBankBytes || last < 0)
+    {
+        owned.clear();
+        external = nullptr;
+        externalSize = 0;
         return;
+    }
 
-    bank = std::move (bytes);
-    searchEnd = (int) bank.size();
+    searchEnd = (int) size();
 
     // One forward pass finds every start tag of the kind (a first-byte test, then the
     // word and four digits). Each number then takes its first tag at or after the position
     // where the previous number's record begins, exactly as a forward search from there
     // would, but a missing tag no longer costs another scan of the whole bank.
-    const auto* base = bank.data();
+    const auto* base = data();
     const int lastStart = searchEnd - kTagLength;   // the last position where a whole tag fits
     const auto firstByte = (unsigned char) format->startWord[0];
     std::vector<std::pair<int, int>> hits;          // (number, position) in bank order
@@ -141,11 +213,12 @@ void ObjectBankStore::indexBank (int type, std::vector<juce::uint8>&& bytes, int
 //==============================================================================
 int ObjectBankStore::offsetOf (int n) const noexcept
 {
+    const auto& offsets = current().offsets;
     if (n < 0 || (size_t) n >= offsets.size())
         return 0;
     const int o = offsets[(size_t) n];
     // An entry outside the bank (a tag cut off at the end, or shifted astray) reads as missing.
-    return (o > 0 && (size_t) o <= bank.size()) ? o : 0;
+    return (o > 0 && (size_t) o <= byteCount()) ? o : 0;
 }
 
 int ObjectBankStore::spanOf (int n) const noexcept
@@ -160,6 +233,7 @@ int ObjectBankStore::spanOf (int n) const noexcept
 
 int ObjectBankStore::lengthOf (int n) const noexcept
 {
+    const auto* format = current().format;
     if (format == nullptr || offsetOf (n) == 0)
         return 0;
     return juce::jmax (0, spanOf (n) + format->tailAllowance() - format->gap());
@@ -170,7 +244,7 @@ juce::uint8 ObjectBankStore::byteOf (int n, int offset) const noexcept
     if (spanOf (n) < 50 || offset < 0)
         return 0;
     const auto position = (juce::int64) offsetOf (n) + offset;
-    return position < (juce::int64) bank.size() ? bank[(size_t) position] : 0;
+    return position < (juce::int64) byteCount() ? bytes()[(size_t) position] : 0;
 }
 
 int ObjectBankStore::getRecordLength (int n) const
@@ -207,8 +281,8 @@ juce::MemoryBlock ObjectBankStore::getRecord (int n) const
 
     block.setSize ((size_t) length, true);
     const auto start = (size_t) offsetOf (n);
-    const auto available = juce::jmin ((size_t) length, bank.size() - start);
-    std::memcpy (block.getData(), bank.data() + start, available);
+    const auto available = juce::jmin ((size_t) length, byteCount() - start);
+    std::memcpy (block.getData(), bytes() + start, available);
     return block;
 }
 
@@ -226,9 +300,9 @@ juce::MemoryBlock ObjectBankStore::getRecordBytes (int n, int offset, int count)
     if (spanOf (n) < 20 || offset < 0 || count <= 0)
         return {};
     const auto start = (juce::int64) offsetOf (n) + offset;
-    if (start + count > (juce::int64) bank.size())
+    if (start + count > (juce::int64) byteCount())
         return {};
-    return juce::MemoryBlock (bank.data() + start, (size_t) count);
+    return juce::MemoryBlock (bytes() + start, (size_t) count);
 }
 
 juce::uint8 ObjectBankStore::getRecordByte (int n, int offset) const
@@ -240,12 +314,14 @@ juce::uint8 ObjectBankStore::getRecordByte (int n, int offset) const
 juce::int8 ObjectBankStore::getCategoryByte (int n) const
 {
     const juce::ScopedLock sl (lock);
+    const auto* format = current().format;
     return format == nullptr ? 0 : (juce::int8) byteOf (n, format->categoryOffset);
 }
 
 juce::int8 ObjectBankStore::getSubTypeByte (int n) const
 {
     const juce::ScopedLock sl (lock);
+    const auto* format = current().format;
     return format == nullptr ? 0 : (juce::int8) byteOf (n, format->subTypeOffset);
 }
 
@@ -253,14 +329,14 @@ juce::String ObjectBankStore::getRecordName (int n) const
 {
     const juce::ScopedLock sl (lock);
     const int start = offsetOf (n);
-    if (lengthOf (n) < 25 || (size_t) start + 20 > bank.size())
+    if (lengthOf (n) < 25 || (size_t) start + 20 > byteCount())
         return {};
 
     char text[21] = {};
     int count = 0;
     for (int i = 0; i < 20; ++i)
     {
-        const auto c = bank[(size_t) start + (size_t) i];
+        const auto c = bytes()[(size_t) start + (size_t) i];
         if (isTextByte (c))
             text[count++] = (char) c;
     }
@@ -270,7 +346,8 @@ juce::String ObjectBankStore::getRecordName (int n) const
 juce::String ObjectBankStore::getCategoryText (int n) const
 {
     const juce::ScopedLock sl (lock);
-    if (lengthOf (n) < 24 || objectType != otProgram || format == nullptr)
+    const auto* format = current().format;
+    if (lengthOf (n) < 24 || current().objectType != otProgram || format == nullptr)
         return {};
     return programCategoryName ((juce::int8) byteOf (n, format->categoryOffset));
 }
@@ -279,7 +356,8 @@ juce::Array<int> ObjectBankStore::listRecordNumbers (int mode, int argument) con
 {
     const juce::ScopedLock sl (lock);
     juce::Array<int> numbers;
-    const int last = numberCount - 1;
+    const int last = current().numberCount - 1;
+    const auto* format = current().format;
 
     auto addRange = [&] (int first, int lastIncluded, bool presentOnly)
     {
@@ -309,7 +387,7 @@ juce::Array<int> ObjectBankStore::listRecordNumbers (int mode, int argument) con
 }
 
 //==============================================================================
-void ObjectBankStore::spliceRecord (int n, const juce::uint8* bytes, size_t count)
+void ObjectBankStore::spliceRecord (int n, const juce::uint8* record, size_t count)
 {
     ++changeCount;
     const int start = offsetOf (n);
@@ -320,9 +398,10 @@ void ObjectBankStore::spliceRecord (int n, const juce::uint8* bytes, size_t coun
 
     const int oldLength = lengthOf (n);
     const auto oldEnd = (size_t) start + (size_t) oldLength;
-    if (oldEnd > bank.size() || bank.size() - (size_t) oldLength + count > kMaxBankBytes)
+    if (oldEnd > byteCount() || byteCount() - (size_t) oldLength + count > kMaxBankBytes)
         return;
 
+    auto& bank = writable().owned;
     const auto delta = (juce::int64) count - oldLength;
     const auto tail = bank.size() - oldEnd;
 
@@ -338,7 +417,7 @@ void ObjectBankStore::spliceRecord (int n, const juce::uint8* bytes, size_t coun
         bank.resize (bank.size() - (size_t) -delta);
     }
     if (count > 0)
-        std::memcpy (bank.data() + start, bytes, count);
+        std::memcpy (bank.data() + start, record, count);
 
     shiftUnlocked (n + 1, (int) delta);
 }
@@ -368,11 +447,12 @@ void ObjectBankStore::shiftOffsets (int from, int delta)
     shiftUnlocked (from, delta);
 }
 
-void ObjectBankStore::shiftUnlocked (int from, int delta) noexcept
+void ObjectBankStore::shiftUnlocked (int from, int delta)
 {
     ++changeCount;
     if (delta == 0)
         return;
+    auto& offsets = writable().offsets;
     for (size_t i = (size_t) juce::jmax (0, from); i < offsets.size(); ++i)
         if (offsets[i] != 0)
             offsets[i] += delta;
@@ -382,19 +462,19 @@ void ObjectBankStore::shiftUnlocked (int from, int delta) noexcept
 int ObjectBankStore::getObjectType() const
 {
     const juce::ScopedLock sl (lock);
-    return objectType;
+    return current().objectType;
 }
 
 int ObjectBankStore::getLastNumber() const
 {
     const juce::ScopedLock sl (lock);
-    return numberCount - 1;
+    return current().numberCount - 1;
 }
 
 size_t ObjectBankStore::getBankSize() const
 {
     const juce::ScopedLock sl (lock);
-    return bank.size();
+    return byteCount();
 }
 
 std::uint64_t ObjectBankStore::getChangeCount() const
@@ -406,5 +486,5 @@ std::uint64_t ObjectBankStore::getChangeCount() const
 juce::MemoryBlock ObjectBankStore::getBankBytes() const
 {
     const juce::ScopedLock sl (lock);
-    return bank.empty() ? juce::MemoryBlock() : juce::MemoryBlock (bank.data(), bank.size());
+    return byteCount() == 0 ? juce::MemoryBlock() : juce::MemoryBlock (bytes(), byteCount());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/RecordLayout.h"
 #include <juce_core/juce_core.h>
+#include <memory>
 #include <vector>
 
 // The tags of one object kind (model/RecordLayout.h) and what the store derives from them.
@@ -28,10 +29,28 @@ juce::String programCategoryName (int category);
 // object number. Every accessor hands out copies. Each operation takes the store's lock,
 // because records are stored on the message thread while the MIDI input thread tests
 // presence: a reader never sees a bank half-way through a move.
+//
+// A bank that several stores read alike (every instance of the plug-in loads the same user
+// bank) can be indexed once and shared: no one changes a shared bank, and a store that is
+// written takes its own copy at that moment (copy on write).
 class ObjectBankStore
 {
+    struct Bank;
+
 public:
-    ObjectBankStore() = default;
+    ObjectBankStore();
+    ~ObjectBankStore();
+
+    // An indexed bank that never changes, to hand to any number of stores.
+    using SharedBank = std::shared_ptr<const Bank>;
+    // Indexes bytes for sharing, taking them over (as indexBank does).
+    static SharedBank indexShared (int type, std::vector<juce::uint8>&& bankBytes, int lastNumber);
+    // The same over bytes that outlive every store (data built into the program): not copied.
+    static SharedBank indexSharedView (int type, const void* bankBytes, size_t numBytes, int lastNumber);
+    // Reads the shared bank from now on, as if indexBank had been given its bytes.
+    void useSharedBank (SharedBank shared);
+    // Whether the store still reads that bank (and has not taken a copy of its own).
+    bool isReading (const SharedBank& shared) const;
 
     // Replaces the bank with a copy of the bytes and rebuilds the index for numbers
     // 1 .. last (the start tag of last + 1 marks where record last ends).
@@ -76,24 +95,44 @@ public:
     bool useBankBytes (Use&& use) const
     {
         const juce::ScopedLock sl (lock);
-        return use (bank.data(), bank.size());
+        return use (bytes(), byteCount());
     }
 
 private:
+    // The bytes and their index; bytes built into the program are read in place.
+    struct Bank
+    {
+        std::vector<juce::uint8> owned;
+        const juce::uint8* external = nullptr;
+        size_t externalSize = 0;
+        int objectType = 0;
+        std::vector<int> offsets;            // entries 0 .. last + 1
+        int searchEnd = 0;
+        int numberCount = 0;                 // last + 1
+        const TaggedBankFormat* format = nullptr;
+
+        const juce::uint8* data() const noexcept { return external != nullptr ? external : owned.data(); }
+        size_t size() const noexcept { return external != nullptr ? externalSize : owned.size(); }
+        // Indexes the bytes it holds (see indexBank).
+        void index (int type, int lastNumber);
+    };
+
     // The unlocked forms; callers hold the lock.
+    const Bank& current() const noexcept { return own != nullptr ? *own : *shared; }
+    // The bank to change: a copy of the shared one, taken at the first change.
+    Bank& writable();
+    const juce::uint8* bytes() const noexcept { return current().data(); }
+    size_t byteCount() const noexcept { return current().size(); }
     int offsetOf (int n) const noexcept;
     int spanOf (int n) const noexcept;
     int lengthOf (int n) const noexcept;
     juce::uint8 byteOf (int n, int offset) const noexcept;
-    void spliceRecord (int n, const juce::uint8* bytes, size_t count);
-    void shiftUnlocked (int from, int delta) noexcept;
+    void spliceRecord (int n, const juce::uint8* record, size_t count);
+    void shiftUnlocked (int from, int delta);
 
-    std::vector<juce::uint8> bank;
-    int objectType = 0;
-    std::vector<int> offsets;            // entries 0 .. last + 1
-    int searchEnd = 0;
-    int numberCount = 0;                 // last + 1
-    const TaggedBankFormat* format = nullptr;
+    // Exactly one of the two is set: a bank others may read too, or the store's own.
+    SharedBank shared;
+    std::unique_ptr<Bank> own;
     std::uint64_t changeCount = 0;
 
     juce::CriticalSection lock;

@@ -61,16 +61,49 @@ void RN7Class::loadFactoryBank (int objectType, const juce::MemoryBlock& userBan
     loadFactoryBank (objectType, std::vector<juce::uint8> (bytes, bytes + userBank.getSize()));
 }
 
+namespace
+{
+// The last number a bank of the type is indexed for; 0 for types without a bank file.
+int lastBankNumber (int objectType) noexcept
+{
+    switch (objectType)
+    {
+        case otProgram:
+        case otMulti:   return 8191;
+        case otFxChain: return 8192;
+        default:        return 0;
+    }
+}
+} // namespace
+
+ObjectBankStore::SharedBank RN7Class::indexBankForSharing (int objectType, std::vector<juce::uint8>&& userBank)
+{
+    const int lastNumber = lastBankNumber (objectType);
+    if (lastNumber == 0)
+        return nullptr;
+    if (! userBank.empty())
+        return ObjectBankStore::indexShared (objectType, std::move (userBank), lastNumber);
+    const auto factory = factoryBankData (objectType);
+    return ObjectBankStore::indexSharedView (objectType, factory.data, factory.size, lastNumber);
+}
+
+void RN7Class::useSharedBank (int objectType, ObjectBankStore::SharedBank bank)
+{
+    if (lastBankNumber (objectType) != 0 && bank != nullptr)
+        if (auto* store = getStoreOfType (objectType))
+            store->useSharedBank (std::move (bank));
+}
+
 void RN7Class::loadFactoryBank (int objectType, std::vector<juce::uint8>&& userBank)
 {
     ObjectBankStore* target = nullptr;
-    int lastNumber = 8191;
+    const int lastNumber = lastBankNumber (objectType);
 
     switch (objectType)
     {
         case otProgram: target = &programBank->store; break;
         case otMulti:   target = &setupBank->store;   break;
-        case otFxChain: target = &fxChainBank->store; lastNumber = 8192; break;
+        case otFxChain: target = &fxChainBank->store; break;
         default:        return;
     }
 

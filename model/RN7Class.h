@@ -21,6 +21,12 @@ public:
     // user has none (an empty block).
     void loadFactoryBank (int objectType, const juce::MemoryBlock& userBank);
     void loadFactoryBank (int objectType, std::vector<juce::uint8>&& userBank);
+    // The same bank indexed once for any number of containers to read (ObjectBankStore's
+    // shared banks): the user's bank, or the factory bank, read in place, when it is empty.
+    // nullptr for types other than 138, 155 and 156.
+    static ObjectBankStore::SharedBank indexBankForSharing (int objectType, std::vector<juce::uint8>&& userBank);
+    // Has the store of the bank's type read it; a store that is written then takes a copy.
+    void useSharedBank (int objectType, ObjectBankStore::SharedBank bank);
 
     // The single entry point for value texts, and the value menu built from them (shown by
     // the pages through their asynchronous seam); object numbers are named from the stores.

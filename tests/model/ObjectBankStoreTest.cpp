@@ -211,6 +211,52 @@ TEST (ObjectBankStore, StoredBanksIndexBackToTheSameRecords)
     EXPECT_EQ (store.getRecordName (6), "New Six             ");
 }
 
+TEST (ObjectBankStore, ASharedBankReadsAsItsOwnAndAWrittenStoreTakesACopy)
+{
+    const auto bank = BankBuilder (138, 12).record (2, namedRecord (400, "Two")).record (8, namedRecord (60, "Eight")).build();
+    ObjectBankStore alone;
+    alone.indexBank (138, bank, 11);
+
+    // Two stores read one bank indexed once; a third reads built-in bytes in place.
+    auto shared = ObjectBankStore::indexShared (138, std::vector<juce::uint8> (static_cast<const juce::uint8*> (bank.getData()),
+                                                                              static_cast<const juce::uint8*> (bank.getData()) + bank.getSize()), 11);
+    ObjectBankStore writer, reader, inPlace;
+    writer.useSharedBank (shared);
+    reader.useSharedBank (shared);
+    inPlace.useSharedBank (ObjectBankStore::indexSharedView (138, bank.getData(), bank.getSize(), 11));
+    for (auto* store : { &writer, &reader, &inPlace })
+    {
+        EXPECT_EQ (store->getLastNumber(), 11);
+        EXPECT_TRUE (sameBytes (store->getBankBytes(), bank));
+        for (int n = -1; n <= 13; ++n)
+            ASSERT_TRUE (sameBytes (store->getRecord (n), alone.getRecord (n))) << n;
+    }
+    EXPECT_TRUE (inPlace.useBankBytes ([&] (const juce::uint8* data, size_t) { return data == bank.getData(); }));
+
+    // Writing: the writer alone changes, and only once it writes (a refused store writes nothing).
+    const auto countBefore = writer.getChangeCount();
+    writer.setRecord (0, blockOf (namedRecord (30)));
+    EXPECT_TRUE (writer.isReading (shared));
+    writer.setRecord (5, blockOf (namedRecord (700, "Five")));
+    writer.removeRecord (2);
+    inPlace.shiftOffsets (3, 10);
+    EXPECT_FALSE (writer.isReading (shared));
+    EXPECT_TRUE (reader.isReading (shared));
+    EXPECT_GT (writer.getChangeCount(), countBefore);
+    EXPECT_EQ (writer.getRecordName (5), "Five                ");
+    EXPECT_FALSE (writer.isRecordPresent (2));
+    EXPECT_EQ (writer.getRecordName (8), "Eight               ");
+    EXPECT_TRUE (sameBytes (reader.getBankBytes(), bank));
+    EXPECT_EQ (reader.getRecordName (2), "Two                 ");
+    EXPECT_FALSE (reader.isRecordPresent (5));
+    EXPECT_EQ (inPlace.getRecordOffset (8), alone.getRecordOffset (8) + 10);
+    EXPECT_EQ (alone.getRecordOffset (8), reader.getRecordOffset (8));
+
+    // A new bank for the reader ends its reading of the shared one.
+    reader.indexBank (138, bank, 11);
+    EXPECT_FALSE (reader.isReading (shared));
+}
+
 TEST (ObjectBankStore, NothingIsStoredWithoutAnIndex)
 {
     ObjectBankStore never;

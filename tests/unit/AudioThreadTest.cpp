@@ -337,3 +337,86 @@ TEST (ProcessorLifetime, InstancesComeAndGoWhileOneThreadSetsParametersAndAnothe
         processor.reset();
     }
 }
+
+TEST (ProcessorLifetime, InstancesSharingBanksComeAndGoOnSeveralThreadsWhileOneStoresObjects)
+{
+    FreshDataFolder data;
+    ScopedSimMidi sim;
+    auto input = sim->addInput ("T7310 In");
+    std::make_unique<QuendaAudioProcessor>().reset();   // leaves the user bank files
+
+    // A program the instrument sends on its own, addressed by number: the input thread looks it
+    // up in the bank while the message thread stores into it.
+    const auto programReply = [] (int number)
+    {
+        juce::MemoryBlock reply (bytesOf ({ 0xf0, 0x07, 0x46, 0x07, 0x00, 0x02, number / 128, number % 128,
+                                            instrument::kAddressedByNumber, 4, 0, 1 }));
+        reply.append (packSysexData (juce::MemoryBlock (400, true)).getData(), packSysexData (juce::MemoryBlock (400, true)).getSize());
+        reply.append ("\xf7", 1);
+        return reply;
+    };
+    const auto received = [] (int round, int k)
+    {
+        juce::MemoryBlock record (600, true);
+        record.copyFrom (juce::String::formatted ("Received %02d %02d", round % 100, k).toRawUTF8(), 0, 15);
+        return record;
+    };
+
+    for (int round = 0; round < stressRounds (3); ++round)
+    {
+        // One instance plays and is asked for its texts, which name programs from the bank,
+        // while others come and go on other threads, one of them storing received objects and
+        // saving them when it goes.
+        auto player = std::make_unique<QuendaAudioProcessor>();
+        player->prepareToPlay (48000.0, 256);
+        const auto& playing = player->getMidiState().getRN7().programBank->store;
+        const auto factoryNumbers = playing.listRecordNumbers (1, 0), userNumbers = playing.listRecordNumbers (1, 1);
+        std::atomic<bool> stop { false };
+        std::thread audio ([&] { playBlocksUntil (*player, stop); });
+        std::thread texts ([&] {
+            for (int i = 0; ! stop; ++i)
+                player->getParameterText (paramindex::channelParam (i % 16, paramindex::kProgram));
+        });
+        std::atomic<bool> othersGone { false };
+        std::thread comeAndGo ([&] {
+            for (int k = 0; k < 4; ++k)
+            {
+                QuendaAudioProcessor other;
+                other.getParameterText (paramindex::channelParam (k, paramindex::kProgram));
+            }
+            othersGone = true;
+        });
+        std::thread writing ([&] {
+            QuendaAudioProcessor writer;
+            writer.getMidiState().selectMidiInputPort (1);
+            auto& store = writer.getMidiState().getRN7().programBank->store;
+            for (int k = 0; k < 8; ++k)
+            {
+                input->deliver (programReply (2 + k));
+                store.setRecord (4096 + k, received (round, k));
+                input->deliver (programReply (4096 + k));
+            }
+            input->waitUntilIdle();
+            // Saved as the last of the instances that loaded the bank before it changed: each
+            // of them, going later, would put the bank it loaded back into the file.
+            waitUntil ([&] { return othersGone.load(); });
+        });
+        writing.join();
+        comeAndGo.join();
+        stop = true;
+        audio.join();
+        texts.join();
+
+        // The player's bank is the one it started with; what the writer stored is in the file,
+        // and an instance started now reads it.
+        EXPECT_EQ (playing.listRecordNumbers (1, 0), factoryNumbers);
+        EXPECT_EQ (playing.listRecordNumbers (1, 1), userNumbers);
+        {
+            QuendaAudioProcessor next;
+            const auto& stored = next.getMidiState().getRN7().programBank->store;
+            for (int k = 0; k < 8; ++k)
+                EXPECT_EQ (stored.getRecordName (4096 + k), juce::String::formatted ("Received %02d %02d", round % 100, k));
+        }
+        player.reset();
+    }
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace
@@ -60,6 +61,35 @@ TEST (LookResourcesTest, PicturesAreDecodedOnFirstUseAndShared)
     EXPECT_EQ (look.areFrameImagesLoaded(), false);
     EXPECT_EQ (lookImage (LookPicture::ledOn), lookImage (LookPicture::ledOn));
     EXPECT_EQ (lookImage (LookPicture::textureA).getFormat(), juce::Image::RGB);
+}
+
+TEST (LookResourcesTest, APictureAskedForOnSeveralThreadsAtOnceIsDecodedOnce)
+{
+    juce::ImageCache::releaseUnusedImages();
+    ASSERT_FALSE (juce::ImageCache::getFromHashCode (cacheKey (LookPicture::knobStrip)).isValid());
+
+    // A window's warmer and the window itself, and another instance's window meanwhile.
+    std::vector<juce::Image> got (4);
+    {
+        const LookPictureWarmer warmer ({ LookPicture::knobStrip, LookPicture::categoryIcons });
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < got.size(); ++i)
+            threads.emplace_back ([&got, i] { got[i] = lookImage (LookPicture::knobStrip); });
+        for (auto& t : threads)
+            t.join();
+    }
+    for (const auto& image : got)
+    {
+        ASSERT_EQ (image.getWidth(), 7133);
+        EXPECT_EQ (image, got[0]);   // one decoded image, shared
+    }
+    EXPECT_EQ (juce::ImageCache::getFromHashCode (cacheKey (LookPicture::knobStrip)), got[0]);
+
+    // A warmer that goes at once leaves nothing behind and holds nothing.
+    juce::ImageCache::releaseUnusedImages();
+    {
+        const LookPictureWarmer going ({ LookPicture::displayStrip, LookPicture::mixerOverlay, LookPicture::aboutPicture });
+    }
 }
 
 TEST (LookResourcesTest, TheDisplayStripIsDecodedOnlyWhenAsked)

@@ -161,6 +161,49 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
     }
 }
 
+TEST (UserBankFiles, InstancesShareTheLoadedBanksUntilOneChangesItsOwn)
+{
+    FreshDataFolder data;
+    data.pluginFolder().createDirectory();
+    BankBuilder tags (138, 10);
+    tags.record (2, programRecord ("Two"));
+    const auto original = tags.build();
+    ASSERT_TRUE (programBankFile().replaceWithData (original.getData(), original.getSize()));
+
+    auto writer = std::make_unique<MidiCntrState>();
+    auto reader = std::make_unique<MidiCntrState>();
+    const auto loaded = loadSharedUserBank (otProgram);
+    for (auto* state : { writer.get(), reader.get() })
+        for (int type : { otProgram, otMulti, otFxChain })
+            EXPECT_TRUE (state->getRN7().getStoreOfType (type)->isReading (loadSharedUserBank (type).bank)) << type;
+
+    auto& written = writer->getRN7().programBank->store;
+    written.setRecord (3, blockOf (programRecord ("Stored Three")));
+    EXPECT_FALSE (written.isReading (loaded.bank));
+    EXPECT_EQ (written.getRecordName (3), "Stored Three        ");
+    const auto& unchanged = reader->getRN7().programBank->store;
+    EXPECT_TRUE (unchanged.isReading (loaded.bank));
+    EXPECT_FALSE (unchanged.isRecordPresent (3));
+
+    // The instance that changed nothing leaves the file alone; the change reaches the file
+    // when its instance closes, and instances started after it read it.
+    const auto modified = programBankFile().getLastModificationTime();
+    reader.reset();
+    EXPECT_TRUE (sameBytes (fileBytes (programBankFile()), original));
+    EXPECT_EQ (programBankFile().getLastModificationTime(), modified);
+    writer.reset();
+    MidiCntrState later;
+    EXPECT_EQ (later.getRN7().programBank->store.getRecordName (3), "Stored Three        ");
+    EXPECT_FALSE (later.getRN7().programBank->store.isReading (loaded.bank));
+
+    // A file replaced by another of the same size between two starts is read again.
+    auto sameSize = stringOf (fileBytes (programBankFile()));
+    sameSize.replace (sameSize.find ("Stored Three"), 12, "Other Three!");
+    ASSERT_TRUE (programBankFile().replaceWithData (sameSize.data(), sameSize.size()));
+    MidiCntrState afterReplace;
+    EXPECT_EQ (afterReplace.getRN7().programBank->store.getRecordName (3), "Other Three!        ");
+}
+
 TEST (UserBankFiles, AFailedWriteKeepsThePreviousFile)
 {
     FreshDataFolder data;
