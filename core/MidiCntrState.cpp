@@ -81,10 +81,12 @@ void MidiCntrState::sendInstrumentSysex (const juce::MemoryBlock& prepared)
 
 bool MidiCntrState::stillHoldsLoadedBank (const ObjectBankStore& store, const juce::File& file) const
 {
+    // A bank unchanged since it was read has nothing to add to a file that is there: the file
+    // is either what was read, or what another instance (or the user) put there since, which
+    // an older copy must not overwrite. A missing file is written again.
     for (const auto& stamp : bankFileStamps)
         if (stamp.store == &store)
-            return stamp.changeCount == store.getChangeCount() && file.existsAsFile() && file.getSize() == stamp.size
-                && file.getLastModificationTime() == stamp.modified;
+            return stamp.changeCount == store.getChangeCount() && file.existsAsFile();
     return false;
 }
 

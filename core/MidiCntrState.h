@@ -278,8 +278,8 @@ public:
     void saveUserBanks();
 
 private:
-    // What a user bank file was when its bank was read from it: saving skips a file that
-    // still is exactly that while its bank has not changed since.
+    // What a user bank file was when its bank was read from it: saving skips a file that is
+    // there while its bank has not changed since (another instance may have saved it since).
     struct BankFileStamp
     {
         const ObjectBankStore* store = nullptr;

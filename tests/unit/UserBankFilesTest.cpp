@@ -204,6 +204,33 @@ TEST (UserBankFiles, InstancesShareTheLoadedBanksUntilOneChangesItsOwn)
     EXPECT_EQ (afterReplace.getRN7().programBank->store.getRecordName (3), "Other Three!        ");
 }
 
+// Instances close in any order: one that changed nothing never writes its older copy over the
+// change another saved before it.
+TEST (UserBankFiles, AnInstanceThatChangedNothingNeverWritesOverAnothersChange)
+{
+    FreshDataFolder data;
+    data.pluginFolder().createDirectory();
+    BankBuilder tags (138, 10);
+    tags.record (2, programRecord ("Two"));
+    const auto original = tags.build();
+    ASSERT_TRUE (programBankFile().replaceWithData (original.getData(), original.getSize()));
+
+    auto writer = std::make_unique<MidiCntrState>();
+    auto reader = std::make_unique<MidiCntrState>();
+    writer->getRN7().programBank->store.setRecord (3, blockOf (programRecord ("Stored Three")));
+    writer.reset();
+    reader.reset();
+    MidiCntrState later;
+    EXPECT_EQ (later.getRN7().programBank->store.getRecordName (3), "Stored Three        ");
+
+    // A file that has gone is written again by the next instance to close.
+    ASSERT_TRUE (programBankFile().deleteFile());
+    {
+        MidiCntrState another;
+    }
+    EXPECT_TRUE (programBankFile().existsAsFile());
+}
+
 TEST (UserBankFiles, AFailedWriteKeepsThePreviousFile)
 {
     FreshDataFolder data;
