@@ -81,8 +81,9 @@ TEST (SafeWrite, AnInstanceRemovesLeftoversAndRewritesNothingThatDidNotChange)
         EXPECT_EQ (file.getLastModificationTime(), longAgo) << file.getFileName();
 }
 
-// Skipping the comparison of an untouched bank must never keep bytes other than the bank's.
-TEST (SafeWrite, AnInstanceLeavesItsBanksInTheFilesWhateverHappenedToThem)
+// An instance writes the banks it changed, and a file that has gone; a file another writer
+// (another instance) changed while its bank stayed as read keeps that writer's bytes.
+TEST (SafeWrite, AnInstanceWritesTheBanksItChangedAndNeverPutsAnOlderOneBack)
 {
     FreshDataFolder data;
     { QuendaAudioProcessor first; }
@@ -102,12 +103,10 @@ TEST (SafeWrite, AnInstanceLeavesItsBanksInTheFilesWhateverHappenedToThem)
             static_cast<char*> (altered.getData())[100] ^= 0x55;
             if (change == otherBytesSameSize)
             {
-                juce::FileOutputStream out (programs);
-                ASSERT_TRUE (out.openedOk());
-                out.write (altered.getData(), altered.getSize());
-            }
-            if (change == otherBytesSameSize)
+                ASSERT_TRUE (programs.replaceWithData (altered.getData(), altered.getSize()));
                 programs.setLastModificationTime (stamp + juce::RelativeTime::seconds (2));
+                expected = altered;
+            }
             if (change == removed)
             {
                 ASSERT_TRUE (programs.deleteFile());
