@@ -161,14 +161,24 @@ TEST (UserBankFiles, ObjectsStoredWhileRunningComeBackAtTheNextStartUp)
     }
 }
 
-TEST (UserBankFiles, InstancesShareTheLoadedBanksUntilOneChangesItsOwn)
+namespace
 {
-    FreshDataFolder data;
+// A user program file holding program 2 "Two", in a data folder of its own.
+juce::MemoryBlock writeProgramFileOfOneProgram (FreshDataFolder& data)
+{
     data.pluginFolder().createDirectory();
     BankBuilder tags (138, 10);
     tags.record (2, programRecord ("Two"));
-    const auto original = tags.build();
-    ASSERT_TRUE (programBankFile().replaceWithData (original.getData(), original.getSize()));
+    auto original = tags.build();
+    EXPECT_TRUE (programBankFile().replaceWithData (original.getData(), original.getSize()));
+    return original;
+}
+} // namespace
+
+TEST (UserBankFiles, InstancesShareTheLoadedBanksUntilOneChangesItsOwn)
+{
+    FreshDataFolder data;
+    const auto original = writeProgramFileOfOneProgram (data);
 
     auto writer = std::make_unique<MidiCntrState>();
     auto reader = std::make_unique<MidiCntrState>();
@@ -209,11 +219,7 @@ TEST (UserBankFiles, InstancesShareTheLoadedBanksUntilOneChangesItsOwn)
 TEST (UserBankFiles, AnInstanceThatChangedNothingNeverWritesOverAnothersChange)
 {
     FreshDataFolder data;
-    data.pluginFolder().createDirectory();
-    BankBuilder tags (138, 10);
-    tags.record (2, programRecord ("Two"));
-    const auto original = tags.build();
-    ASSERT_TRUE (programBankFile().replaceWithData (original.getData(), original.getSize()));
+    writeProgramFileOfOneProgram (data);
 
     auto writer = std::make_unique<MidiCntrState>();
     auto reader = std::make_unique<MidiCntrState>();
