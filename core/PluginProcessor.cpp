@@ -247,18 +247,7 @@ void QuendaAudioProcessor::announceChangedValues()
 
 void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
 {
-    auto& map = midiState.getParameterMap();
-    midiState.getPlugBank().applyProgramRecord (record, map.getValues());
-    // Every part loads its program again, and the halves the host shows follow: the resend
-    // below sends each program to the instrument, which then plays it with the values stored
-    // in it, whatever the part was playing and however it was edited since.
-    for (int channel = 0; channel < 16; ++channel)
-    {
-        const int program = map.getValue (paramindex::channelParam (channel, paramindex::kProgram));
-        midiState.reloadProgramIntoPart (program, channel);
-        map.setValue (paramindex::channelParam (channel, paramindex::kProgramHigh), program / 128);
-        map.setValue (paramindex::channelParam (channel, paramindex::kProgramLow), program & 0x7f);
-    }
+    midiState.getPlugBank().applyProgramRecord (record, midiState.getParameterMap().getValues());
     resendChannelPrograms();
 }
 
@@ -285,7 +274,7 @@ void QuendaAudioProcessor::getBankChunk (juce::MemoryBlock& dest)
 void QuendaAudioProcessor::setBankChunk (const void* data, int size)
 {
     // A cut state would leave a record half new and half old: only a whole bank is taken.
-    if (data == nullptr || size < kBankHeaderSize + (int) PlugBank::kBankSize)
+    if (data == nullptr || size < hoststate::kBankChunkSize)
         return;
     // Bank files of other origins carry another name in the header: it is not compared.
     // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
@@ -361,8 +350,6 @@ void QuendaAudioProcessor::forgetPendingHostUpdates()
 {
     hostLink.beginRestore();
     hostLink.discardDeferred();
-    for (auto& word : readBackPending)
-        word.store (0);
     midiState.getEvents().discardHostUpdates();
 }
 
@@ -488,19 +475,15 @@ void QuendaAudioProcessor::noteHostWrite (int index, float written)
     constexpr float tolerance = 1.0e-6f;
     if (std::abs (normalisedValue (index) - written) <= tolerance)
         return;
-    readBackPending[(size_t) index / 32].fetch_or (1u << (index % 32));
+    hostLink.deferTell (index);
     readBackUpdater.triggerAsyncUpdate();
 }
 
 void QuendaAudioProcessor::tellHostValuesInUse()
 {
-    for (size_t word = 0; word < readBackPending.size(); ++word)
-    {
-        const auto bits = readBackPending[word].exchange (0);
-        for (int bit = 0; bit < 32; ++bit)
-            if ((bits & (1u << bit)) != 0)
-                tellHost ((int) word * 32 + bit, false);
-    }
+    // Off the host's threads the next block tells them.
+    if (mayCallHost())
+        hostLink.takeDeferred ([this] (int index) { tellHost (index, false); });
 }
 
 int QuendaAudioProcessor::getParameterNumSteps (int index)
@@ -557,15 +540,7 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
         if (! state.getSettings().isAutomationOn())
             return;
         map.setValue (index, value);
-        const int programIndex = paramindex::channelParam (channel, paramindex::kProgram);
-        const int program = value + 128 * map.getValue (index - 1);
-        const bool numberChanged = map.getValue (programIndex) != program;
-        map.setValue (programIndex, program);
-        loadPartProgramFromHost (channel, program);
-        state.sendParameter (programIndex, program, state.getCurrentLatency(), state.getSampleRate());
-        state.postParameterChange (programIndex, program);
-        if (numberChanged)
-            state.queueHostAnnouncement (programIndex);
+        playProgramChosenByHost (index, channel, value + 128 * map.getValue (index - 1));
         return;
     }
 
@@ -582,13 +557,7 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
             if (! state.getSettings().isAutomationOn())
                 return;
             map.setValue (index, value);
-            map.setValue (index + 3, value / 128);
-            map.setValue (index + 4, value % 128);
-            loadPartProgramFromHost (channel, value);
-            state.sendParameter (index, value, state.getCurrentLatency(), state.getSampleRate());
-            state.postParameterChange (index, value);
-            state.queueHostAnnouncement (index + 3);
-            state.queueHostAnnouncement (index + 4);
+            playProgramChosenByHost (index, channel, value);
             break;
         }
         case tkMulti:
@@ -656,6 +625,25 @@ void QuendaAudioProcessor::applyParameterChange (int index, int value)
     // Pushing first lets the host path see a changed value and transmit it.
     pushParameterToHost (index, value);
     map.setValue (index, value);
+}
+
+void QuendaAudioProcessor::playProgramChosenByHost (int writtenIndex, int channel, int program)
+{
+    // The program number and its halves agree; the host is told those of them it did not write.
+    auto& map = midiState.getParameterMap();
+    const int programIndex = paramindex::channelParam (channel, paramindex::kProgram);
+    const int named[3][2] = { { programIndex, program },
+                              { programIndex + 3, program / 128 },
+                              { programIndex + 4, program % 128 } };
+    for (const auto& [index, value] : named)
+    {
+        if (index != writtenIndex && map.getValue (index) != value)
+            midiState.queueHostAnnouncement (index);
+        map.setValue (index, value);
+    }
+    loadPartProgramFromHost (channel, program);
+    midiState.sendParameter (programIndex, program, midiState.getCurrentLatency(), midiState.getSampleRate());
+    midiState.postParameterChange (programIndex, program);
 }
 
 void QuendaAudioProcessor::loadPartProgramFromHost (int channel, int program)
@@ -737,14 +725,12 @@ void QuendaAudioProcessor::tellHost (int index, bool closeHeldGesture)
         hostLink.deferTell (index);
         return;
     }
-    const int value = midiState.getParameterMap().getValue (index);
     auto& gesture = gestureState[(size_t) index];
     const bool held = gesture.load() == gestureOpenTold;
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     if (! held)
         beginParameterChangeGesture (index);
-    sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
-    hostLink.noteTold (index, value, juce::Time::getMillisecondCounter());
+    reportValueInUse (index, juce::Time::getMillisecondCounter());
     if (! held)
         endParameterChangeGesture (index);
     if (closeHeldGesture && gesture.exchange (gestureClosed) == gestureOpenTold)
@@ -759,12 +745,14 @@ void QuendaAudioProcessor::tellHostDeferredValues()
     if (! hostLink.hasDeferred())
         return;
     const auto now = juce::Time::getMillisecondCounter();
-    hostLink.takeDeferred ([this, now] (int index)
-    {
-        const int value = midiState.getParameterMap().getValue (index);
-        sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
-        hostLink.noteTold (index, value, now);
-    });
+    hostLink.takeDeferred ([this, now] (int index) { reportValueInUse (index, now); });
+}
+
+void QuendaAudioProcessor::reportValueInUse (int index, juce::uint32 nowMs)
+{
+    const int value = midiState.getParameterMap().getValue (index);
+    sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
+    hostLink.noteTold (index, value, nowMs);
 }
 
 void QuendaAudioProcessor::endParameterGesture (int index)
@@ -785,35 +773,31 @@ void QuendaAudioProcessor::resendChannelPrograms()
     if (map.getValue (paramindex::kPlayingMode) == 0)
         map.setValue (paramindex::kPlayingMode, 1);
 
-    // The playing mode and the multi are stored already: the host is told them, the
-    // instrument is not sent them.
+    // The playing mode and the multi are stored already: the instrument is not sent them.
+    // (The caller tells the host every value the arrangement changed.)
     const int mode = map.getValue (paramindex::kPlayingMode);
     if (mode == 1 || mode == 2)
     {
         midiState.setPlayingMode (mode);
-        midiState.queueHostAnnouncement (paramindex::kPlayingMode);
         if (mode == 2)
-        {
             midiState.postParameterChange (paramindex::kMulti, map.getValue (paramindex::kMulti));
-            midiState.queueHostAnnouncement (paramindex::kMulti);
-        }
     }
 
-    // Each part loads its program and the instrument is sent it now, before any value that
-    // follows (a restored state's): a later select would put the program's own values back.
+    // Every part loads its program again, whatever it was playing and however it was edited
+    // since, as the instrument does when it is sent the program; the halves the host shows
+    // follow. The instrument is sent each program now, before any value that follows (a
+    // restored state's): a later select would put the program's own values back.
     const bool selects = midiState.getSettings().isAutomationOn();
     for (int channel = 0; channel < 16; ++channel)
     {
         const int index = paramindex::channelParam (channel, paramindex::kProgram);
         const int program = map.getValue (index);
-        midiState.loadProgramIntoPart (program, channel);
+        midiState.reloadProgramIntoPart (program, channel);
         map.setValue (index + 3, program / 128);
         map.setValue (index + 4, program % 128);
         if (selects)
             midiState.sendParameter (index, program, midiState.getCurrentLatency(), midiState.getSampleRate());
         midiState.postParameterChange (index, program);
-        midiState.queueHostAnnouncement (index + 3);
-        midiState.queueHostAnnouncement (index + 4);
     }
     midiState.postStatus ((juce::uint32) statuscode::programsResent << 24);
 }

@@ -119,10 +119,15 @@ private:
     // A gesture the editor holds open stays open unless closeHeldGesture.
     void tellHost (int index, bool closeHeldGesture);
     void tellHostDeferredValues();
+    // The value in use, to every processor listener (the wrapper), remembered as told.
+    void reportValueInUse (int index, juce::uint32 nowMs);
     bool mayCallHost() const;
     // Forgets what the host was still to hear or be sent of changes made before a restore.
     void forgetPendingHostUpdates();
     void applyStateValues (const juce::Array<int>& values);
+    // A program the host chose, by its number or by its low half (writtenIndex): the part
+    // plays it, the instrument is sent it, and the parameters that name it agree.
+    void playProgramChosenByHost (int writtenIndex, int channel, int program);
     void loadPartProgramFromHost (int channel, int program);
     void endParameterGesture (int index);
     // Applies an arrangement record to the parameter values and brings the parts and the
@@ -171,9 +176,8 @@ private:
     juce::MidiBuffer clockBuffer;
     std::vector<float> defaultValues;
 
-    // Host parameters whose value in use differs from what the host last wrote, one bit each,
-    // and the update that tells the host on the message thread.
-    std::array<std::atomic<juce::uint32>, (size_t) (quenda::kNumHostParameters + 31) / 32> readBackPending {};
+    // The update that tells the host, on the message thread when that is the host's, the
+    // values in use it wrote otherwise (they wait in hostLink meanwhile).
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };   // the thread of the last block
     struct ReadBackUpdater : juce::AsyncUpdater
     {
