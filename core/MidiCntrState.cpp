@@ -39,7 +39,7 @@ void MidiCntrState::initialise()
         // The bank is shared with the other instances in the process until this one changes it.
         const auto load = loadSharedUserBank (type);
         rn7.useSharedBank (type, load.bank);
-        BankFileStamp stamp { rn7.getStoreOfType (type), 0, load.fileSize, load.fileModified };
+        BankFileStamp stamp { rn7.getStoreOfType (type), 0, load.fileSize };
         if (stamp.store != nullptr && stamp.size > 0 && (juce::int64) stamp.store->getBankSize() == stamp.size)
         {
             stamp.changeCount = stamp.store->getChangeCount();
@@ -136,16 +136,7 @@ juce::String MidiCntrState::getHostParameterName (int i) const
         const juce::ScopedLock sl (getPartLock (parameterMap.getChannel (i)));
         return parameterMap.getControllerHostName (i);
     }
-    const auto c = juce::String (parameterMap.getChannel (i) + 1);
-    switch (parameterMap.getDisplayKind (i))
-    {
-        case dkChannel:         return getParameterDisplayName (i) + " Ch." + c;
-        case dkGlobal:          return getParameterDisplayName (i);
-        case dkPitchBend:       return "Pitch Wheel Ch." + c;
-        case dkChannelPressure: return "Channel " + c + " Pressure";
-        case dkPolyPressure:    return "AfterTch." + c + " Nt " + juce::String (parameterMap.getNumber (i) + 1);
-        default:                return "N " + juce::String (i);
-    }
+    return "N " + juce::String (i);
 }
 
 juce::String MidiCntrState::getParameterDisplayName (int i) const

@@ -278,14 +278,13 @@ public:
     void saveUserBanks();
 
 private:
-    // What a user bank file was when its bank was read from it: saving skips a file that is
-    // there while its bank has not changed since (another instance may have saved it since).
+    // A bank read whole from its user bank file: saving skips a file that is there while the
+    // bank has not changed since (another instance may have saved it since).
     struct BankFileStamp
     {
         const ObjectBankStore* store = nullptr;
         std::uint64_t changeCount = 0;
         juce::int64 size = -1;
-        juce::Time modified;
     };
     std::array<BankFileStamp, 3> bankFileStamps;
     bool stillHoldsLoadedBank (const ObjectBankStore& store, const juce::File& file) const;

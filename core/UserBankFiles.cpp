@@ -117,8 +117,7 @@ UserBankLoad loadSharedUserBank (int objectType)
         return entry.load;
 
     UserBankLoad load;
-    load.fileSize = file.existsAsFile() ? file.getSize() : -1;
-    load.fileModified = file.getLastModificationTime();
+    load.fileSize = identity.regular ? identity.size : -1;
     load.bank = RN7Class::indexBankForSharing (objectType, readFileAsBytes (file));
     entry = { identity, load };
     return load;

@@ -21,11 +21,10 @@ std::vector<juce::uint8> loadUserBankBytes (int objectType);
 // it stands, or the factory bank when the file is missing or empty. Read and indexed once in
 // the process and shared read-only by every instance that starts while the file stays as it
 // was read; a file replaced or changed since is read again. With it, the file's size (-1
-// when there was no regular file) and modification time, taken before it was read.
+// when there was no regular file), taken before it was read.
 struct UserBankLoad
 {
     ObjectBankStore::SharedBank bank;
     juce::int64 fileSize = -1;
-    juce::Time fileModified;
 };
 UserBankLoad loadSharedUserBank (int objectType);
