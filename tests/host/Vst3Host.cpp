@@ -405,6 +405,35 @@ tresult PLUGIN_API PlugFrame::resizeView (IPlugView* view, ViewRect* newSize)
     return kResultTrue;
 }
 
+namespace
+{
+// Takes every registration of handler out of the list and releases it (outside the lock: the
+// plug-in may call back); whether there was one.
+template <typename Registration, typename Handler>
+bool removeRegistrations (std::mutex& lock, std::vector<Registration>& list, Handler* handler)
+{
+    std::vector<Handler*> removed;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        for (auto it = list.begin(); it != list.end();)
+        {
+            if (it->handler == handler)
+            {
+                removed.push_back (it->handler);
+                it = list.erase (it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+    for (auto* h : removed)
+        h->release();
+    return ! removed.empty();
+}
+} // namespace
+
 tresult PLUGIN_API PlugFrame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
     host.log.record ("IRunLoop::registerEventHandler", Vst::kNoParamId, (double) fd);
@@ -419,25 +448,7 @@ tresult PLUGIN_API PlugFrame::registerEventHandler (Linux::IEventHandler* handle
 tresult PLUGIN_API PlugFrame::unregisterEventHandler (Linux::IEventHandler* handler)
 {
     host.log.record ("IRunLoop::unregisterEventHandler");
-    std::vector<Linux::IEventHandler*> removed;
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        for (auto it = fdHandlers.begin(); it != fdHandlers.end();)
-        {
-            if (it->handler == handler)
-            {
-                removed.push_back (it->handler);
-                it = fdHandlers.erase (it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
-    }
-    for (auto* h : removed)
-        h->release();
-    return removed.empty() ? kResultFalse : kResultTrue;
+    return removeRegistrations (lock, fdHandlers, handler) ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API PlugFrame::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -455,25 +466,7 @@ tresult PLUGIN_API PlugFrame::registerTimer (Linux::ITimerHandler* handler, Linu
 tresult PLUGIN_API PlugFrame::unregisterTimer (Linux::ITimerHandler* handler)
 {
     host.log.record ("IRunLoop::unregisterTimer");
-    std::vector<Linux::ITimerHandler*> removed;
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        for (auto it = timers.begin(); it != timers.end();)
-        {
-            if (it->handler == handler)
-            {
-                removed.push_back (it->handler);
-                it = timers.erase (it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
-    }
-    for (auto* h : removed)
-        h->release();
-    return removed.empty() ? kResultFalse : kResultTrue;
+    return removeRegistrations (lock, timers, handler) ? kResultTrue : kResultFalse;
 }
 
 size_t PlugFrame::numRegistrations() const
