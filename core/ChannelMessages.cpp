@@ -45,7 +45,7 @@ void MidiCntrState::sendModWheel (int channel, int value)
     {
         const int index = paramindex::controller (ch, 1);
         parameterMap.setValue (index, value);
-        queueHostAnnouncement (index);
+        queueHostTell (index);
     }
 
     if (ports != nullptr)
@@ -81,7 +81,7 @@ void MidiCntrState::sendPitchBend (int channel, int value, bool queueHost)
         {
             // Stored and told, not pushed: the push would send the step a second time.
             parameterMap.setValue (paramindex::pitchBend (ch), value);
-            queueHostAnnouncement (paramindex::pitchBend (ch));
+            queueHostTell (paramindex::pitchBend (ch));
         }
     }
 

@@ -229,6 +229,29 @@ void EventHub::queueHostParameterUpdate (int index, int value)
     post (Kind::hostUpdate, hostUpdateWord (index, value));
 }
 
+void EventHub::queueHostTell (int index)
+{
+    waitingHostValues.mark (index);
+    requestHostDelivery();
+}
+
+void EventHub::requestHostDelivery()
+{
+    // On a host thread that must not wait, the notifier sends the change message once the
+    // scope closes, as it does for the thread's other updates.
+    if (auto* slot = findScope())
+    {
+        slot->postedHostUpdates = true;
+        return;
+    }
+    if (scopesWithoutSlot.load() > 0)
+    {
+        hostUpdatesDue.store (true);
+        return;
+    }
+    handlerComp->announceHostUpdates();
+}
+
 void EventHub::discardHostUpdates()
 {
     const juce::ScopedLock sl (queueLock);

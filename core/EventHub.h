@@ -3,6 +3,8 @@
 #include "core/HandlerComp.h"
 #include "core/LockFreeRing.h"
 #include "core/WakeableThread.h"
+#include "core/WaitingHostValues.h"
+#include "core/BuildConfig.h"
 #include <array>
 #include <atomic>
 
@@ -38,17 +40,16 @@ public:
     // Waits for a call in progress on another thread to finish: afterwards the listener is never called.
     void removeStateListener (stateListener* listener);
 
-    // Host parameter updates, handed to the processor in one change message.
+    // Host parameter updates, handed to the processor in one change message: each pushes its
+    // value to the host path when the message thread takes it.
     void queueHostParameterUpdate (int index, int value);
-    // An update that only tells the host the value in use when it is delivered. Its index
-    // comes out of takeHostUpdates with kAnnounceOnly added: a value carried from the time
-    // of queuing may be stale by then and must not be written back.
-    static constexpr int kAnnounceOnly = 1 << 30;
-    void queueHostAnnouncement (int index) { queueHostParameterUpdate (index | kAnnounceOnly, 0); }
-    // A part (0-15, the index's low byte) to load a program (the value) on the message thread,
-    // for a host thread that must not load it itself (the audio thread).
-    static constexpr int kPartProgramLoad = 1 << 29;
-    void queuePartProgramLoad (int part, int program) { queueHostParameterUpdate ((part & 0xff) | kPartProgramLoad, program); }
+    // The host is to be told the value in use of index (no value travels: the one in use when
+    // it is told is the one the host hears). Any thread, the audio thread included.
+    void queueHostTell (int index);
+    WaitingHostValues& getWaitingHostValues() noexcept { return waitingHostValues; }
+    // Has the processor's change message sent without an update of its own: it then does
+    // what waits for the message thread (part loads, values for the host). Any thread.
+    void requestHostDelivery();
     void takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values);
     // Forgets the host updates still pending (a restored state replaces what they carry).
     void discardHostUpdates();
@@ -110,6 +111,7 @@ private:
     BoundedWordQueue<juce::uint64> parameterChangeQueue { kEventQueueCapacity };
     juce::Array<stateListener*> listeners;
     juce::Array<int> pendingHostIndexes, pendingHostValues;
+    WaitingHostValues waitingHostValues { quenda::kNumHostParameters };
     std::unique_ptr<HandlerComp> handlerComp;
 
     juce::CriticalSection queueLock;          // the queues, the listener list, the host updates

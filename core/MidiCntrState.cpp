@@ -50,7 +50,7 @@ void MidiCntrState::initialise()
     rn7.setupBank->loadMultiInto (1, *rn7.editedMulti);
 
     for (int part = 0; part < 16; ++part)
-        loadProgramIntoPart (1, part);
+        loadPart (1, part, PartLoad::quietly);
 
     openPortsFromSettings();
 }
@@ -66,6 +66,8 @@ void MidiCntrState::shutdown()
 void MidiCntrState::openPortsFromSettings()
 {
     openNamedPorts();
+    if (auto* ports = getPorts())
+        ports->setHeldSelectSent ([this] (int slot) { heldSelectSent (slot); });
     applySettingsSwitches();
 }
 

@@ -125,8 +125,8 @@ public:
     void addStateListener (stateListener* listener)    { events.addStateListener (listener); }
     void removeStateListener (stateListener* listener) { events.removeStateListener (listener); }
     void queueHostParameterUpdate (int index, int value) { events.queueHostParameterUpdate (index, value); }
-    void queueHostAnnouncement (int index) { events.queueHostAnnouncement (index); }
-    void queuePartProgramLoad (int part, int program) { events.queuePartProgramLoad (part, program); }
+    // The host is to hear the value in use of index (any thread).
+    void queueHostTell (int index) { events.queueHostTell (index); }
     void takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values) { events.takeHostUpdates (indexes, values); }
     EventHub& getEvents() noexcept { return events; }
     // Sends the processor its change message when host updates are pending.
@@ -229,10 +229,26 @@ public:
 
     // Part programs (0-based parts). Nothing here sends MIDI or calls a listener; a load holds
     // the part's guard from start to end, so a reader holding it never sees a half-loaded part.
+    // Every value a load changes is queued for the host, which so shows what the part plays.
     void loadProgramIntoPart (int program, int part);
     // Loads the program even when the part plays it already: the part's values go back to the
     // program's, as on the instrument when it is sent the program again.
     void reloadProgramIntoPart (int program, int part);
+    // A program chosen where it cannot be loaded (the audio thread): the message thread loads
+    // it, through the processor's change message. Each part keeps only its latest choice, and
+    // the load keeps the values the part was given after the choice's select.
+    void queuePartProgramLoad (int part, int program);
+    bool hasPendingPartPrograms() const noexcept;
+    void loadPendingPartPrograms();
+    // A restored state or an arrangement loads every part itself.
+    void discardPendingPartPrograms() noexcept;
+    // A per-channel value the part was given (k its number in the channel's 16) after the
+    // part's last program select; the select itself starts afresh. Any thread.
+    void notePartValueAfterSelect (int part, int k, int value) noexcept;
+    void noteProgramSelectQueued (int part) noexcept;
+    // The port layer sent a program select it had held back: the instrument has put the
+    // program's values back, so what the part was given after choosing it goes again.
+    void heldSelectSent (int part);
     void loadProgramBytesIntoPart (int part, int program);
     void loadMultiIntoEdit (int multi);
     void setPartFxChain (int chain, int kind, int part);
@@ -330,6 +346,23 @@ private:
     void queueHostMessage (const juce::uint8* bytes, int size);
     std::array<std::atomic<int>, 6> lastRemoteBlock {};
     std::array<juce::CriticalSection, 16> partLocks;
+
+    // Between the choice of a part's program and its load, and after its select.
+    struct PartChoice
+    {
+        std::atomic<int> pendingProgram { 0 };          // to load on the message thread; 0: none
+        std::atomic<juce::uint32> sentSinceSelect { 0 }; // bit k: value k given after the select
+        std::array<std::atomic<int>, 16> sentValues {};
+    };
+    std::array<PartChoice, 16> partChoices;
+    enum class PartLoad
+    {
+        ifOther,       // chosen now; nothing to do when the part plays the program already
+        again,         // chosen now; loaded even when the part plays it, as the instrument does
+        chosenBefore,  // a choice that waited: the values given since its select stay
+        quietly        // the parts' first programs: the host knows them as the start values
+    };
+    void loadPart (int program, int part, PartLoad how);
     std::function<juce::uint32()> hostQueueClock;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)

@@ -420,7 +420,18 @@ int MIDI_PORTS_Control::runHoldBack()
 
     for (int i = 0; i < numSelects; ++i)
         sendFramedBytes (selects[i].body, sizeof (selects[i].body));
+    if (heldSelectSentSet.load (std::memory_order_acquire))
+        for (int i = 0; i < numSelects; ++i)
+            heldSelectSent (selects[i].body[1]);
     return -1;
+}
+
+void MIDI_PORTS_Control::setHeldSelectSent (std::function<void (int)> fn)
+{
+    if (heldSelectSentSet.load (std::memory_order_acquire))
+        return;
+    heldSelectSent = std::move (fn);
+    heldSelectSentSet.store (heldSelectSent != nullptr, std::memory_order_release);
 }
 
 //==============================================================================

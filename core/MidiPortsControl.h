@@ -3,6 +3,7 @@
 #include "core/MidiDevices.h"
 #include "core/WakeableThread.h"
 #include <atomic>
+#include <functional>
 
 // One device of a device list, with the input or output opened on it. Releasing the last
 // reference closes whatever it holds.
@@ -97,6 +98,9 @@ public:
     // Sends the latest select of every pending slot once 100 ms have passed since the last
     // repeat; returns how long until it should look again (negative: nothing is held back).
     int runHoldBack();
+    // Called with the slot of every select the hold-back sends, after it went out, on the
+    // thread that runs the hold-back. Set once, before or after that thread starts.
+    void setHeldSelectSent (std::function<void (int slot)> fn);
 
 private:
     using DeviceList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
@@ -125,6 +129,8 @@ private:
     void retireActiveOutput();
 
     std::shared_ptr<MidiDeviceBackend> backend;
+    std::function<void (int)> heldSelectSent;
+    std::atomic<bool> heldSelectSentSet { false };
 
     int openOutputIndex = -1, openInputIndex = -1;
     DeviceList inputDevices, outputDevices;

@@ -85,12 +85,21 @@ void MidiCntrState::sendParameter (int index, int value, int latencyMs, double r
 {
     auto* const ports = getPorts();
     juce::ignoreUnused (rate); // every message of a parameter send sits at the start of its block
-    if (ports == nullptr || ! juce::isPositiveAndBelow (index, parameterMap.size()))
+    if (! juce::isPositiveAndBelow (index, parameterMap.size()))
         return;
 
     const auto& entry = parameterMap.entry (index);
     const int channel = entry.channel;
     const bool perChannel = entry.displayKind == dkChannel;
+
+    // What a program select resets on the part, and what the part was given after it, with
+    // or without an output open: a program load that comes later keeps those values.
+    if (perChannel && entry.transmitKind == tkChannelProgram)
+        noteProgramSelectQueued (channel);
+    else if (perChannel)
+        notePartValueAfterSelect (channel, entry.number, value);
+    if (ports == nullptr)
+        return;
 
     ChannelMessageRun run;
     if (perChannel && entry.number == kPanParameter)
@@ -253,26 +262,105 @@ int MidiCntrState::getPartProgramNumber (int part) const
 
 void MidiCntrState::reloadProgramIntoPart (int program, int part)
 {
-    if (! juce::isPositiveAndBelow (part, 16) || program < 1)
-        return;
-    const juce::ScopedLock sl (getPartLock (part));
-    currentProgramOfPart.set (part, -1);
-    loadProgramIntoPart (program, part);
+    loadPart (program, part, PartLoad::again);
 }
 
 void MidiCntrState::loadProgramIntoPart (int program, int part)
 {
+    loadPart (program, part, PartLoad::ifOther);
+}
+
+void MidiCntrState::queuePartProgramLoad (int part, int program)
+{
     if (! juce::isPositiveAndBelow (part, 16) || program < 1)
         return;
+    partChoices[(size_t) part].pendingProgram.store (program);
+    events.requestHostDelivery();
+}
+
+bool MidiCntrState::hasPendingPartPrograms() const noexcept
+{
+    for (const auto& choice : partChoices)
+        if (choice.pendingProgram.load() != 0)
+            return true;
+    return false;
+}
+
+void MidiCntrState::loadPendingPartPrograms()
+{
+    for (int part = 0; part < 16; ++part)
+        if (const int program = partChoices[(size_t) part].pendingProgram.exchange (0); program > 0)
+            loadPart (program, part, PartLoad::chosenBefore);
+}
+
+void MidiCntrState::discardPendingPartPrograms() noexcept
+{
+    for (auto& choice : partChoices)
+        choice.pendingProgram.store (0);
+}
+
+namespace
+{
+// The per-channel values a program load sets (entry numbers within the channel's 16).
+constexpr bool isSetByProgramLoad (int k) noexcept { return k >= 0 && k <= 10 && k != 2; }
+} // namespace
+
+void MidiCntrState::notePartValueAfterSelect (int part, int k, int value) noexcept
+{
+    if (! juce::isPositiveAndBelow (part, 16) || ! isSetByProgramLoad (k))
+        return;
+    auto& choice = partChoices[(size_t) part];
+    // The value first, then its mark: whoever sees the mark finds the value.
+    choice.sentValues[(size_t) k].store (value);
+    choice.sentSinceSelect.fetch_or (1u << k);
+}
+
+void MidiCntrState::noteProgramSelectQueued (int part) noexcept
+{
+    if (juce::isPositiveAndBelow (part, 16))
+        partChoices[(size_t) part].sentSinceSelect.store (0);
+}
+
+void MidiCntrState::heldSelectSent (int part)
+{
+    // The instrument has just loaded the program again and so put its own values back: what
+    // the part was sent after choosing it goes again, after the select.
+    if (! juce::isPositiveAndBelow (part, 16))
+        return;
+    auto& choice = partChoices[(size_t) part];
+    const auto sent = choice.sentSinceSelect.load();
+    for (int k = 0; k < 16; ++k)
+        if ((sent & (1u << k)) != 0)
+            sendParameterDelayed (paramindex::channelParam (part, k), choice.sentValues[(size_t) k].load());
+}
+
+void MidiCntrState::loadPart (int program, int part, PartLoad how)
+{
+    if (! juce::isPositiveAndBelow (part, 16) || program < 1)
+        return;
+    auto& choice = partChoices[(size_t) part];
 
     // The input thread (program changes from the instrument) and the message thread both
     // load programs: the whole load is one step for every reader holding the part's guard.
     const juce::ScopedLock sl (getPartLock (part));
-    if (currentProgramOfPart[part] == program)
+    if (how != PartLoad::chosenBefore)
+    {
+        // Chosen now: a load still waiting was chosen earlier, and what the part was sent
+        // belongs to the program it played before.
+        choice.pendingProgram.store (0);
+        choice.sentSinceSelect.store (0);
+    }
+    if (how == PartLoad::ifOther && currentProgramOfPart[part] == program)
         return;
     currentProgramOfPart.set (part, program);
 
-    // An absent program leaves the part's bytes as they are.
+    constexpr int kSetByLoad[] = { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, paramindex::kProgram, paramindex::kProgramHigh,
+                                   paramindex::kProgramLow };
+    std::array<int, std::size (kSetByLoad)> before {};
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = parameterMap.getValue (paramindex::channelParam (part, kSetByLoad[i]));
+
+    // A program the store lacks leaves the part without one.
     loadProgramBytesIntoPart (part, program);
 
     const auto bytes = rn7.getProgramEdit (part).getData();
@@ -297,9 +385,27 @@ void MidiCntrState::loadProgramIntoPart (int program, int part)
     set (paramindex::kProgramHigh, program / 128);
     set (paramindex::kProgramLow, program & 0x7f);
 
+    // What the part was sent after its program was chosen stays: the instrument had the
+    // select first and those values after it. The mark is read after the program's values
+    // are in place, and a sender marks before it stores, so no later value is lost.
+    const auto sent = choice.sentSinceSelect.load();
+    for (int k = 0; k < 16; ++k)
+        if ((sent & (1u << k)) != 0)
+            set (k, choice.sentValues[(size_t) k].load());
+
     rebuildPartFxTables (part, parameterMap.getValue (paramindex::channelParam (part, 0)),
                          parameterMap.getValue (paramindex::channelParam (part, 3)),
                          parameterMap.getValue (paramindex::channelParam (part, 6)));
+
+    // The host shows what the part plays, whoever chose the program.
+    if (how == PartLoad::quietly)
+        return;
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        const int index = paramindex::channelParam (part, kSetByLoad[i]);
+        if (parameterMap.getValue (index) != before[i])
+            events.queueHostTell (index);
+    }
 }
 
 void MidiCntrState::setPartFxChain (int chain, int kind, int part)

@@ -3,12 +3,13 @@
 #include "core/EventWords.h"
 #include "core/HostStateFormat.h"
 #include "core/MidiThru.h"
+#include <optional>
 #include <thread>
 
 namespace
 {
-constexpr int kBankHeaderSize = hoststate::kBankHeaderSize;
-constexpr int kProgramHeaderSize = hoststate::kProgramHeaderSize;
+constexpr int kBankHeaderSize = hoststate::BankChunk::kHeaderSize;
+constexpr int kProgramHeaderSize = hoststate::ProgramChunk::kHeaderSize;
 } // namespace
 
 QuendaAudioProcessor::QuendaAudioProcessor()
@@ -40,7 +41,7 @@ QuendaAudioProcessor::~QuendaAudioProcessor()
     while (hostCallsInProgress.load() != 0)
         std::this_thread::yield();
 
-    readBackUpdater.cancelPendingUpdate();
+    waitingValuesTimer.stopTimer();
     // Gestures the host heard begin are ended, where the host may be called.
     if (mayCallHost())
     {
@@ -130,9 +131,11 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // Whatever this block posts for the pages reaches them once, after its end, from the
     // MIDI state's notifier: the audio thread never calls a listener.
     const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
+    // Writes the host makes from here on were queued after any restore.
+    restoreAwaitsBlock.store (false);
     // What the host could not be told from the thread that changed it, it hears now: in a
     // VST3 host through the block's output parameter changes.
-    tellHostDeferredValues();
+    tellHostWaitingValuesFromBlock();
 
     if ((int) getSampleRate() != (int) midiState.getSampleRate())
         setSampleRateCode ((int) getSampleRate());
@@ -217,13 +220,18 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
 {
     if (! juce::isPositiveAndBelow (index, quenda::kNumPrograms))
         return;
+    // A VST3 host chooses programs from its audio thread too: there what this posts waits
+    // for the notifier, as a block's words do.
+    std::optional<EventHub::BlockScope> noWaiting;
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        noWaiting.emplace (midiState.getEvents());
     const juce::ScopedLock sl (hostSideLock);
     midiState.setCurrentHostProgram (index);
     juce::MemoryBlock record;
     midiState.getPlugBank().getProgramData (index, record);
     takeValuesBefore();
     applyArrangement (record);
-    announceChangedValues();
+    tellHostChangedValues();
 }
 
 void QuendaAudioProcessor::takeValuesBefore()
@@ -233,16 +241,16 @@ void QuendaAudioProcessor::takeValuesBefore()
         valuesBeforeArrangement[(size_t) i] = map.getValue (i);
 }
 
-void QuendaAudioProcessor::announceChangedValues()
+void QuendaAudioProcessor::tellHostChangedValues()
 {
     // Hosts that do not read every value back after a program change (VST3 hosts among them)
-    // would otherwise keep showing the old ones. They are told the value in use when the
-    // message thread gets to it: a value taken now would, if the host changes programs again
-    // meanwhile, put this arrangement's programs back over the next one's.
+    // would otherwise keep showing the old ones. They are told the value in use when it is
+    // told: a value taken now would, if the host changes programs again meanwhile, put this
+    // arrangement's programs back over the next one's.
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         if (map.getValue (i) != valuesBeforeArrangement[(size_t) i])
-            midiState.queueHostAnnouncement (i);
+            midiState.queueHostTell (i);
 }
 
 void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
@@ -274,7 +282,7 @@ void QuendaAudioProcessor::getBankChunk (juce::MemoryBlock& dest)
 void QuendaAudioProcessor::setBankChunk (const void* data, int size)
 {
     // A cut state would leave a record half new and half old: only a whole bank is taken.
-    if (data == nullptr || size < hoststate::kBankChunkSize)
+    if (data == nullptr || size < hoststate::BankChunk::kSize)
         return;
     // Bank files of other origins carry another name in the header: it is not compared.
     // Only the 64 records are taken: a longer blob (a damaged project, another plug-in's
@@ -317,15 +325,8 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
         if (state.hostProgram >= 0)
             midiState.setCurrentHostProgram (state.hostProgram);
     }
-    // A host that writes back every value after a restore must not select the programs again:
-    // the instrument would go back to the programs' own values.
-    const auto now = juce::Time::getMillisecondCounter();
-    for (int channel = 0; channel < 16; ++channel)
-    {
-        const int low = paramindex::channelParam (channel, paramindex::kProgramLow);
-        hostLink.noteTold (low, midiState.getParameterMap().getValue (low), now);
-    }
-    announceChangedValues();
+    noteRestore();
+    tellHostChangedValues();
 }
 
 void QuendaAudioProcessor::applyStateValues (const juce::Array<int>& values)
@@ -348,9 +349,24 @@ void QuendaAudioProcessor::applyStateValues (const juce::Array<int>& values)
 
 void QuendaAudioProcessor::forgetPendingHostUpdates()
 {
-    hostLink.beginRestore();
-    hostLink.discardDeferred();
     midiState.getEvents().discardHostUpdates();
+    midiState.discardPendingPartPrograms();
+}
+
+void QuendaAudioProcessor::noteRestore() noexcept
+{
+    restoringThread.store (juce::Thread::getCurrentThreadId());
+    restoreAwaitsBlock.store (true);
+}
+
+bool QuendaAudioProcessor::isQueuedBeforeRestore() const noexcept
+{
+    // A VST3 host queues the processor's parameter changes and delivers them with its next
+    // block: until that block, a write from another thread than the restore's was queued
+    // before the restore, or before the host had taken it in. The VST2 has no such queue.
+    if constexpr (quenda::kIsVst2Build)
+        return false;
+    return restoreAwaitsBlock.load() && juce::Thread::getCurrentThreadId() != restoringThread.load();
 }
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
@@ -364,13 +380,15 @@ void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 
 void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, int size)
 {
-    if (data == nullptr || size < hoststate::kProgramChunkSize
-        || std::memcmp (data, hoststate::kProgramName, std::strlen (hoststate::kProgramName)) != 0)
+    if (data == nullptr || size < hoststate::ProgramChunk::kSize
+        || std::memcmp (data, hoststate::ProgramChunk::marker, std::strlen (hoststate::ProgramChunk::marker)) != 0)
         return;
     const juce::ScopedLock sl (hostSideLock);
+    forgetPendingHostUpdates();
     takeValuesBefore();
     applyArrangement (juce::MemoryBlock (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize));
-    announceChangedValues();
+    noteRestore();
+    tellHostChangedValues();
 }
 
 bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
@@ -453,37 +471,43 @@ void QuendaAudioProcessor::setParameter (int index, float x)
     int value = valueFromNormalised (index, x);
     if (value == valueFromNormalised (index, normalisedValue (index)))
         value = stored;
-    // What the plug-in told the host, coming back, is no change of the host's: sent again it
-    // would repeat a wheel step or a program select, and after a restore it would undo it.
-    if (hostLink.classifyWrite (index, value, juce::Time::getMillisecondCounter()) == HostLink::Write::own)
-        setParameterFromHost (index, value);
-    noteHostWrite (index, x);
-}
 
-void QuendaAudioProcessor::noteHostWrite (int index, float written)
-{
-    // A VST2 host reads every value back through getParameter; a VST3 host keeps the value it
-    // wrote. When that is not the value in use (between two steps, outside 0..1, a program
-    // select while automation is off), the host is told the value in use after its call has
-    // returned (the wrapper drops what the plug-in reports during the call): from the message
-    // thread when that is the host's, else with the next block. Writes on the audio thread
-    // come from the host's own automation, which the steps let land on real values; waking
-    // the message thread from there could block.
-    if (quenda::kIsVst2Build || juce::Thread::getCurrentThreadId() == audioThread.load (std::memory_order_relaxed))
-        return;
-    // Far below the smallest step (1 / 16383), far above float rounding; NaN is told back too.
+    const bool taken = ! isQueuedBeforeRestore() && takeHostWrite (index, value);
+
+    // The host shows what it wrote. Where that is not the value in use (refused, between two
+    // steps, outside 0..1), it is told the value in use once its call has returned (the
+    // wrapper drops what the plug-in reports during the call). A VST2 host reads the value
+    // back itself; told a rounded value it would record it as a change of the plug-in's own.
+    // Far below the smallest step (1 / 16383), far above float rounding; NaN is told too.
     constexpr float tolerance = 1.0e-6f;
-    if (std::abs (normalisedValue (index) - written) <= tolerance)
-        return;
-    hostLink.deferTell (index);
-    readBackUpdater.triggerAsyncUpdate();
+    const bool hostHoldsAnother = ! (std::abs (normalisedValue (index) - x) <= tolerance);
+    if (quenda::kIsVst2Build ? (! taken && value != midiState.getParameterMap().getValue (index)) : hostHoldsAnother)
+        tellHostLater (index);
 }
 
-void QuendaAudioProcessor::tellHostValuesInUse()
+bool QuendaAudioProcessor::takeHostWrite (int index, int value)
 {
-    // Off the host's threads the next block tells them.
-    if (mayCallHost())
-        hostLink.takeDeferred ([this] (int index) { tellHost (index, false); });
+    // No clock and no memory of what the host was told decide what a write means: one that
+    // changes the value in use is applied and sent, one equal to it changes and sends nothing,
+    // whenever it comes (a host writing every value back after a restore selects nothing).
+    const auto& map = midiState.getParameterMap();
+    const int kind = map.getTransmitKind (index);
+    if (kind == tkChannelProgram || kind == tkProgramLow)
+    {
+        // With automation off the host chooses no program.
+        if (! midiState.getSettings().isAutomationOn())
+            return false;
+        const int programIndex = paramindex::channelParam (map.getChannel (index), paramindex::kProgram);
+        const int program = kind == tkProgramLow ? value + 128 * map.getValue (index - 1) : value;
+        if (value == map.getValue (index) && program == map.getValue (programIndex))
+            return true;
+    }
+    else if (value == map.getValue (index))
+    {
+        return true;
+    }
+    setParameterFromHost (index, value);
+    return true;
 }
 
 int QuendaAudioProcessor::getParameterNumSteps (int index)
@@ -560,10 +584,14 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
             playProgramChosenByHost (index, channel, value);
             break;
         }
-        case tkMulti:
         case tkInsertChain:
         case tkAux1Chain:
         case tkAux2Chain:
+            // A program load still to come for the part keeps it.
+            midiState.notePartValueAfterSelect (channel, map.getNumber (index), value);
+            map.setValue (index, value);
+            break;
+        case tkMulti:
         case tkProgramHigh:
             map.setValue (index, value);
             break;
@@ -638,16 +666,12 @@ void QuendaAudioProcessor::playProgramChosenByHost (int writtenIndex, int channe
     for (const auto& [index, value] : named)
     {
         if (index != writtenIndex && map.getValue (index) != value)
-            midiState.queueHostAnnouncement (index);
+            midiState.queueHostTell (index);
         map.setValue (index, value);
     }
-    loadPartProgramFromHost (channel, program);
+    // The select first: values the host writes after it, on this thread or another, reach
+    // the instrument after it, and the part's load keeps them.
     midiState.sendParameter (programIndex, program, midiState.getCurrentLatency(), midiState.getSampleRate());
-    midiState.postParameterChange (programIndex, program);
-}
-
-void QuendaAudioProcessor::loadPartProgramFromHost (int channel, int program)
-{
     // Loading copies the program and rebuilds the part's tables: the message thread does it,
     // for host writes on other threads (the audio thread among them) once they have returned.
     if (juce::Thread::getCurrentThreadId() != audioThread.load (std::memory_order_relaxed)
@@ -655,6 +679,7 @@ void QuendaAudioProcessor::loadPartProgramFromHost (int channel, int program)
         midiState.loadProgramIntoPart (program, channel);
     else
         midiState.queuePartProgramLoad (channel, program);
+    midiState.postParameterChange (programIndex, program);
 }
 
 bool QuendaAudioProcessor::isOnHostsMessageThread()
@@ -702,57 +727,74 @@ void QuendaAudioProcessor::pushParameterToHost (int index, int value)
     // in one complete gesture, so that hosts in touch or latch mode go back to their
     // automation once the change is made.
     setParameterFromHost (index, value);
-    tellHost (index, true);
+    tellHost (index, HeldGesture::end);
 }
 
-void QuendaAudioProcessor::announceValueInUse (int index)
-{
-    tellHost (index, false);
-}
-
-void QuendaAudioProcessor::tellHost (int index, bool closeHeldGesture)
+void QuendaAudioProcessor::tellHost (int index, HeldGesture held)
 {
     if (! isHostIndex (index))
         return;
     if (! mayCallHost())
     {
-        // Told with the next block instead; a gesture begun here stays for the host's thread to end.
-        if (closeHeldGesture)
+        // A gesture begun here stays for the host's thread to end.
+        if (held == HeldGesture::end)
         {
             auto expected = (juce::uint8) gestureOpenUntold;
             gestureState[(size_t) index].compare_exchange_strong (expected, gestureClosed);
         }
-        hostLink.deferTell (index);
+        tellHostLater (index);
         return;
     }
+    // Told now: a mark left for later has nothing more to tell.
+    midiState.getEvents().getWaitingHostValues().unmark (index);
     auto& gesture = gestureState[(size_t) index];
-    const bool held = gesture.load() == gestureOpenTold;
+    const bool isHeld = gesture.load() == gestureOpenTold;
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    if (! held)
+    if (! isHeld)
         beginParameterChangeGesture (index);
-    reportValueInUse (index, juce::Time::getMillisecondCounter());
-    if (! held)
+    sendValueInUseToHost (index);
+    if (! isHeld)
         endParameterChangeGesture (index);
-    if (closeHeldGesture && gesture.exchange (gestureClosed) == gestureOpenTold)
+    if (held == HeldGesture::end && gesture.exchange (gestureClosed) == gestureOpenTold)
         endParameterChangeGesture (index);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
-void QuendaAudioProcessor::tellHostDeferredValues()
+void QuendaAudioProcessor::tellHostLater (int index)
+{
+    midiState.queueHostTell (index);
+}
+
+void QuendaAudioProcessor::tellHostWaitingValues()
+{
+    auto& waiting = midiState.getEvents().getWaitingHostValues();
+    if (! waiting.any())
+    {
+        waitingValuesTimer.stopTimer();
+        return;
+    }
+    // JUCE runs its messages on a thread of its own while no editor is open: a block, or the
+    // host's thread once an editor brings it, tells them. Until then this looks again.
+    if (! mayCallHost())
+    {
+        if (! waitingValuesTimer.isTimerRunning())
+            waitingValuesTimer.startTimer (kWaitingValuesLookMs);
+        return;
+    }
+    waitingValuesTimer.stopTimer();
+    waiting.take ([this] (int index) { tellHost (index); });
+}
+
+void QuendaAudioProcessor::tellHostWaitingValuesFromBlock()
 {
     // Audio thread: no gestures (a VST3 host takes output changes without them), no lock
     // beyond the listener list's own, nothing allocated.
-    if (! hostLink.hasDeferred())
-        return;
-    const auto now = juce::Time::getMillisecondCounter();
-    hostLink.takeDeferred ([this, now] (int index) { reportValueInUse (index, now); });
+    midiState.getEvents().getWaitingHostValues().take ([this] (int index) { sendValueInUseToHost (index); });
 }
 
-void QuendaAudioProcessor::reportValueInUse (int index, juce::uint32 nowMs)
+void QuendaAudioProcessor::sendValueInUseToHost (int index)
 {
-    const int value = midiState.getParameterMap().getValue (index);
-    sendParamChangeMessageToListeners (index, clampNormalised (normalise (index, value)));
-    hostLink.noteTold (index, value, nowMs);
+    sendParamChangeMessageToListeners (index, normalisedValue (index));
 }
 
 void QuendaAudioProcessor::endParameterGesture (int index)
@@ -806,20 +848,17 @@ void QuendaAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 {
     if (source != &midiState.getHandlerComp())
         return;
-    // A restore on a host thread waits for the updates taken here, and drops those it finds.
-    const juce::ScopedLock sl (hostSideLock);
-    juce::Array<int> indexes, values;
-    midiState.takeHostUpdates (indexes, values);
-    for (int p = 0; p < indexes.size(); ++p)
     {
-        const int entry = indexes.getUnchecked (p);
-        if ((entry & EventHub::kPartProgramLoad) != 0)
-            midiState.loadProgramIntoPart (values[p], entry & 0xff);
-        else if ((entry & EventHub::kAnnounceOnly) != 0)
-            announceValueInUse (entry & ~EventHub::kAnnounceOnly);
-        else
-            pushParameterToHost (entry, values[p]);
+        // A restore on a host thread waits for the updates taken here, and drops those it finds.
+        const juce::ScopedLock sl (hostSideLock);
+        juce::Array<int> indexes, values;
+        midiState.takeHostUpdates (indexes, values);
+        for (int p = 0; p < indexes.size(); ++p)
+            pushParameterToHost (indexes.getUnchecked (p), values.getUnchecked (p));
+        // Programs the host chose where they could not be loaded: each part its latest.
+        midiState.loadPendingPartPrograms();
     }
+    tellHostWaitingValues();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,6 +1,5 @@
 #pragma once
 #include "core/MidiCntrState.h"
-#include "core/HostLink.h"
 #include "core/MidiClockFollower.h"
 #include "core/StateServices.h"
 #include <atomic>
@@ -70,17 +69,27 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     //==============================================================================
-    // The host parameter path.
+    // The host parameter path. Every road ends in setParameterFromHost, which stores a value
+    // and sends the instrument what its kind calls for; the host is told values by the
+    // tellHost family alone, which stores nothing.
     void applyParameterChange (int index, int value);
     void beginParameterGesture (int index);
     void setPlayingMode (int mode);
+    // Stores and transmits the value, then tells the host, ending any gesture held open on it.
     void pushParameterToHost (int index, int value);
-    // Tells the host the value in use, in one complete gesture unless the editor holds one
-    // open on the parameter, and changes nothing. Off the host's own threads it is told with
-    // the next block instead.
-    void announceValueInUse (int index);
     void setParameterFromHost (int index, int value);
     void resendChannelPrograms();
+
+    // Tells the host the value in use, in one complete gesture, now when the calling thread
+    // may call the host (a gesture the editor holds open stays open unless it is to end);
+    // otherwise it waits for the next block, or for the message thread once the host runs it.
+    enum class HeldGesture { keep, end };
+    void tellHost (int index, HeldGesture held = HeldGesture::keep);
+    // The host is to hear the value in use later: the next block, or the message thread.
+    void tellHostLater (int index);
+    // Message thread: tells the host every value waiting for it, when the host runs this
+    // thread; otherwise looks again shortly, until a block or the host's thread has told them.
+    void tellHostWaitingValues();
 
     // sampleRate: the host's rate, which the VST2 deliverable times host MIDI passed to the
     // output port by (MIDI THRU); the VST3 deliverable has no THRU and ignores it.
@@ -115,28 +124,31 @@ public:
     void setHostThreadCheck (bool (*check)()) noexcept { hostThreadCheck.store (check != nullptr ? check : &isOnHostsMessageThread); }
 
 private:
-    // Tells the host the value in use now when the calling thread may, or with the next block.
-    // A gesture the editor holds open stays open unless closeHeldGesture.
-    void tellHost (int index, bool closeHeldGesture);
-    void tellHostDeferredValues();
-    // The value in use, to every processor listener (the wrapper), remembered as told.
-    void reportValueInUse (int index, juce::uint32 nowMs);
+    // Audio thread, at the start of a block: every waiting value, without gestures (a VST3
+    // host takes them as the block's output changes).
+    void tellHostWaitingValuesFromBlock();
+    // The one call into the host's listeners: the value in use of index, in 0..1.
+    void sendValueInUseToHost (int index);
     bool mayCallHost() const;
-    // Forgets what the host was still to hear or be sent of changes made before a restore.
+    // A host write: taken when it changes the value in use, refused (false) when the host may
+    // not choose a program or when it was queued before a restore.
+    bool takeHostWrite (int index, int value);
+    // Whether a host write reaches the processor from the host's queue of before the last
+    // restore (the VST3 delivers that queue with the next block).
+    bool isQueuedBeforeRestore() const noexcept;
+    void noteRestore() noexcept;
+    // Forgets what the host was still to push of changes made before a restore.
     void forgetPendingHostUpdates();
     void applyStateValues (const juce::Array<int>& values);
-    // A program the host chose, by its number or by its low half (writtenIndex): the part
-    // plays it, the instrument is sent it, and the parameters that name it agree.
+    // A program the host chose, by its number or by its low half (writtenIndex): the
+    // instrument is sent it, the part plays it, and the parameters that name it agree.
     void playProgramChosenByHost (int writtenIndex, int channel, int program);
-    void loadPartProgramFromHost (int channel, int program);
     void endParameterGesture (int index);
     // Applies an arrangement record to the parameter values and brings the parts and the
     // instrument in line. The caller holds hostSideLock and tells the host what changed.
     void applyArrangement (const juce::MemoryBlock& record);
     void takeValuesBefore();
-    void announceChangedValues();
-    void noteHostWrite (int index, float written);
-    void tellHostValuesInUse();
+    void tellHostChangedValues();
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
 
     // A host call that may come from one of the host's threads (a block, a parameter change).
@@ -170,22 +182,24 @@ private:
     // Held while an arrangement or a state is applied and while queued host updates are
     // delivered, so that nothing queued before a restore lands after it.
     juce::CriticalSection hostSideLock;
-    HostLink hostLink { quenda::kNumHostParameters };
+    // Set by a restore until the next block begins; the restore's thread (see isQueuedBeforeRestore).
+    std::atomic<bool> restoreAwaitsBlock { false };
+    std::atomic<juce::Thread::ThreadID> restoringThread { nullptr };
     std::atomic<bool (*)()> hostThreadCheck { &isOnHostsMessageThread };
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;
     std::vector<float> defaultValues;
 
-    // The update that tells the host, on the message thread when that is the host's, the
-    // values in use it wrote otherwise (they wait in hostLink meanwhile).
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };   // the thread of the last block
-    struct ReadBackUpdater : juce::AsyncUpdater
+    // Looks again for the host's thread while values wait for it on the message thread.
+    struct WaitingValuesTimer : juce::Timer
     {
-        explicit ReadBackUpdater (QuendaAudioProcessor& p) : owner (p) {}
-        ~ReadBackUpdater() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override { owner.tellHostValuesInUse(); }
+        explicit WaitingValuesTimer (QuendaAudioProcessor& p) : owner (p) {}
+        ~WaitingValuesTimer() override { stopTimer(); }
+        void timerCallback() override { owner.tellHostWaitingValues(); }
         QuendaAudioProcessor& owner;
-    } readBackUpdater { *this };
+    } waitingValuesTimer { *this };
+    static constexpr int kWaitingValuesLookMs = 50;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuendaAudioProcessor)
 };

@@ -37,7 +37,7 @@ constexpr ByteImage<ArrangementBankFile::kSize> makeBankImage()
     // 28-155 reserved, zero.
     putBigEndian32 (file + 156, BankChunk::kSize);
     putText (file + ArrangementBankFile::kChunkOffset, ArrangementBankFile::chunkMarker);
-    putText (file + ArrangementBankFile::kChunkOffset + 17, "Version100");
+    putText (file + ArrangementBankFile::kChunkOffset + BankChunk::kHeaderSize - hoststate::kVersionLength, chunkVersion);
     const char* names[] = { "Starters", "Potatoes", "Meat", "Synths", "Slow Pads" };
     for (int slot = 0; slot < kNumRecords; ++slot)
         putRecord (file + ArrangementBankFile::kChunkOffset + BankChunk::kHeaderSize + slot * kRecordSize,
@@ -54,7 +54,7 @@ constexpr ByteImage<ArrangementPresetFile::kSize> makePresetImage()
     putText (file + ArrangementPresetFile::kNameOffset, kBlankName);
     putBigEndian32 (file + 56, ProgramChunk::kSize);
     putText (file + ArrangementPresetFile::kChunkOffset, ArrangementPresetFile::chunkMarker);
-    putText (file + ArrangementPresetFile::kChunkOffset + 19, "Version100");
+    putText (file + ArrangementPresetFile::kChunkOffset + ProgramChunk::kHeaderSize - hoststate::kVersionLength, chunkVersion);
     putRecord (file + ArrangementPresetFile::kChunkOffset + ProgramChunk::kHeaderSize, kBlankName, kTemplatePrograms);
     return image;
 }

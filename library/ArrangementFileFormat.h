@@ -1,5 +1,6 @@
 #pragma once
 #include <juce_core/juce_core.h>
+#include "core/HostStateFormat.h"
 
 // The bank file (".fxb") of all 64 arrangements and the preset file (".fxp") of one, in the
 // published opaque-chunk layout of plug-in bank and program files: a big-endian header
@@ -10,31 +11,13 @@
 // is taken.
 namespace ArrangementFileFormat
 {
-// ProgramRecord: one arrangement, 300 bytes; a bank holds 64.
-constexpr int kRecordSize = 300;
-constexpr int kNumRecords = 64;
-
-// The text that follows every chunk's marker.
-constexpr const char* chunkVersion = "Version100";
-
-// BankChunk: the processor's bank state, the chunk of a bank file: its marker and the
-// version text (27 bytes), then the 64 ProgramRecords.
-struct BankChunk
-{
-    static constexpr const char* marker = "T73xx_Plugin_Bank";
-    static constexpr int kHeaderSize = 27;
-    static constexpr int kRecordBytes = kRecordSize * kNumRecords;
-    static constexpr int kSize = kHeaderSize + kRecordBytes;   // 19227
-};
-
-// ProgramChunk: the processor's state of the arrangement in use, the chunk of a preset file
-// and of a library entry: its marker and the version text (29 bytes), then one ProgramRecord.
-struct ProgramChunk
-{
-    static constexpr const char* marker = "T73xxPluginSettings";
-    static constexpr int kHeaderSize = 29;
-    static constexpr int kSize = kHeaderSize + kRecordSize;    // 329
-};
+// The records and the chunks that carry them are the host state's (core/HostStateFormat.h):
+// a file holds the chunk the processor's state holds.
+using hoststate::kRecordSize;
+using hoststate::kNumRecords;
+using hoststate::BankChunk;
+using hoststate::ProgramChunk;
+constexpr const char* chunkVersion = hoststate::kVersion;
 
 // ArrangementBankFile (".fxb"): the header, then a BankChunk at 160. The written files carry
 // their chunk under another marker of the same length and the same first and last letter,

@@ -48,7 +48,7 @@ constexpr ByteImage<ArrangementLibraryFile::kBuiltInSize> makeBuiltInImage()
         putText (file + pos, arrangement.name);
         pos += ArrangementEntry::kNameBlockSize;
         putText (file + pos, ProgramChunk::marker);
-        putText (file + pos + 19, "Version100");
+        putText (file + pos + ProgramChunk::kHeaderSize - hoststate::kVersionLength, hoststate::kVersion);
         putRecord (file + pos + ProgramChunk::kHeaderSize, "Starters", arrangement.programs);
         pos += ProgramChunk::kSize;
     }

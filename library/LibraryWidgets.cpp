@@ -452,10 +452,12 @@ juce::Array<int> LibPreview::programsFromRecord (const juce::MemoryBlock& record
 
 juce::Array<int> LibPreview::programsFromChunk (const juce::MemoryBlock& chunk)
 {
-    constexpr size_t markerLength = 19, recordOffset = 29, chunkSize = 329;
-    if (chunk.getSize() < chunkSize || std::memcmp (chunk.getData(), chunkMarker, markerLength) != 0)
+    using hoststate::ProgramChunk;
+    constexpr size_t markerLength = ProgramChunk::kHeaderSize - hoststate::kVersionLength;
+    if (chunk.getSize() < (size_t) ProgramChunk::kSize || std::memcmp (chunk.getData(), chunkMarker, markerLength) != 0)
         return {};
-    return programsFromRecord (juce::MemoryBlock (static_cast<const char*> (chunk.getData()) + recordOffset, 300));
+    return programsFromRecord (juce::MemoryBlock (static_cast<const char*> (chunk.getData()) + ProgramChunk::kHeaderSize,
+                                                  (size_t) hoststate::kRecordSize));
 }
 
 int LibPreview::iconCell (int category, int subType)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/HostStateFormat.h"
 #include "core/JuceIncludes.h"
 #include "core/UiCodes.h"
 #include "library/ArrangementFiles.h"
@@ -303,7 +304,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
-    static constexpr const char* chunkMarker = "T73xxPluginSettings";
+    static constexpr const char* chunkMarker = hoststate::ProgramChunk::marker;
 
 private:
     PageServices& services;

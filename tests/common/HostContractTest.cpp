@@ -313,15 +313,15 @@ TEST_F (HostContractTest, AHostReadsBackTheValueInUse)
     ToldValues host;
     p.addListener (&host);
     const float nan = std::nanf ("");
-    const struct { int index; float written, inUse; } cases[] = {
-        { 1, 0.6f, 1.0f },                              // on/off: acts on 1
-        { 9, 0.7f, 90.0f / 128.0f },                    // pan 26
-        { paramindex::kPlayingMode, 0.2f, 0.0f },
-        { 11, 2.0f, 0.0f },                             // no program taken: automation is off
-        { paramindex::global (4), nan, 0.0f },
-        { 15, 0.5f, 1.0f / 127.0f },                    // select not taken: automation is off
-        { 12, 1.0f, 1.0f },                             // on a step: nothing to tell
-        { 10, 60.0f / 120.0f, 60.0f / 120.0f },
+    const struct { int index; float written, inUse; bool refused; } cases[] = {
+        { 1, 0.6f, 1.0f, false },                       // on/off: acts on 1
+        { 9, 0.7f, 90.0f / 128.0f, false },             // pan 26
+        { paramindex::kPlayingMode, 0.2f, 0.0f, false },
+        { 11, 2.0f, 0.0f, true },                       // no program taken: automation is off
+        { paramindex::global (4), nan, 0.0f, false },
+        { 15, 0.5f, 1.0f / 127.0f, true },              // select not taken: automation is off
+        { 12, 1.0f, 1.0f, false },                      // on a step: nothing to tell
+        { 10, 60.0f / 120.0f, 60.0f / 120.0f, false },
     };
     p.getMidiState().getSettings().setAutomationOn (false);
     for (const auto& c : cases)
@@ -332,15 +332,16 @@ TEST_F (HostContractTest, AHostReadsBackTheValueInUse)
     }
 
     // A VST3 host keeps what it wrote: it is told the value in use, in a gesture of its own,
-    // once its call has returned. The VST2 build has nothing to tell.
-    const int wanted = quenda::kIsVst2Build ? 0 : 6;
+    // once its call has returned. A VST2 host reads back what it wrote between the steps; it
+    // is told only what was refused.
+    const int wanted = quenda::kIsVst2Build ? 2 : 6;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return (int) host.told.size() >= wanted; }));
     runMessageLoop();
     EXPECT_EQ ((int) host.told.size(), wanted);
     for (const auto& c : cases)
     {
         const bool onStep = c.written == c.inUse;
-        if (quenda::kIsVst2Build || onStep)
+        if ((quenda::kIsVst2Build && ! c.refused) || onStep)
         {
             EXPECT_EQ (host.told.count (c.index), 0u) << c.index;
             continue;
@@ -360,7 +361,9 @@ TEST_F (HostContractTest, AHostReadsBackTheValueInUse)
         EXPECT_TRUE (runMessageLoopUntil ([&] { return ! host.told.empty(); }));
     EXPECT_EQ (host.told.size(), quenda::kIsVst2Build ? 0u : 1u);
 
-    // Writes on the audio thread (the host's automation during a block) are not told back.
+    // Writes on the audio thread (the host's automation during a block) are told back too:
+    // in a VST3 host with the next block's output changes, or from the message thread when
+    // it is the host's and comes first.
     host.told.clear();
     std::thread audio ([this]
     {
@@ -368,11 +371,12 @@ TEST_F (HostContractTest, AHostReadsBackTheValueInUse)
         juce::MidiBuffer midi;
         p.processBlock (buffer, midi);
         p.setParameter (1, 0.2f);
+        p.processBlock (buffer, midi);
     });
     audio.join();
     runMessageLoop();
-    EXPECT_TRUE (host.told.empty());
     EXPECT_EQ (p.getParameter (1), 0.0f);
+    EXPECT_EQ (host.told[1], quenda::kIsVst2Build ? std::vector<float>() : std::vector<float> { 0.0f });
     p.removeListener (&host);
 }
 

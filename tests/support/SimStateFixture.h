@@ -33,6 +33,14 @@ protected:
         return updates;
     }
 
+    // The indexes whose value in use the host is to be told, in index order.
+    std::vector<int> takeHostTells()
+    {
+        std::vector<int> indexes;
+        state->getEvents().getWaitingHostValues().take ([&indexes] (int index) { indexes.push_back (index); });
+        return indexes;
+    }
+
     FreshDataFolder data;
     ScopedSimMidi sim;
     std::shared_ptr<SimOutputPort> out;

@@ -4,7 +4,6 @@
 namespace
 {
 using Messages = std::vector<std::vector<int>>;
-using Updates = std::vector<std::pair<int, int>>;
 
 class ChannelMessagesTest : public SimStateFixture
 {
@@ -24,33 +23,29 @@ protected:
 
 namespace
 {
-// The VST2 build hands wheel moves to the host as MIDI, not as parameter updates. The VST3
-// stores the wheel's parameter and has the host told its value: pushing it would send the step
-// to the instrument a second time.
-Updates wheelUpdates (std::vector<int> indexes)
+// The VST2 build hands wheel moves to the host as MIDI, not as parameters. The VST3 stores
+// the wheel's parameter and has the host told its value: pushing it would send the step to
+// the instrument a second time.
+std::vector<int> wheelTells (std::vector<int> indexes)
 {
-    Updates told;
-    if (! quenda::kIsVst2Build)
-        for (int index : indexes)
-            told.push_back ({ index | EventHub::kAnnounceOnly, 0 });
-    return told;
+    return quenda::kIsVst2Build ? std::vector<int>() : indexes;
 }
 } // namespace
 
 TEST_F (ChannelMessagesTest, SendersFollowTheirChannelNoteAndValueRules)
 {
-    struct Case { const char* what; std::function<void (MidiCntrState&)> send; Messages sent; Updates updates; };
+    struct Case { const char* what; std::function<void (MidiCntrState&)> send; Messages sent; std::vector<int> tells; };
     const Case cases[] = {
         { "note on 16, velocity 200", [] (auto& s) { s.sendNoteOn (16, 60, 200); }, { { 0x9f, 60, 127 } }, {} },
         { "note on 17", [] (auto& s) { s.sendNoteOn (17, 60, 100); }, {}, {} },
         { "note on 0", [] (auto& s) { s.sendNoteOn (0, 60, 100); }, { { 0x90, 60, 100 } }, {} },
         { "note on 128", [] (auto& s) { s.sendNoteOn (1, 128, 100); }, {}, {} },
         { "note off", [] (auto& s) { s.sendNoteOff (2, 61); }, { { 0x81, 61, 0 } }, {} },
-        { "mod wheel 3", [] (auto& s) { s.sendModWheel (3, 64); }, { { 0xb2, 1, 64 } }, wheelUpdates ({ 513 }) },
+        { "mod wheel 3", [] (auto& s) { s.sendModWheel (3, 64); }, { { 0xb2, 1, 64 } }, wheelTells ({ 513 }) },
         { "mod wheel 17", [] (auto& s) { s.sendModWheel (17, 64); }, {}, {} },
         { "poly pressure", [] (auto& s) { s.sendPolyPressure (4, 200, 300); }, { { 0xa3, 200 & 0x7f, 300 & 0x7f } }, {} },
         { "channel pressure", [] (auto& s) { s.sendChannelPressure (16, 129); }, { { 0xdf, 1 } }, {} },
-        { "bend with host update", [] (auto& s) { s.sendPitchBend (1, 16383, true); }, { { 0xe0, 0x7f, 0x7f } }, wheelUpdates ({ 2314 }) },
+        { "bend with host update", [] (auto& s) { s.sendPitchBend (1, 16383, true); }, { { 0xe0, 0x7f, 0x7f } }, wheelTells ({ 2314 }) },
         { "bend without", [] (auto& s) { s.sendPitchBend (16, 8192, false); }, { { 0xef, 0, 64 } }, {} },
         { "channel select in program mode", [] (auto& s) { s.sendChannelSelect (5); },
           { { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x40, 5, 0xf7 } }, {} },
@@ -62,7 +57,8 @@ TEST_F (ChannelMessagesTest, SendersFollowTheirChannelNoteAndValueRules)
         SCOPED_TRACE (c.what);
         c.send (*state);
         EXPECT_EQ (takeSent(), c.sent);
-        EXPECT_EQ (takeHostUpdates(), c.updates);
+        EXPECT_TRUE (takeHostUpdates().empty());
+        EXPECT_EQ (takeHostTells(), c.tells);
     }
 }
 
@@ -73,7 +69,7 @@ TEST_F (ChannelMessagesTest, WheelMovesReachTheHostWithTheOutputClosed)
     state->sendPitchBend (2, 100, true);
     state->sendNoteOn (1, 60, 100);
     EXPECT_TRUE (takeSent().empty());
-    EXPECT_EQ (takeHostUpdates(), wheelUpdates ({ 513, 2315 }));
+    EXPECT_EQ (takeHostTells(), wheelTells ({ 513, 2315 }));
     if (! quenda::kIsVst2Build)
     {
         EXPECT_EQ (state->getParameterMap().getValue (513), 64);

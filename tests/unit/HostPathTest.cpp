@@ -246,11 +246,12 @@ protected:
 const std::vector<int> selectProgram133OnChannel2 { 0xF0, 0x07, 0x46, 0x07, 0x00, 0x20, 0x01, 0x01, 0x05, 0xF7 };
 } // namespace
 
-TEST_F (HostPathWithInstrumentTest, TheLowProgramHalfSelectsTheProgramEvenWhenUnchanged)
+// The low half of a program number chooses the program its halves name: sent once, and not
+// again for a write of the same value. With automation off the host chooses no program.
+TEST_F (HostPathWithInstrumentTest, TheLowProgramHalfSelectsTheProgramItsHalvesName)
 {
-    struct Case { bool automation; std::vector<std::vector<int>> sent; int storedLowHalf; };
-    for (const auto& c : { Case { true, { selectProgram133OnChannel2, selectProgram133OnChannel2 }, 5 },
-                           Case { false, {}, 0 } })
+    struct Case { bool automation; std::vector<std::vector<int>> sent; int storedLowHalf; int changes; };
+    for (const auto& c : { Case { true, { selectProgram133OnChannel2 }, 5, 1 }, Case { false, {}, 0, 0 } })
     {
         auto& state = processor->getMidiState();
         state.getSettings().setAutomationOn (c.automation);
@@ -264,15 +265,22 @@ TEST_F (HostPathWithInstrumentTest, TheLowProgramHalfSelectsTheProgramEvenWhenUn
         processor->setParameter (31, 5.0f / 127.0f);
         EXPECT_EQ (takeSent(), c.sent) << c.automation;
         EXPECT_EQ (state.getParameterMap().getValue (31), c.storedLowHalf);
+        EXPECT_EQ (state.getParameterMap().getValue (27), 133);
 
         state.takeEvents (words, changes);
-        const auto change = ((juce::uint64) (27 + 65536) << 32) + 133u;
-        EXPECT_EQ (changes.size(), c.automation ? 2 : 0);
+        ASSERT_EQ (changes.size(), c.changes);
         if (c.automation)
         {
-            EXPECT_EQ (changes[0], change);
+            EXPECT_EQ (changes[0], ((juce::uint64) (27 + 65536) << 32) + 133u);
         }
     }
+
+    // Its high half alone names program 261 now: the same low half selects it.
+    processor->getMidiState().getSettings().setAutomationOn (true);
+    processor->setParameter (30, 2.0f / 31.0f);
+    EXPECT_TRUE (takeSent().empty());
+    processor->setParameter (31, 5.0f / 127.0f);
+    EXPECT_EQ (takeSent(), (std::vector<std::vector<int>> { { 0xF0, 0x07, 0x46, 0x07, 0x00, 0x20, 0x01, 0x02, 0x05, 0xF7 } }));
 }
 
 TEST_F (HostPathWithInstrumentTest, AnEditorProgramChoiceLoadsThePartAndReachesHostAndInstrument)
@@ -388,38 +396,82 @@ TEST_F (HostPathTest, OffTheHostsThreadTheHostHearsWithTheNextBlock)
     EXPECT_EQ (host.events, (Events { { 'b', 9 }, { 'v', 9 }, { 'e', 9 } }));
 }
 
-TEST_F (HostPathTest, AHostWritingBackAToldValueChangesNothingAfterARestore)
+// What a host write does follows from the value in use and the order of the calls alone: no
+// clock and no memory of what the host was told. The instrument receives exactly what each
+// row says, whatever the blocks between.
+TEST_F (HostPathWithInstrumentTest, AHostWriteIsTakenByTheValueInUseAndTheOrderOfCalls)
 {
+    const int cc = paramindex::controller (1, 74);
+    const auto write = [this] (int index, int value) { processor->setParameter (index, processor->normalise (index, value)); };
+    const auto writeOnAnotherThread = [&write] (int index, int value) { std::thread other ([&] { write (index, value); }); other.join(); };
+    const auto blocks = [this] (int n) { for (int i = 0; i < n; ++i) runBlockOnAudioThread (*processor); };
+    using Sent = std::vector<std::vector<int>>;
     auto& map = processor->getMidiState().getParameterMap();
-    constexpr int level2 = 16 + 10;
-    juce::MemoryBlock state;
-    processor->pushParameterToHost (level2, -50);            // the host is told -50 ...
-    processor->getStateInformation (state);
-    processor->pushParameterToHost (level2, -10);            // ... and -10, then a state of -50 is restored
-    processor->setStateInformation (state.getData(), (int) state.getSize());
-    ASSERT_EQ (map.getValue (level2), -50);
 
-    processor->setParameter (level2, processor->normalise (level2, -10));   // the host returns what it was told
-    EXPECT_EQ (map.getValue (level2), -50);
-    processor->setParameter (level2, processor->normalise (level2, 0));     // a change of its own
-    EXPECT_EQ (map.getValue (level2), 0);
+    // The editor moves the controller to 20 and then 90; the host then writes 20.
+    processor->pushParameterToHost (cc, 20);
+    processor->pushParameterToHost (cc, 90);
+    takeSent();
+    write (cc, 20);
+    EXPECT_EQ (takeSent(), (Sent { { 0xB1, 74, 20 } })) << "a change right after the host was told";
+    EXPECT_EQ (map.getValue (cc), 20);
+    write (cc, 20);
+    EXPECT_TRUE (takeSent().empty()) << "a write equal to the value in use";
+
+    processor->setCurrentProgram (2);
+    write (cc, 33);
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    const auto saved = [this] { std::vector<int> v; for (int i = 0; i < processor->getNumParameters(); ++i) v.push_back (processor->getMidiState().getParameterMap().getValue (i)); return v; }();
+
+    // A host writing every value back after a restore, however many blocks later, selects no
+    // program and moves nothing.
+    for (int between : { 0, 1, 3, 30 })
+    {
+        write (cc, 90);
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        blocks (between);
+        takeSent();
+        std::thread other ([this] { for (int i = 0; i < processor->getNumParameters(); ++i) processor->setParameter (i, processor->getParameter (i)); });
+        other.join();
+        EXPECT_TRUE (takeSent().empty()) << between << " blocks after the restore";
+        for (int i = 0; i < processor->getNumParameters(); ++i)
+            ASSERT_EQ (map.getValue (i), saved[(size_t) i]) << between << " blocks after the restore, index " << i;
+    }
+
+    // A change the host queued before a restore reaches the VST3's processor with the next
+    // block, from the host's queue: it is refused and the host told the value in use. The
+    // same write after that block is the host's own. The VST2 has no queue: it is taken.
+    blocks (1);
+    write (cc, 90);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    takeSent();
+    host.events.clear();
+    writeOnAnotherThread (cc, 90);
+    EXPECT_EQ (map.getValue (cc), quenda::kIsVst2Build ? 90 : 33);
+    EXPECT_EQ (takeSent(), quenda::kIsVst2Build ? (Sent { { 0xB1, 74, 90 } }) : Sent()) << "queued before the restore";
+    blocks (1);
+    if (! quenda::kIsVst2Build)
+    {
+        EXPECT_EQ (host.eventsOf (cc), (Events { { 'v', cc } }));
+        EXPECT_FLOAT_EQ (host.lastValue[cc], processor->normalise (cc, 33));
+        writeOnAnotherThread (cc, 90);
+        EXPECT_EQ (map.getValue (cc), 90);
+        EXPECT_EQ (takeSent(), (Sent { { 0xB1, 74, 90 } })) << "after the first block";
+    }
+    // On the restore's own thread a write is the host's own at once.
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    takeSent();
+    write (cc, 91);
+    EXPECT_EQ (takeSent(), (Sent { { 0xB1, 74, 91 } }));
 }
 
-TEST_F (HostPathWithInstrumentTest, AHostReturningWhatItWasToldSendsNothingAgain)
+// A wheel step on the keyboard strip is stored and told, not pushed: the host writing it
+// back sends nothing, and the step reaches the instrument once.
+TEST_F (HostPathWithInstrumentTest, AWheelStepReachesTheInstrumentOnce)
 {
-    // A program chosen in the editor: its select leaves once, when the host path gets it.
-    processor->applyParameterChange (27, 133);
-    deliverHostUpdates (*processor);
-    EXPECT_EQ (takeSent(), std::vector<std::vector<int>> { selectProgram133OnChannel2 });
-    processor->setParameter (31, host.lastValue[31]);   // the host's edit comes back
-    processor->setParameter (30, host.lastValue[30]);
-    EXPECT_TRUE (takeSent().empty());
-    processor->setParameter (31, host.lastValue[31]);   // the same value again is the host's own
-    EXPECT_EQ (takeSent(), std::vector<std::vector<int>> { selectProgram133OnChannel2 });
-
     if (quenda::kIsVst2Build)
         return;   // the VST2 has no wheel parameters
-    // A wheel step on the keyboard strip reaches the instrument once.
     processor->getPageServices().sendPitchBend (2, 12000, true);
     deliverHostUpdates (*processor);
     EXPECT_FLOAT_EQ (host.lastValue[paramindex::pitchBend (1)], 12000.0f / 16383.0f);
