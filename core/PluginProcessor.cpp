@@ -131,8 +131,7 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // Whatever this block posts for the pages reaches them once, after its end, from the
     // MIDI state's notifier: the audio thread never calls a listener.
     const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
-    // Writes the host makes from here on were queued after any restore.
-    restoreAwaitsBlock.store (false);
+    blocksBegun.fetch_add (1);
     // What the host could not be told from the thread that changed it, it hears now: in a
     // VST3 host through the block's output parameter changes.
     tellHostWaitingValuesFromBlock();
@@ -312,6 +311,7 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
         return;
 
     const juce::ScopedLock sl (hostSideLock);
+    const Restore restore (*this);
     forgetPendingHostUpdates();
     takeValuesBefore();
     midiState.getPlugBank().setBankBlob (state.bankRecords, PlugBank::kBankSize);
@@ -325,7 +325,6 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
         if (state.hostProgram >= 0)
             midiState.setCurrentHostProgram (state.hostProgram);
     }
-    noteRestore();
     tellHostChangedValues();
 }
 
@@ -353,20 +352,32 @@ void QuendaAudioProcessor::forgetPendingHostUpdates()
     midiState.discardPendingPartPrograms();
 }
 
-void QuendaAudioProcessor::noteRestore() noexcept
+QuendaAudioProcessor::Restore::Restore (QuendaAudioProcessor& p) noexcept : processor (p)
 {
-    restoringThread.store (juce::Thread::getCurrentThreadId());
-    restoreAwaitsBlock.store (true);
+    processor.restoringThread.store (juce::Thread::getCurrentThreadId());
+    processor.restoresInProgress.fetch_add (1);
+}
+
+QuendaAudioProcessor::Restore::~Restore()
+{
+    // A block may be under way as the restore ends, its host queue taken before the restore;
+    // the host's queue for the block after it was filled before the restore too. The block
+    // after those two brings only what the host wrote after the restore.
+    processor.firstBlockAfterRestore.store (processor.blocksBegun.load() + 2);
+    processor.restoresInProgress.fetch_sub (1);
 }
 
 bool QuendaAudioProcessor::isQueuedBeforeRestore() const noexcept
 {
     // A VST3 host queues the processor's parameter changes and delivers them with its next
-    // block: until that block, a write from another thread than the restore's was queued
-    // before the restore, or before the host had taken it in. The VST2 has no such queue.
+    // block. So from the start of a restore until the block that first brings what the host
+    // wrote after it (see Restore), a write from another thread than the restore's was queued
+    // before the restore. The VST2 has no such queue.
     if constexpr (quenda::kIsVst2Build)
         return false;
-    return restoreAwaitsBlock.load() && juce::Thread::getCurrentThreadId() != restoringThread.load();
+    if (juce::Thread::getCurrentThreadId() == restoringThread.load())
+        return false;
+    return restoresInProgress.load() > 0 || blocksBegun.load() < firstBlockAfterRestore.load();
 }
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
@@ -384,10 +395,10 @@ void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, 
         || std::memcmp (data, hoststate::ProgramChunk::marker, std::strlen (hoststate::ProgramChunk::marker)) != 0)
         return;
     const juce::ScopedLock sl (hostSideLock);
+    const Restore restore (*this);
     forgetPendingHostUpdates();
     takeValuesBefore();
     applyArrangement (juce::MemoryBlock (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize));
-    noteRestore();
     tellHostChangedValues();
 }
 

@@ -136,7 +136,17 @@ private:
     // Whether a host write reaches the processor from the host's queue of before the last
     // restore (the VST3 delivers that queue with the next block).
     bool isQueuedBeforeRestore() const noexcept;
-    void noteRestore() noexcept;
+    // Held while a state is restored.
+    class Restore
+    {
+    public:
+        explicit Restore (QuendaAudioProcessor& p) noexcept;
+        ~Restore();
+
+    private:
+        QuendaAudioProcessor& processor;
+        JUCE_DECLARE_NON_COPYABLE (Restore)
+    };
     // Forgets what the host was still to push of changes made before a restore.
     void forgetPendingHostUpdates();
     void applyStateValues (const juce::Array<int>& values);
@@ -182,8 +192,10 @@ private:
     // Held while an arrangement or a state is applied and while queued host updates are
     // delivered, so that nothing queued before a restore lands after it.
     juce::CriticalSection hostSideLock;
-    // Set by a restore until the next block begins; the restore's thread (see isQueuedBeforeRestore).
-    std::atomic<bool> restoreAwaitsBlock { false };
+    // Blocks begun, and from which of them the host's writes follow the last restore (see
+    // isQueuedBeforeRestore); the thread of the last restore.
+    std::atomic<int> restoresInProgress { 0 };
+    std::atomic<juce::uint64> blocksBegun { 0 }, firstBlockAfterRestore { 0 };
     std::atomic<juce::Thread::ThreadID> restoringThread { nullptr };
     std::atomic<bool (*)()> hostThreadCheck { &isOnHostsMessageThread };
     MidiClockFollower clockFollower;

@@ -41,7 +41,12 @@ juce::Image lookImage (LookPicture picture)
         }
     } done { picture };
     auto image = juce::ImageFileFormat::loadFrom (d.data, d.size);
-    juce::ImageCache::addImageToCache (image, key);
+    {
+        // JUCE's cache starts its purge timer outside its own lock: two threads adding at
+        // once race on the timer's state.
+        const std::lock_guard<std::mutex> sl (lock);
+        juce::ImageCache::addImageToCache (image, key);
+    }
     return image;
 }
 

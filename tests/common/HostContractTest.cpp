@@ -139,6 +139,7 @@ TEST_F (HostContractTest, TheHostStateBringsBackTheArrangementInUse)
         { "arrangement of another name", state.getSize(), (int) bankOnly.getSize(), false, false },
         { "values cut short", state.getSize() - 1, -1, true, false },
         { "values of another name", state.getSize(), (int) withArrangement, true, false },
+        { "values of a later version", state.getSize(), (int) withArrangement + 24, true, false },
     };
     for (const auto& c : cases)
     {

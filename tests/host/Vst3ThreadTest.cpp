@@ -357,7 +357,11 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
         host->setPhase ("letting the plug-in run");
         host->settle();
 
-        // What the host queued for the processor reaches it before the restore.
+        // The last writes may still be in the host's queue for the processor when it restores:
+        // they reach the processor with a block after it, and must not undo the restore. (What
+        // the plug-in reported to the host before, the host has taken in.)
+        host->setPhase ("writing parameters just before a restore");
+        writeRandomValues (20);
         host->waitForBlocks();
         const auto& state = saved[rng() % saved.size()];
         host->setPhase ("restoring a state");

@@ -439,25 +439,31 @@ TEST_F (HostPathWithInstrumentTest, AHostWriteIsTakenByTheValueInUseAndTheOrderO
             ASSERT_EQ (map.getValue (i), saved[(size_t) i]) << between << " blocks after the restore, index " << i;
     }
 
-    // A change the host queued before a restore reaches the VST3's processor with the next
-    // block, from the host's queue: it is refused and the host told the value in use. The
-    // same write after that block is the host's own. The VST2 has no queue: it is taken.
+    // A change the host queued before a restore reaches the VST3's processor with a block
+    // after it, from the host's queue: it is refused and the host told the value in use. A
+    // block may have been under way as the restore ended, so the queue of the block after it
+    // was filled before the restore too; what comes with a later block is the host's own.
+    // The VST2 has no queue: the write is taken.
     blocks (1);
     write (cc, 90);
     processor->setStateInformation (state.getData(), (int) state.getSize());
     takeSent();
     host.events.clear();
-    writeOnAnotherThread (cc, 90);
-    EXPECT_EQ (map.getValue (cc), quenda::kIsVst2Build ? 90 : 33);
-    EXPECT_EQ (takeSent(), quenda::kIsVst2Build ? (Sent { { 0xB1, 74, 90 } }) : Sent()) << "queued before the restore";
-    blocks (1);
-    if (! quenda::kIsVst2Build)
+    for (int blocksAfter = 0; blocksAfter < 3; ++blocksAfter)
     {
-        EXPECT_EQ (host.eventsOf (cc), (Events { { 'v', cc } }));
-        EXPECT_FLOAT_EQ (host.lastValue[cc], processor->normalise (cc, 33));
+        const bool taken = quenda::kIsVst2Build || blocksAfter == 2;
         writeOnAnotherThread (cc, 90);
-        EXPECT_EQ (map.getValue (cc), 90);
-        EXPECT_EQ (takeSent(), (Sent { { 0xB1, 74, 90 } })) << "after the first block";
+        EXPECT_EQ (map.getValue (cc), taken ? 90 : 33) << blocksAfter;
+        EXPECT_EQ (takeSent(), taken ? (Sent { { 0xB1, 74, 90 } }) : Sent()) << blocksAfter << " blocks after the restore";
+        if (quenda::kIsVst2Build)
+            break;
+        blocks (1);
+        if (! taken)
+        {
+            EXPECT_EQ (host.eventsOf (cc), (Events { { 'v', cc } })) << "told back";
+            EXPECT_FLOAT_EQ (host.lastValue[cc], processor->normalise (cc, 33));
+            host.events.clear();
+        }
     }
     // On the restore's own thread a write is the host's own at once.
     processor->setStateInformation (state.getData(), (int) state.getSize());
