@@ -243,9 +243,9 @@ void QuendaAudioProcessor::takeValuesBefore()
 void QuendaAudioProcessor::tellHostChangedValues()
 {
     // Hosts that do not read every value back after a program change (VST3 hosts among them)
-    // would otherwise keep showing the old ones. They are told the value in use when it is
-    // told: a value taken now would, if the host changes programs again meanwhile, put this
-    // arrangement's programs back over the next one's.
+    // would otherwise keep showing the old ones. They hear the value in use when they are
+    // told, not now: a value taken now would, if the host changes programs again meanwhile,
+    // put this arrangement's programs back over the next one's.
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         if (map.getValue (i) != valuesBeforeArrangement[(size_t) i])
