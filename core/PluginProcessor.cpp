@@ -428,17 +428,18 @@ void QuendaAudioProcessor::writeBankStateFile (const juce::File& file)
     const juce::ScopedLock sl (lock);
 
     // An instance writes only the arrangements it changed, over the file as it is now: another
-    // instance may have saved its own since this one started. A missing file is written whole.
+    // instance may have saved its own since this one started. A missing or empty file is
+    // written whole.
     auto& bank = midiState.getPlugBank();
-    const bool fileThere = file.existsAsFile();
+    const bool fileThere = file.existsAsFile() && file.getSize() > 0;
     if (fileThere && bank.getChangedRecords() == 0)
         return;
     const auto onDisk = fileThere ? readStateFile (file, hoststate::kBankChunkSize) : juce::MemoryBlock();
-    const auto* records = static_cast<const char*> (onDisk.getData()) + kBankHeaderSize;
+    const bool holdsRecords = onDisk.getSize() > (size_t) kBankHeaderSize;
     juce::MemoryBlock blob;
-    hoststate::appendBankChunk (blob, onDisk.getSize() > (size_t) kBankHeaderSize
-                                          ? bank.getBankBlobOver (records, onDisk.getSize() - (size_t) kBankHeaderSize)
-                                          : bank.getBankBlob());
+    hoststate::appendBankChunk (blob, holdsRecords ? bank.getBankBlobOver (static_cast<const char*> (onDisk.getData()) + kBankHeaderSize,
+                                                                           onDisk.getSize() - (size_t) kBankHeaderSize)
+                                                   : bank.getBankBlob());
     writeBlockToFile (blob, file);
 }
 
@@ -447,7 +448,7 @@ void QuendaAudioProcessor::writeProgramStateFile (const juce::File& file)
     // The arrangement in use is saved only when this instance moved it from where it started.
     juce::MemoryBlock blob;
     getCurrentProgramStateInformation (blob);
-    if (file.existsAsFile() && blob == arrangementAtStart)
+    if (file.existsAsFile() && file.getSize() > 0 && blob == arrangementAtStart)
         return;
     writeBlockToFile (blob, file);
 }
