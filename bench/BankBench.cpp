@@ -67,11 +67,22 @@ void createWithBanks (benchmark::State& state)
 void BM_MidiCntrStateStartUp (benchmark::State& state)  { createWithBanks<MidiCntrState> (state); }
 void BM_ProcessorCreation (benchmark::State& state)     { createWithBanks<QuendaAudioProcessor> (state); }
 
+// The save of an instance that changed one program: the program file is read again, the
+// program put into it, and the file written; the other banks are left alone.
 void BM_SaveUserBanks (benchmark::State& state)
 {
     MidiCntrState midiState;
+    midiState.saveUserBanks();
+    auto& programs = midiState.getRN7().programBank->store;
+    int round = 0;
     for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto name = juce::String ("Round " + juce::String (++round)).paddedRight (' ', 20) + "RN7";
+        programs.setRecord (4096, juce::MemoryBlock (name.toRawUTF8(), (size_t) name.length()));
+        state.ResumeTiming();
         midiState.saveUserBanks();
+    }
 }
 } // namespace
 

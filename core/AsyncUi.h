@@ -6,7 +6,8 @@
 // once and the answer arrives later through the callback, on the message thread. A plug-in
 // must not run a modal loop inside its host, and tests answer through a scripted form of
 // this interface. A caller that may be deleted before the answer comes guards its callback
-// (juce::Component::SafePointer).
+// (juce::Component::SafePointer); one that needs the plug-in's services holds them by a
+// juce::WeakReference<PageServices>, as the instance may have gone by then too.
 class AsyncUi
 {
 public:

@@ -34,18 +34,9 @@ void MidiCntrState::initialise()
     spool1 = std::make_unique<Spool_Mem>();
     spool2 = std::make_unique<Spool_Mem>();
 
-    for (const auto& [slot, type] : { std::pair { 0, otProgram }, { 1, otMulti }, { 2, otFxChain } })
-    {
-        // The bank is shared with the other instances in the process until this one changes it.
-        const auto load = loadSharedUserBank (type);
-        rn7.useSharedBank (type, load.bank);
-        BankFileStamp stamp { rn7.getStoreOfType (type), 0, load.fileSize };
-        if (stamp.store != nullptr && stamp.size > 0 && (juce::int64) stamp.store->getBankSize() == stamp.size)
-        {
-            stamp.changeCount = stamp.store->getChangeCount();
-            bankFileStamps[(size_t) slot] = stamp;
-        }
-    }
+    // The bank is shared with the other instances in the process until this one changes it.
+    for (int type : { otProgram, otMulti, otFxChain })
+        rn7.useSharedBank (type, loadSharedUserBank (type).bank);
 
     rn7.setupBank->loadMultiInto (1, *rn7.editedMulti);
 
@@ -81,32 +72,14 @@ void MidiCntrState::sendInstrumentSysex (const juce::MemoryBlock& prepared)
         ports->sendSysex (std::move (message));
 }
 
-bool MidiCntrState::stillHoldsLoadedBank (const ObjectBankStore& store, const juce::File& file) const
-{
-    // A bank unchanged since it was read has nothing to add to a file that is there: the file
-    // is either what was read, or what another instance (or the user) put there since, which
-    // an older copy must not overwrite. A missing file is written again.
-    for (const auto& stamp : bankFileStamps)
-        if (stamp.store == &store)
-            return stamp.changeCount == store.getChangeCount() && file.existsAsFile();
-    return false;
-}
-
 void MidiCntrState::saveUserBanks()
 {
-    // Each file is replaced only once its new content is written whole.
-    // Written from the stores in place: a copy of megabytes per bank is what made closing
-    // an instance slow.
-    const auto save = [this] (const ObjectBankStore& store, const juce::File& file)
-    {
-        if (stillHoldsLoadedBank (store, file))
-            return;
-        store.useBankBytes ([&file] (const juce::uint8* data, size_t size) { return writeBytesToFile (data, size, file); });
-    };
-    save (rn7.programBank->store, programBankFile());
-    save (rn7.setupBank->store, multiBankFile());
-    save (rn7.fxChainBank->store, fxChainBankFile());
-    save (rn7.multiInfo.store, multiInfoBankFile());
+    // Each file is replaced only once its new content is written whole, and only with what
+    // this instance changed: other instances may have saved theirs since this one started.
+    saveUserBank (rn7.programBank->store, programBankFile());
+    saveUserBank (rn7.setupBank->store, multiBankFile());
+    saveUserBank (rn7.fxChainBank->store, fxChainBankFile());
+    saveUserBank (rn7.multiInfo.store, multiInfoBankFile());
 }
 
 //==============================================================================

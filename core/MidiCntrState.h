@@ -290,21 +290,10 @@ public:
     // The controller lists of the parts; read them under the part's guard.
     const ChannelListBuffers& getChannelLists() const noexcept { return channelLists; }
 
-    // The user bank files, written at shut-down.
+    // The user bank files: what this instance changed of them, written at shut-down.
     void saveUserBanks();
 
 private:
-    // A bank read whole from its user bank file: saving skips a file that is there while the
-    // bank has not changed since (another instance may have saved it since).
-    struct BankFileStamp
-    {
-        const ObjectBankStore* store = nullptr;
-        std::uint64_t changeCount = 0;
-        juce::int64 size = -1;
-    };
-    std::array<BankFileStamp, 3> bankFileStamps;
-    bool stillHoldsLoadedBank (const ObjectBankStore& store, const juce::File& file) const;
-
     SettingsStore settingsStore;
     EventHub events;
     PortSelection portSelection { *this };

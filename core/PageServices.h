@@ -210,4 +210,9 @@ public:
     void showValueMenu (ValueTextCode valueTextCode, int minimum, int maximum, std::function<void (int value)> onChosen);
     // The same over a host parameter's value-text code and range.
     void showParameterValueMenu (int index, std::function<void (int value)> onChosen);
+
+private:
+    // An answer of the seam may come after the instance has gone: callbacks that need the
+    // services hold a juce::WeakReference<PageServices>.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PageServices)
 };

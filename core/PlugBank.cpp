@@ -109,7 +109,7 @@ void PlugBank::setProgramData (int index, const juce::MemoryBlock& block)
     const juce::SpinLock::ScopedLockType sl (guard);
     const auto start = (size_t) index * kRecordSize;
     // Bytes between the bank's end and the record are zeros in the unused storage already.
-    std::memcpy (bank.data() + start, block.getData(), (size_t) kRecordSize);
+    copyIntoBank (start, block.getData(), (size_t) kRecordSize);
     bankSize = juce::jmax (bankSize, start + kRecordSize);
 }
 
@@ -135,7 +135,7 @@ void PlugBank::setProgramName (int index, const juce::String& name)
     encodeName (name, bytes);
     const juce::SpinLock::ScopedLockType sl (guard);
     if (hasWholeRecord (index))
-        std::memcpy (bank.data() + (size_t) index * kRecordSize, bytes, (size_t) kNameLength);
+        copyIntoBank ((size_t) index * kRecordSize, bytes, (size_t) kNameLength);
 }
 
 void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, ParameterValues& values)
@@ -155,17 +155,40 @@ void PlugBank::applyProgramRecord (const juce::MemoryBlock& record, ParameterVal
         setWithRule (values, 2304 + g, globalSlots[g].isWord ? readWord (r.data(), globalSlots[g].position) : r[(size_t) globalSlots[g].position]);
 }
 
+struct PlugBank::RecordValues
+{
+    juce::uint8 name[kNameLength];
+    int programs[16], globals[8];
+
+    RecordValues (const ParameterValues& values, const juce::String& text)
+    {
+        encodeName (text, name);
+        for (int k = 0; k < 16; ++k)
+            programs[k] = values[16 * k + 11];
+        for (int g = 0; g < 8; ++g)
+            globals[g] = values[2304 + g]; // out of range reads as 0
+    }
+};
+
+void PlugBank::writeRecordValues (ProgramRecord& record, const RecordValues& from) noexcept
+{
+    auto* r = record.data();
+    std::memcpy (r, from.name, (size_t) kNameLength);
+    for (int k = 0; k < 16; ++k)
+        writeWord (r, 24 + 2 * k, from.programs[k]);
+    for (int g = 0; g < 8; ++g)
+    {
+        if (globalSlots[g].isWord)
+            writeWord (r, globalSlots[g].position, from.globals[g]);
+        else
+            r[globalSlots[g].position] = (juce::uint8) (from.globals[g] & 0xff);
+    }
+}
+
 void PlugBank::makeProgramRecord (juce::MemoryBlock& out, const ParameterValues& values, const juce::String& name, int index)
 {
     // Everything the record takes from the values and the name, gathered before the guard.
-    juce::uint8 nameBytes[kNameLength];
-    encodeName (name, nameBytes);
-    int programs[16], globals[8];
-    for (int k = 0; k < 16; ++k)
-        programs[k] = values[16 * k + 11];
-    for (int g = 0; g < 8; ++g)
-        globals[g] = values[2304 + g]; // out of range reads as 0
-
+    const RecordValues from (values, name);
     ProgramRecord built;
     {
         const juce::SpinLock::ScopedLockType sl (guard);
@@ -174,20 +197,22 @@ void PlugBank::makeProgramRecord (juce::MemoryBlock& out, const ParameterValues&
             currentRecord = recordOrZeros (index);
             hasCurrentRecord = true;
         }
-        auto* r = currentRecord.data();
-        std::memcpy (r, nameBytes, (size_t) kNameLength);
-        for (int k = 0; k < 16; ++k)
-            writeWord (r, 24 + 2 * k, programs[k]);
-        for (int g = 0; g < 8; ++g)
-        {
-            if (globalSlots[g].isWord)
-                writeWord (r, globalSlots[g].position, globals[g]);
-            else
-                r[globalSlots[g].position] = (juce::uint8) (globals[g] & 0xff);
-        }
+        writeRecordValues (currentRecord, from);
         built = currentRecord;
     }
     out.replaceAll (built.data(), built.size());
+}
+
+juce::MemoryBlock PlugBank::previewProgramRecord (const ParameterValues& values, const juce::String& name, int index) const
+{
+    const RecordValues from (values, name);
+    ProgramRecord built;
+    {
+        const juce::SpinLock::ScopedLockType sl (guard);
+        built = hasCurrentRecord ? currentRecord : recordOrZeros (index);
+    }
+    writeRecordValues (built, from);
+    return { built.data(), built.size() };
 }
 
 juce::MemoryBlock PlugBank::getCurrentRecord() const
@@ -227,7 +252,7 @@ void PlugBank::setBankBlob (const void* data, size_t size)
         return;
     size = juce::jmin (size, kBankSize);
     const juce::SpinLock::ScopedLockType sl (guard);
-    std::memcpy (bank.data(), data, size);
+    copyIntoBank (0, data, size);
     bankSize = juce::jmax (bankSize, size);
 }
 
@@ -246,4 +271,55 @@ void PlugBank::completeWithDefaults()
     // A record the bank holds in part keeps its own bytes.
     std::memcpy (bank.data() + bankSize, defaults.data() + bankSize, kBankSize - bankSize);
     bankSize = kBankSize;
+}
+
+void PlugBank::copyIntoBank (size_t start, const void* data, size_t count) noexcept
+{
+    const auto* from = static_cast<const juce::uint8*> (data);
+    for (size_t end = start + count, pos = start; pos < end;)
+    {
+        const auto record = pos / kRecordSize;
+        const auto stop = juce::jmin (end, (record + 1) * kRecordSize);
+        if (std::memcmp (bank.data() + pos, from + (pos - start), stop - pos) != 0)
+        {
+            std::memcpy (bank.data() + pos, from + (pos - start), stop - pos);
+            changedRecords |= (std::uint64_t) 1 << record;
+        }
+        pos = stop;
+    }
+}
+
+std::uint64_t PlugBank::getChangedRecords() const
+{
+    const juce::SpinLock::ScopedLockType sl (guard);
+    return changedRecords;
+}
+
+void PlugBank::forgetChanges()
+{
+    const juce::SpinLock::ScopedLockType sl (guard);
+    changedRecords = 0;
+}
+
+juce::MemoryBlock PlugBank::getBankBlobOver (const void* other, size_t size) const
+{
+    juce::MemoryBlock blob (kBankSize);
+    size_t held;
+    std::uint64_t changed;
+    {
+        const juce::SpinLock::ScopedLockType sl (guard);
+        held = bankSize;
+        changed = changedRecords;
+        std::memcpy (blob.getData(), bank.data(), held);
+    }
+    blob.setSize (held);
+    if (other == nullptr)
+        return blob;
+    for (size_t record = 0; record < (size_t) kNumRecords; ++record)
+    {
+        const auto start = record * kRecordSize;
+        if (((changed >> record) & 1u) == 0 && start + kRecordSize <= juce::jmin (size, held))
+            blob.copyFrom (static_cast<const juce::uint8*> (other) + start, (int) start, (size_t) kRecordSize);
+    }
+    return blob;
 }

@@ -38,6 +38,8 @@ public:
     // from the values and the name, keeps it and copies it out.
     void makeProgramRecord (juce::MemoryBlock& out, const ParameterValues& values, const juce::String& name, int index);
     juce::MemoryBlock getCurrentRecord() const;
+    // The record makeProgramRecord would build now, keeping nothing.
+    juce::MemoryBlock previewProgramRecord (const ParameterValues& values, const juce::String& name, int index) const;
 
     // The whole bank: what it holds, at most 64 records.
     juce::MemoryBlock getBankBlob() const;
@@ -46,9 +48,19 @@ public:
     // bank never shrinks and never grows beyond 64 records.
     void setBankBlob (const void* data, size_t size);
 
+    // The two fills of start-up; neither counts as a change.
     void resetToDefaults();
     // Gives a bank shorter than 64 records the default records (or their tails) it lacks.
     void completeWithDefaults();
+
+    // The records whose bytes a store, a rename or a new bank changed since forgetChanges
+    // (bit i for record i).
+    std::uint64_t getChangedRecords() const;
+    void forgetChanges();
+    // The whole bank as getBankBlob gives it, but for the records not changed here: those are
+    // taken from other (the records of a bank state as another instance may have saved them
+    // since), where it holds them whole.
+    juce::MemoryBlock getBankBlobOver (const void* other, size_t size) const;
 
     static juce::MemoryBlock makeDefaultProgramRecord (int slot);
     static void encodeName (const juce::String& name, juce::uint8* dest24);
@@ -57,11 +69,17 @@ private:
     bool hasWholeRecord (int index) const noexcept;
     ProgramRecord recordOrZeros (int index) const noexcept;
     static const std::array<juce::uint8, kBankSize>& defaultBank();
+    // Copies count bytes to the bank at start and marks the records whose bytes changed.
+    void copyIntoBank (size_t start, const void* data, size_t count) noexcept;
+    // The name, programs and global values of a record written into it.
+    struct RecordValues;
+    static void writeRecordValues (ProgramRecord& record, const RecordValues& from) noexcept;
 
     // Fixed storage: the bank's length is bankSize, the rest is unused.
     std::array<juce::uint8, kBankSize> bank {};
     size_t bankSize = 0;
     ProgramRecord currentRecord {};
     bool hasCurrentRecord = false;
+    std::uint64_t changedRecords = 0;
     mutable juce::SpinLock guard;
 };

@@ -402,36 +402,83 @@ void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     tellHostChangedValues();
 }
 
+namespace
+{
+// At most count leading bytes of a regular file: a state file of any size is read no further
+// than a bank state reaches.
+juce::MemoryBlock readStateFile (const juce::File& file, int count)
+{
+    juce::MemoryBlock block;
+    if (! file.existsAsFile())
+        return block;
+    juce::FileInputStream in (file);
+    if (in.openedOk())
+        in.readIntoMemoryBlock (block, count);
+    return block;
+}
+} // namespace
+
 bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return false;
-    juce::MemoryBlock block;
-    if (! file.loadFileAsData (block))
-        return false;
-    // A state file cut short keeps its whole records; the defaults fill the rest, a record
-    // the file holds only in part among them (half of one and half of another is neither).
-    if (block.getSize() > (size_t) kBankHeaderSize)
+    auto& bank = midiState.getPlugBank();
+    const bool found = file.existsAsFile();
+    if (! found)
     {
-        const auto body = juce::jmin (block.getSize() - (size_t) kBankHeaderSize, PlugBank::kBankSize);
-        midiState.getPlugBank().setBankBlob (static_cast<const char*> (block.getData()) + kBankHeaderSize,
-                                             body / PlugBank::kRecordSize * PlugBank::kRecordSize);
+        bank.resetToDefaults();
     }
-    midiState.getPlugBank().completeWithDefaults();
-    return true;
+    else
+    {
+        // A state file cut short keeps its whole records; the defaults fill the rest, a record
+        // the file holds only in part among them (half of one and half of another is neither).
+        const auto block = readStateFile (file, hoststate::kBankChunkSize);
+        if (block.getSize() > (size_t) kBankHeaderSize)
+        {
+            const auto body = juce::jmin (block.getSize() - (size_t) kBankHeaderSize, PlugBank::kBankSize);
+            bank.setBankBlob (static_cast<const char*> (block.getData()) + kBankHeaderSize,
+                              body / PlugBank::kRecordSize * PlugBank::kRecordSize);
+        }
+        bank.completeWithDefaults();
+    }
+
+    // What this instance starts with is no change of its own: closing saves only what
+    // differs from it.
+    bank.forgetChanges();
+    const int index = midiState.getCurrentHostProgram();
+    arrangementAtStart.reset();
+    hoststate::appendProgramChunk (arrangementAtStart, bank.previewProgramRecord (midiState.getParameterMap().getValues(),
+                                                                                  bank.getProgramName (index), index));
+    return found;
 }
 
 void QuendaAudioProcessor::writeBankStateFile (const juce::File& file)
 {
+    // Instances closing on different threads take turns: each reads what the last one wrote.
+    static juce::CriticalSection lock;
+    const juce::ScopedLock sl (lock);
+
+    // An instance writes only the arrangements it changed, over the file as it is now: another
+    // instance may have saved its own since this one started. A missing or empty file is
+    // written whole.
+    auto& bank = midiState.getPlugBank();
+    const bool fileThere = file.existsAsFile() && file.getSize() > 0;
+    if (fileThere && bank.getChangedRecords() == 0)
+        return;
+    const auto onDisk = fileThere ? readStateFile (file, hoststate::kBankChunkSize) : juce::MemoryBlock();
+    const bool holdsRecords = onDisk.getSize() > (size_t) kBankHeaderSize;
     juce::MemoryBlock blob;
-    getBankChunk (blob);
+    hoststate::appendBankChunk (blob, holdsRecords ? bank.getBankBlobOver (static_cast<const char*> (onDisk.getData()) + kBankHeaderSize,
+                                                                           onDisk.getSize() - (size_t) kBankHeaderSize)
+                                                   : bank.getBankBlob());
     writeBlockToFile (blob, file);
 }
 
 void QuendaAudioProcessor::writeProgramStateFile (const juce::File& file)
 {
+    // The arrangement in use is saved only when this instance moved it from where it started.
     juce::MemoryBlock blob;
     getCurrentProgramStateInformation (blob);
+    if (file.existsAsFile() && file.getSize() > 0 && blob == arrangementAtStart)
+        return;
     writeBlockToFile (blob, file);
 }
 

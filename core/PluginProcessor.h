@@ -213,5 +213,9 @@ private:
     } waitingValuesTimer { *this };
     static constexpr int kWaitingValuesLookMs = 50;
 
+    // The arrangement state file's content as it would have been written at start-up: one
+    // that is the same at close has nothing of this instance to save.
+    juce::MemoryBlock arrangementAtStart;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuendaAudioProcessor)
 };

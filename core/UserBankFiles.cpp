@@ -2,6 +2,7 @@
 #include "core/DataFolder.h"
 #include "model/RN7Class.h"
 #include "model/RecordLayout.h"
+#include <algorithm>
 #include <array>
 #include <mutex>
 #if ! JUCE_WINDOWS
@@ -117,8 +118,37 @@ UserBankLoad loadSharedUserBank (int objectType)
         return entry.load;
 
     UserBankLoad load;
-    load.fileSize = identity.regular ? identity.size : -1;
     load.bank = RN7Class::indexBankForSharing (objectType, readFileAsBytes (file));
     entry = { identity, load };
     return load;
+}
+
+bool saveUserBank (const ObjectBankStore& store, const juce::File& file)
+{
+    // Instances closing on different threads take turns: each reads what the last one wrote.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> sl (lock);
+
+    const auto write = [&file] (const juce::uint8* data, size_t size) { return writeBytesToFile (data, size, file); };
+    const auto changed = store.getChangedNumbers();
+    const bool fileHoldsBank = file.existsAsFile() && file.getSize() > 0;
+    if (fileHoldsBank && changed.empty())
+        return true;
+
+    if (fileHoldsBank)
+    {
+        ObjectBankStore onDisk;
+        onDisk.indexBank (store.getObjectType(), readFileAsBytes (file), store.getLastNumber());
+        const bool placeable = std::all_of (changed.begin(), changed.end(), [&onDisk] (int n)
+                                            { return onDisk.hasRecordSlot (n) && onDisk.hasRecordSlot (n + 1); });
+        if (placeable && onDisk.getBankSize() > 0)
+        {
+            for (const int n : changed)
+                onDisk.setRecord (n, store.getRecord (n));
+            return onDisk.useBankBytes (write);
+        }
+    }
+    // Written from the store in place: a copy of megabytes per bank is what made closing an
+    // instance slow.
+    return store.useBankBytes (write);
 }

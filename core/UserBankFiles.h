@@ -20,11 +20,17 @@ std::vector<juce::uint8> loadUserBankBytes (int objectType);
 // The bank an instance starts with for programs, multis or FX chains: the user's bank file as
 // it stands, or the factory bank when the file is missing or empty. Read and indexed once in
 // the process and shared read-only by every instance that starts while the file stays as it
-// was read; a file replaced or changed since is read again. With it, the file's size (-1
-// when there was no regular file), taken before it was read.
+// was read; a file replaced or changed since is read again.
 struct UserBankLoad
 {
     ObjectBankStore::SharedBank bank;
-    juce::int64 fileSize = -1;
 };
 UserBankLoad loadSharedUserBank (int objectType);
+
+// Saves what an instance changed of a user bank at its close. The records it changed (and
+// only those) go over the file as it is on disk now, so that another instance's saved changes
+// of other records stay; an instance that changed nothing leaves the file alone. A missing
+// or empty file, and one that is no bank of the store's kind (it lacks the number tags the
+// changed records go under), is written whole from the store. Atomic, as every write of the
+// data folder; false when the file could not be written.
+bool saveUserBank (const ObjectBankStore& store, const juce::File& file);

@@ -9,12 +9,16 @@ namespace
 {
 constexpr const char* untitled = "Untitled";
 
+// The services as long as their instance lives: an answer may come after it has gone.
+using ServicesRef = juce::WeakReference<PageServices>;
+
 // Shows the dialog of a file type (titles and patterns as FileMan has them) in the folder
 // the plug-in's dialogs open in; a chosen save path gets the type's extension when it has
 // none. The callback gets juce::File() when the user cancelled. The chooser's own warning
 // about replacing a file saw the path without the extension: when the extension names an
 // existing file, the user is asked before it is replaced (NO counts as a cancel). Nothing
-// here needs the page that asked, which may be gone by the time the answer comes.
+// here needs the page that asked, which may be gone by the time the answer comes; with the
+// instance gone there is no one to ask, and an existing file is not replaced.
 void chooseFile (PageServices& services, int typeCode, const juce::String& proposedName,
                  std::function<void (const juce::File&)> onChosen)
 {
@@ -28,8 +32,8 @@ void chooseFile (PageServices& services, int typeCode, const juce::String& propo
     const auto folder = services.getDataFolder().getParentDirectory();
     request.initialFile = proposedName.isEmpty() ? folder : folder.getChildFile (proposedName);
 
-    auto* servicesInUse = &services;
-    services.ui().chooseFile (request, [servicesInUse, typeCode, save = request.save, onChosen = std::move (onChosen)] (const juce::File& chosen)
+    services.ui().chooseFile (request, [weak = ServicesRef (&services), typeCode, save = request.save,
+                                        onChosen = std::move (onChosen)] (const juce::File& chosen)
     {
         if (chosen == juce::File() || ! save)
             return onChosen (chosen);
@@ -44,7 +48,10 @@ void chooseFile (PageServices& services, int typeCode, const juce::String& propo
         replace.text = "A file of this name already exists:\n" + target.getFullPathName() + "\n\nReplace it?";
         replace.buttons.add ("YES");
         replace.buttons.add ("NO");
-        servicesInUse->ui().ask (replace, [target, onChosen] (int answer)
+        auto* asker = weak.get();
+        if (asker == nullptr)
+            return onChosen (juce::File());
+        asker->ui().ask (replace, [target, onChosen] (int answer)
         {
             onChosen (answer == 0 ? target : juce::File());
         });
@@ -94,24 +101,24 @@ juce::MemoryBlock readLeadingBytes (const juce::File& file, int count)
 }
 
 // The writes need nothing of the page that asked for them: a save confirmed after its page
-// (or the whole window) closed is still written.
-bool writeBank (PageServices& services, const juce::File& file)
+// (or the whole window) closed is still written, from the bank as it is when the answer
+// comes. Should the instance be gone by then, the bank it had when the dialog opened is.
+bool writeBank (const juce::MemoryBlock& bankState, const juce::File& file)
 {
-    const auto bytes = ArrangementFileFormat::buildBankFile (services.getBankState());
+    const auto bytes = ArrangementFileFormat::buildBankFile (bankState);
     return ! bytes.isEmpty() && writeBlockToFile (bytes, file);
 }
 
-bool writePreset (PageServices& services, const juce::File& file, int slot)
+bool writePreset (const juce::MemoryBlock& record, const juce::File& file)
 {
-    if (! juce::isPositiveAndBelow (slot, ArrangementFileFormat::kNumRecords))
-        return false;
-    return writeBlockToFile (ArrangementFileFormat::buildPresetFile (services.getArrangementRecord (slot)), file);
+    return writeBlockToFile (ArrangementFileFormat::buildPresetFile (record), file);
 }
 
-void finishWrite (PageServices& services, const std::function<void (FileOutcome)>& done, const juce::File& file, bool written)
+// A failed write is reported through the instance's seam, which goes with the instance.
+void finishWrite (PageServices* services, const std::function<void (FileOutcome)>& done, const juce::File& file, bool written)
 {
-    if (! written)
-        reportWriteFailure (services, file);
+    if (! written && services != nullptr)
+        reportWriteFailure (*services, file);
     finish (done, written ? FileOutcome::completed : FileOutcome::failed);
 }
 
@@ -131,7 +138,7 @@ ArrangementBankFiles::~ArrangementBankFiles() = default;
 
 bool ArrangementBankFiles::writeBankFile (const juce::File& file)
 {
-    return writeBank (services, file);
+    return writeBank (services.getBankState(), file);
 }
 
 bool ArrangementBankFiles::readBankFile (const juce::File& file)
@@ -146,7 +153,9 @@ bool ArrangementBankFiles::readBankFile (const juce::File& file)
 
 bool ArrangementBankFiles::writePresetFile (const juce::File& file, int slot)
 {
-    return writePreset (services, file, slot);
+    if (! juce::isPositiveAndBelow (slot, ArrangementFileFormat::kNumRecords))
+        return false;
+    return writePreset (services.getArrangementRecord (slot), file);
 }
 
 bool ArrangementBankFiles::loadPresetFile (const juce::File& file, int slot)
@@ -165,21 +174,23 @@ bool ArrangementBankFiles::loadPresetFile (const juce::File& file, int slot)
 
 void ArrangementBankFiles::saveArrangementBankAs (Done done)
 {
-    auto* s = &services;
-    chooseFile (services, FileTypeCode::saveArrangementBank, untitled, [s, done] (const juce::File& file)
+    chooseFile (services, FileTypeCode::saveArrangementBank, untitled,
+                [weak = ServicesRef (&services), bankNow = services.getBankState(), done] (const juce::File& file)
     {
         if (file == juce::File())
             return finish (done, FileOutcome::cancelled);
-        finishWrite (*s, done, file, writeBank (*s, file));
+        auto* s = weak.get();
+        finishWrite (s, done, file, writeBank (s != nullptr ? s->getBankState() : bankNow, file));
     });
 }
 
 void ArrangementBankFiles::loadArrangementBank (Done done)
 {
     juce::WeakReference<ArrangementBankFiles> self (this);
-    chooseFile (services, FileTypeCode::openArrangementBank, {}, [self, done] (const juce::File& file)
+    chooseFile (services, FileTypeCode::openArrangementBank, {}, [self, weak = ServicesRef (&services), done] (const juce::File& file)
     {
-        if (self == nullptr)
+        // Nothing to load into once the instance or the page has gone.
+        if (self == nullptr || weak == nullptr)
             return;
         if (file == juce::File())
             return finish (done, FileOutcome::cancelled);
@@ -194,13 +205,14 @@ void ArrangementBankFiles::saveProgramAsFxp (int slot, Done done)
 {
     if (! juce::isPositiveAndBelow (slot, ArrangementFileFormat::kNumRecords))
         return finish (done, FileOutcome::cancelled);
-    auto* s = &services;
     const auto name = ArrangementFileFormat::fileNameFor (services.getArrangementName (slot));
-    chooseFile (services, FileTypeCode::saveArrangementPreset, name, [s, slot, done] (const juce::File& file)
+    chooseFile (services, FileTypeCode::saveArrangementPreset, name,
+                [weak = ServicesRef (&services), recordNow = services.getArrangementRecord (slot), slot, done] (const juce::File& file)
     {
         if (file == juce::File())
             return finish (done, FileOutcome::cancelled);
-        finishWrite (*s, done, file, writePreset (*s, file, slot));
+        auto* s = weak.get();
+        finishWrite (s, done, file, writePreset (s != nullptr ? s->getArrangementRecord (slot) : recordNow, file));
     });
 }
 
@@ -209,9 +221,9 @@ void ArrangementBankFiles::loadProgramFromFxp (int slot, Done done)
     if (! juce::isPositiveAndBelow (slot, ArrangementFileFormat::kNumRecords))
         return finish (done, FileOutcome::cancelled);
     juce::WeakReference<ArrangementBankFiles> self (this);
-    chooseFile (services, FileTypeCode::openArrangementPreset, {}, [self, slot, done] (const juce::File& file)
+    chooseFile (services, FileTypeCode::openArrangementPreset, {}, [self, weak = ServicesRef (&services), slot, done] (const juce::File& file)
     {
-        if (self == nullptr)
+        if (self == nullptr || weak == nullptr)
             return;
         if (file == juce::File())
             return finish (done, FileOutcome::cancelled);
@@ -270,25 +282,25 @@ void ArrangementLibraryFiles::saveAs (Done done)
     // The list as it is now goes with the question: should its page close before the answer
     // comes, this is what gets written.
     juce::WeakReference<ArrangementLibraryFiles> self (this);
-    auto* s = &services;
     const auto listNow = library.serialize();
-    chooseFile (services, FileTypeCode::saveArrangementLibrary, untitled, [self, s, listNow, done] (const juce::File& file)
+    chooseFile (services, FileTypeCode::saveArrangementLibrary, untitled,
+                [self, weak = ServicesRef (&services), listNow, done] (const juce::File& file)
     {
         if (file == juce::File())
             return finish (done, FileOutcome::cancelled);
         if (self != nullptr)
-            return finishWrite (*s, done, file, self->saveToFile (file));
+            return finishWrite (weak.get(), done, file, self->saveToFile (file));
         // An empty library is never written, as above.
-        finishWrite (*s, done, file, listNow.isEmpty() || writeBlockToFile (listNow, file));
+        finishWrite (weak.get(), done, file, listNow.isEmpty() || writeBlockToFile (listNow, file));
     });
 }
 
 void ArrangementLibraryFiles::openFile (Done done)
 {
     juce::WeakReference<ArrangementLibraryFiles> self (this);
-    chooseFile (services, FileTypeCode::openArrangementLibrary, {}, [self, done] (const juce::File& file)
+    chooseFile (services, FileTypeCode::openArrangementLibrary, {}, [self, weak = ServicesRef (&services), done] (const juce::File& file)
     {
-        if (self == nullptr)
+        if (self == nullptr || weak == nullptr)
             return;
         if (file == juce::File())
             return finish (done, FileOutcome::cancelled);

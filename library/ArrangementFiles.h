@@ -42,8 +42,10 @@ public:
     // done, when given, is told the outcome (also after a cancel); a failed write, and a
     // chosen file that is not of its kind, have already been reported to the user. A save
     // confirmed after this object is gone is still written, and done still told: it guards
-    // what it reaches. A save path that only the added extension makes an existing file's
-    // asks before replacing it.
+    // what it reaches. Should the instance be gone too, a save writes what the bank held when
+    // the dialog opened, reports nothing, and replaces no file without the question it can no
+    // longer ask; a load does nothing. A save path that only the added extension makes an
+    // existing file's asks before replacing it.
     using Done = std::function<void (FileOutcome)>;
     void saveArrangementBankAs (Done done = {});
     void loadArrangementBank (Done done = {});
@@ -84,8 +86,8 @@ public:
     void loadAtStart();
 
     // The page's dialogs, as the bank page's: SAVE writes the list it had when the chooser
-    // opened should its page be gone by the answer; a chosen file that is no library (the
-    // reader would take no entries from it) changes nothing and is reported.
+    // opened should its page (or the instance) be gone by the answer; a chosen file that is no
+    // library (the reader would take no entries from it) changes nothing and is reported.
     using Done = std::function<void (FileOutcome)>;
     void saveAs (Done done = {});
     void openFile (Done done = {});

@@ -70,6 +70,7 @@ void ObjectBankStore::indexBank (int type, std::vector<juce::uint8>&& bytes, int
     ++changeCount;
     own = std::move (fresh);
     shared.reset();
+    changed.clear();
 }
 
 ObjectBankStore::SharedBank ObjectBankStore::indexShared (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
@@ -103,6 +104,7 @@ void ObjectBankStore::useSharedBank (SharedBank bank)
     ++changeCount;
     shared = std::move (bank);
     own.reset();
+    changed.clear();
 }
 
 bool ObjectBankStore::isReading (const SharedBank& bank) const
@@ -400,6 +402,13 @@ void ObjectBankStore::spliceRecord (int n, const juce::uint8* record, size_t cou
     const auto oldEnd = (size_t) start + (size_t) oldLength;
     if (oldEnd > byteCount() || byteCount() - (size_t) oldLength + count > kMaxBankBytes)
         return;
+    if ((size_t) oldLength == count && (count == 0 || std::memcmp (bytes() + start, record, count) == 0))
+        return;
+
+    if (changed.empty())
+        changed.assign (current().offsets.size(), false);
+    if ((size_t) n < changed.size())
+        changed[(size_t) n] = true;
 
     auto& bank = writable().owned;
     const auto delta = (juce::int64) count - oldLength;
@@ -481,6 +490,16 @@ std::uint64_t ObjectBankStore::getChangeCount() const
 {
     const juce::ScopedLock sl (lock);
     return changeCount;
+}
+
+std::vector<int> ObjectBankStore::getChangedNumbers() const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<int> numbers;
+    for (size_t n = 0; n < changed.size(); ++n)
+        if (changed[n])
+            numbers.push_back ((int) n);
+    return numbers;
 }
 
 juce::MemoryBlock ObjectBankStore::getBankBytes() const

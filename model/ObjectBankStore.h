@@ -89,6 +89,10 @@ public:
     juce::MemoryBlock getBankBytes() const;                  // the whole bank, as a user bank file holds it
     // Grows with every change of the bank's bytes or index: equal counts, equal bank.
     std::uint64_t getChangeCount() const;
+    // The numbers whose records a store or a removal changed since the bank was indexed or
+    // taken from a shared one (a write of the bytes a record already had changes nothing),
+    // in ascending order. Saving writes these over whatever the file holds by then.
+    std::vector<int> getChangedNumbers() const;
     // Hands the whole bank to 'use' in place, under the store's lock, and returns its
     // answer: saving a bank needs no copy of it. 'use' must not call back into the store.
     template <typename Use>
@@ -134,6 +138,7 @@ private:
     SharedBank shared;
     std::unique_ptr<Bank> own;
     std::uint64_t changeCount = 0;
+    std::vector<bool> changed;   // by number; empty until the first change
 
     juce::CriticalSection lock;
 

@@ -3,6 +3,8 @@
 #include "core/PluginProcessor.h"
 #include "library/ArrangementFileFormat.h"
 #include "library/ArrangementFiles.h"
+#include "support/BankBuilder.h"
+#include "support/ScriptedUi.h"
 #include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 
@@ -334,4 +336,146 @@ TEST_F (ArrangementFilesTest, LibraryStartsFromItsFileOrTheBuiltInOne)
     ui.answer (other);
     EXPECT_EQ (library.getNumEntries(), 5);
     EXPECT_EQ (library.getLibraryFile(), defaultFile);
+}
+
+//==============================================================================
+// Answers that come after the instance that asked has gone: the host removed the plug-in
+// while a dialog was open (another instance keeps the dialogs' machinery alive).
+namespace
+{
+struct LateInstance
+{
+    LateInstance()
+    {
+        processor->getPageServices().useUi (ui);
+        auto& bank = processor->getMidiState().getPlugBank();
+        for (int s = 0; s < 64; ++s)
+            bank.setProgramName (s, "Late " + juce::String (s));
+        bankFileBytes = ArrangementFileFormat::buildBankFile (processor->getPageServices().getBankState());
+        presetFileBytes = ArrangementFileFormat::buildPresetFile (processor->getPageServices().getArrangementRecord (4));
+    }
+
+    // The page and its files go with the instance; the seam stays.
+    void removeInstance()
+    {
+        bankFiles.reset();
+        libraryFiles.reset();
+        processor.reset();
+    }
+
+    ArrangementBankFiles::Done recordOutcome()
+    {
+        return [this] (FileOutcome outcome) { outcomes.push_back (outcome); };
+    }
+
+    FreshDataFolder data;
+    ScopedSimMidi sim;
+    ScriptedUi ui;
+    std::unique_ptr<QuendaAudioProcessor> processor = std::make_unique<QuendaAudioProcessor>();
+    std::unique_ptr<ArrangementBankFiles> bankFiles = std::make_unique<ArrangementBankFiles> (processor->getPageServices());
+    ArrangementLibrary library { juce::File() };
+    std::unique_ptr<ArrangementLibraryFiles> libraryFiles = std::make_unique<ArrangementLibraryFiles> (library, processor->getPageServices());
+    juce::MemoryBlock bankFileBytes, presetFileBytes;
+    std::vector<FileOutcome> outcomes;
+};
+
+juce::MemoryBlock bytesOf (const juce::File& f)
+{
+    juce::MemoryBlock b;
+    f.loadFileAsData (b);
+    return b;
+}
+} // namespace
+
+TEST (ArrangementFilesLateAnswer, AReplaceQuestionAnsweredAfterTheInstanceWentWritesWhatItHadOrNothing)
+{
+    struct Case { bool bank; int answer; };
+    for (const auto& c : { Case { true, 0 }, Case { true, 1 }, Case { false, 0 }, Case { false, -1 } })
+    {
+        SCOPED_TRACE (juce::String (c.bank ? "bank" : "preset") + ", answer " + juce::String (c.answer));
+        LateInstance late;
+        const auto existing = late.data.folder.getChildFile (c.bank ? "Set.fxb" : "Pad.fxp");
+        ASSERT_TRUE (existing.replaceWithText ("the file of last week"));
+
+        // The chooser's name lacks the extension that names the existing file: the question
+        // stays open while the plug-in is removed.
+        late.ui.expectFile (existing.withFileExtension ({})).saving();
+        late.ui.expectQuestion (c.answer).withTitle ("Replace file?").held();
+        if (c.bank)
+            late.bankFiles->saveArrangementBankAs (late.recordOutcome());
+        else
+            late.bankFiles->saveProgramAsFxp (4, late.recordOutcome());
+        late.removeInstance();
+        ASSERT_TRUE (late.ui.releaseNext());
+
+        if (c.answer == 0)
+        {
+            EXPECT_TRUE (sameBytes (bytesOf (existing), c.bank ? late.bankFileBytes : late.presetFileBytes));
+            EXPECT_EQ (late.outcomes, std::vector<FileOutcome> { FileOutcome::completed });
+        }
+        else
+        {
+            EXPECT_EQ (existing.loadFileAsString(), "the file of last week");
+            EXPECT_EQ (late.outcomes, std::vector<FileOutcome> { FileOutcome::cancelled });
+        }
+        late.ui.verify();
+    }
+}
+
+TEST (ArrangementFilesLateAnswer, AChooserAnsweredAfterTheInstanceWentWritesWhatItHadOrNothing)
+{
+    enum class Command { saveBank, saveBankOverExisting, savePreset, saveLibrary, loadBank, loadPreset, openLibrary };
+    for (auto command : { Command::saveBank, Command::saveBankOverExisting, Command::savePreset, Command::saveLibrary,
+                          Command::loadBank, Command::loadPreset, Command::openLibrary })
+    {
+        SCOPED_TRACE ((int) command);
+        LateInstance late;
+        const auto folder = late.data.folder;
+        const auto existing = folder.getChildFile ("Set.fxb");
+        ASSERT_TRUE (existing.replaceWithText ("the file of last week"));
+        late.library.addEntry ("Kept", juce::MemoryBlock (329, true));
+        const auto libraryBytes = late.library.serialize();
+
+        juce::File chosen;
+        switch (command)
+        {
+            case Command::saveBank:             chosen = folder.getChildFile ("New.fxb"); break;
+            case Command::saveBankOverExisting: chosen = folder.getChildFile ("Set"); break;
+            case Command::savePreset:           chosen = folder.getChildFile ("New.fxp"); break;
+            case Command::saveLibrary:          chosen = folder.getChildFile ("New.t73xx_arrlib"); break;
+            case Command::loadBank:
+            case Command::loadPreset:
+            case Command::openLibrary:          chosen = existing; break;
+        }
+        late.ui.expectFile (chosen).held();
+        switch (command)
+        {
+            case Command::saveBank:
+            case Command::saveBankOverExisting: late.bankFiles->saveArrangementBankAs (late.recordOutcome()); break;
+            case Command::savePreset:           late.bankFiles->saveProgramAsFxp (4, late.recordOutcome()); break;
+            case Command::saveLibrary:          late.libraryFiles->saveAs (late.recordOutcome()); break;
+            case Command::loadBank:             late.bankFiles->loadArrangementBank (late.recordOutcome()); break;
+            case Command::loadPreset:           late.bankFiles->loadProgramFromFxp (4, late.recordOutcome()); break;
+            case Command::openLibrary:          late.libraryFiles->openFile (late.recordOutcome()); break;
+        }
+        late.removeInstance();
+        ASSERT_TRUE (late.ui.releaseNext());
+
+        // No one is left to ask whether to replace a file, nor to load into.
+        const bool writes = command == Command::saveBank || command == Command::savePreset || command == Command::saveLibrary;
+        if (writes)
+        {
+            const auto& expected = command == Command::saveBank ? late.bankFileBytes
+                                 : command == Command::savePreset ? late.presetFileBytes : libraryBytes;
+            EXPECT_TRUE (sameBytes (bytesOf (chosen), expected));
+        }
+        EXPECT_EQ (existing.loadFileAsString(), "the file of last week");
+        if (writes)
+            EXPECT_EQ (late.outcomes, std::vector<FileOutcome> { FileOutcome::completed });
+        else if (command == Command::saveBankOverExisting)
+            EXPECT_EQ (late.outcomes, std::vector<FileOutcome> { FileOutcome::cancelled });
+        else
+            EXPECT_TRUE (late.outcomes.empty());
+        late.ui.verify();
+    }
 }

@@ -57,7 +57,8 @@ TEST (UserBankFiles, WithoutUserFilesTheFactoryBanksLoadAndShutDownWritesThem)
     EXPECT_TRUE (sameBytes (fileBytes (programBankFile()), factoryBytes (138)));
     EXPECT_TRUE (sameBytes (fileBytes (multiBankFile()), factoryBytes (155)));
     EXPECT_TRUE (sameBytes (fileBytes (fxChainBankFile()), factoryBytes (156)));
-    EXPECT_FALSE (multiInfoBankFile().exists());   // its store is never filled
+    // Its store is never filled, so nothing of it changed: the file is left as it was.
+    EXPECT_EQ (multiInfoBankFile().loadFileAsString(), "never read");
 }
 
 TEST (UserBankFiles, AProgramFileTakesThePlaceOfTheFactoryBankOnlyWhenItHoldsBytes)

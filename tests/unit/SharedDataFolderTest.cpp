@@ -1,0 +1,222 @@
+#include "core/DataFolder.h"
+#include "core/HostStateFormat.h"
+#include "core/PluginProcessor.h"
+#include "core/UserBankFiles.h"
+#include "resources/FactoryBanks.h"
+#include "support/BankBuilder.h"
+#include "support/SimMidiDevices.h"
+#include "support/TestSupport.h"
+
+// Two instances of the plug-in in one data folder: whatever the order they close in, every
+// change one of them made is in the files, unless the other changed the same record later.
+namespace
+{
+// The multi-information store is not read at start-up; the test gives it a bank of its own
+// kind as the other stores have, to change records in it.
+constexpr int kMultiInfoTags = 10;
+
+struct UserBank
+{
+    int type;
+    int first, second;   // the records the instances change
+};
+const UserBank userBanks[] = { { otProgram, 4096, 4097 }, { otMulti, 4096, 4097 }, { otFxChain, 4096, 4097 }, { otMultiInfo, 2, 3 } };
+
+int lastNumberOf (int type) { return type == otMultiInfo ? kMultiInfoTags - 1 : type == otFxChain ? 8192 : 8191; }
+
+juce::MemoryBlock fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+// The bank an instance starts with when its file is missing.
+juce::MemoryBlock startingBank (int type)
+{
+    if (type == otMultiInfo)
+        return BankBuilder (otMultiInfo, kMultiInfoTags).record (5, std::string (40, 'i')).build();
+    const auto bank = factoryBankData (type);
+    return juce::MemoryBlock (bank.data, bank.size);
+}
+
+juce::MemoryBlock withRecord (const juce::MemoryBlock& bank, int type, int n, const juce::MemoryBlock& record)
+{
+    ObjectBankStore store;
+    store.indexBank (type, bank, lastNumberOf (type));
+    store.setRecord (n, record);
+    return store.getBankBytes();
+}
+
+juce::MemoryBlock userRecord (const char* who, int n)
+{
+    auto text = (juce::String (who) + " stored " + juce::String (n)).paddedRight (' ', 20) + "RN7";
+    return blockOf (text.paddedRight ('.', 90 + n % 7).toStdString());
+}
+
+juce::MemoryBlock arrangement (const char* who, int slot)
+{
+    auto record = PlugBank::makeDefaultProgramRecord (slot);
+    PlugBank::encodeName (juce::String (who) + " slot " + juce::String (slot), static_cast<juce::uint8*> (record.getData()));
+    return record;
+}
+
+juce::MemoryBlock bankRecords (const juce::MemoryBlock& stateFile)
+{
+    return juce::MemoryBlock (static_cast<const char*> (stateFile.getData()) + hoststate::kBankHeaderSize,
+                              stateFile.getSize() - (size_t) hoststate::kBankHeaderSize);
+}
+
+class Instance
+{
+public:
+    explicit Instance (const char* whoToBe) : who (whoToBe)
+    {
+        auto& multiInfo = processor->getMidiState().getRN7().multiInfo.store;
+        const auto onDisk = loadUserBankFile (otMultiInfo);
+        multiInfo.indexBank (otMultiInfo, onDisk.isEmpty() ? startingBank (otMultiInfo) : onDisk, lastNumberOf (otMultiInfo));
+    }
+
+    // Changes one record of every user bank, one arrangement and the arrangement in use.
+    void change (bool firstRecords)
+    {
+        for (const auto& bank : userBanks)
+        {
+            const int n = firstRecords ? bank.first : bank.second;
+            auto& store = *processor->getMidiState().getRN7().getStoreOfType (bank.type);
+            ASSERT_TRUE (store.hasRecordSlot (n) && store.hasRecordSlot (n + 1)) << bank.type;
+            store.setRecord (n, userRecord (who, n));
+        }
+        const int slot = firstRecords ? 20 : 21;
+        processor->getMidiState().getPlugBank().setProgramData (slot, arrangement (who, slot));
+        processor->setCurrentProgram (slot);
+    }
+
+    // What it writes as the arrangement in use, should it write it.
+    juce::MemoryBlock arrangementInUse()
+    {
+        juce::MemoryBlock blob;
+        processor->getCurrentProgramStateInformation (blob);
+        return blob;
+    }
+
+    void close() { processor.reset(); }
+
+    const char* who;
+    std::unique_ptr<QuendaAudioProcessor> processor = std::make_unique<QuendaAudioProcessor>();
+};
+
+// Files as another instance of an earlier session left them.
+void writeEarlierFiles()
+{
+    pluginDataFolder().createDirectory();
+    for (const auto& bank : userBanks)
+    {
+        const auto bytes = withRecord (startingBank (bank.type), bank.type, bank.second + 1, userRecord ("Earlier", bank.second + 1));
+        ASSERT_TRUE (userBankFile (bank.type).replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+    QuendaAudioProcessor earlier;
+    earlier.getMidiState().getPlugBank().setProgramData (22, arrangement ("Earlier", 22));
+    earlier.setCurrentProgram (22);
+}
+} // namespace
+
+TEST (SharedDataFolder, EveryChangeNotOverwrittenLaterOfTheSameRecordIsInTheFiles)
+{
+    enum class Changes { neither, onlyA, onlyB, differentRecords, sameRecord };
+    struct Case { bool filesBefore; Changes changes; bool aClosesFirst; };
+    std::vector<Case> cases;
+    for (bool filesBefore : { false, true })
+        for (auto changes : { Changes::neither, Changes::onlyA, Changes::onlyB, Changes::differentRecords, Changes::sameRecord })
+            for (bool aClosesFirst : { true, false })
+                cases.push_back ({ filesBefore, changes, aClosesFirst });
+
+    for (const auto& c : cases)
+    {
+        static const char* const changeNames[] = { "neither changed", "only A changed", "only B changed",
+                                                   "different records changed", "the same record changed" };
+        SCOPED_TRACE (std::string (c.filesBefore ? "files there before, " : "no files before, ") + changeNames[(int) c.changes]
+                      + (c.aClosesFirst ? ", A closes first" : ", B closes first"));
+        FreshDataFolder data;
+        ScopedSimMidi sim;
+        if (c.filesBefore)
+            writeEarlierFiles();
+
+        // The files as they are before, or as the first to close writes them when there are none.
+        std::map<int, juce::MemoryBlock> expected;
+        for (const auto& bank : userBanks)
+            expected[bank.type] = c.filesBefore ? fileBytes (userBankFile (bank.type)) : startingBank (bank.type);
+        PlugBank defaults;
+        defaults.resetToDefaults();
+        auto expectedArrangements = c.filesBefore ? bankRecords (fileBytes (defaultArrangementBankFile())) : defaults.getBankBlob();
+        const auto presetBefore = fileBytes (defaultArrangementFile());
+        juce::MemoryBlock expectedPreset = presetBefore;
+
+        Instance a ("A"), b ("B");
+        const bool aChanges = c.changes != Changes::neither && c.changes != Changes::onlyB;
+        const bool bChanges = c.changes != Changes::neither && c.changes != Changes::onlyA;
+        if (aChanges)
+            a.change (true);
+        if (bChanges)
+            b.change (c.changes == Changes::sameRecord);
+
+        auto* first = c.aClosesFirst ? &a : &b;
+        auto* last = c.aClosesFirst ? &b : &a;
+        for (auto* closing : { first, last })
+        {
+            const bool changed = closing == &a ? aChanges : bChanges;
+            const bool firstRecords = closing == &a || c.changes == Changes::sameRecord;
+            if (changed)
+            {
+                for (const auto& bank : userBanks)
+                {
+                    const int n = firstRecords ? bank.first : bank.second;
+                    expected[bank.type] = withRecord (expected[bank.type], bank.type, n, userRecord (closing->who, n));
+                }
+                const int slot = firstRecords ? 20 : 21;
+                expectedArrangements.copyFrom (arrangement (closing->who, slot).getData(), slot * PlugBank::kRecordSize, PlugBank::kRecordSize);
+            }
+            if (changed || expectedPreset.isEmpty())
+                expectedPreset = closing->arrangementInUse();
+            closing->close();
+        }
+
+        for (const auto& bank : userBanks)
+            EXPECT_TRUE (sameBytes (fileBytes (userBankFile (bank.type)), expected[bank.type])) << bank.type;
+        const auto stateFile = fileBytes (defaultArrangementBankFile());
+        ASSERT_EQ (stateFile.getSize(), (size_t) hoststate::kBankChunkSize);
+        EXPECT_TRUE (sameBytes (bankRecords (stateFile), expectedArrangements));
+        EXPECT_TRUE (sameBytes (fileBytes (defaultArrangementFile()), expectedPreset));
+    }
+}
+
+// Files of another kind, or cut short, at close: what this instance changed is kept, and
+// nothing outside the banks is read or written.
+TEST (SharedDataFolder, ChangesSavedOverAFileThatIsNoBankGiveAWholeBank)
+{
+    struct Case { const char* what; std::string content; };
+    const Case cases[] = { { "garbage", std::string (5000, '\x7f') }, { "cut short", "Prog*Bank>Prog*Dat*>0001" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FreshDataFolder data;
+        ScopedSimMidi sim;
+        auto instance = std::make_unique<QuendaAudioProcessor>();
+        auto& store = instance->getMidiState().getRN7().programBank->store;
+        store.setRecord (4096, userRecord ("Mine", 4096));
+        instance->getMidiState().getPlugBank().setProgramName (9, "Mine");
+        const auto bank = store.getBankBytes();
+
+        // Another writer leaves something that is no bank in both files.
+        pluginDataFolder().createDirectory();
+        ASSERT_TRUE (programBankFile().replaceWithData (c.content.data(), c.content.size()));
+        ASSERT_TRUE (defaultArrangementBankFile().replaceWithData (c.content.data(), c.content.size()));
+        instance.reset();
+
+        EXPECT_TRUE (sameBytes (fileBytes (programBankFile()), bank));
+        // The state file is a whole bank again; the records the file held whole are its own.
+        QuendaAudioProcessor again;
+        EXPECT_EQ (fileBytes (defaultArrangementBankFile()).getSize(), (size_t) hoststate::kBankChunkSize);
+        EXPECT_EQ (again.getProgramName (9).trimEnd(), "Mine");
+    }
+}
