@@ -430,7 +430,7 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
     {
         // A state file cut short keeps its whole records; the defaults fill the rest, a record
         // the file holds only in part among them (half of one and half of another is neither).
-        const auto block = readStateFile (file, hoststate::kBankChunkSize);
+        const auto block = readStateFile (file, hoststate::BankChunk::kSize);
         if (block.getSize() > (size_t) kBankHeaderSize)
         {
             const auto body = juce::jmin (block.getSize() - (size_t) kBankHeaderSize, PlugBank::kBankSize);
@@ -463,7 +463,7 @@ void QuendaAudioProcessor::writeBankStateFile (const juce::File& file)
     const bool fileThere = file.existsAsFile() && file.getSize() > 0;
     if (fileThere && bank.getChangedRecords() == 0)
         return;
-    const auto onDisk = fileThere ? readStateFile (file, hoststate::kBankChunkSize) : juce::MemoryBlock();
+    const auto onDisk = fileThere ? readStateFile (file, hoststate::BankChunk::kSize) : juce::MemoryBlock();
     const bool holdsRecords = onDisk.getSize() > (size_t) kBankHeaderSize;
     juce::MemoryBlock blob;
     hoststate::appendBankChunk (blob, holdsRecords ? bank.getBankBlobOver (static_cast<const char*> (onDisk.getData()) + kBankHeaderSize,

@@ -63,8 +63,8 @@ juce::MemoryBlock arrangement (const char* who, int slot)
 
 juce::MemoryBlock bankRecords (const juce::MemoryBlock& stateFile)
 {
-    return juce::MemoryBlock (static_cast<const char*> (stateFile.getData()) + hoststate::kBankHeaderSize,
-                              stateFile.getSize() - (size_t) hoststate::kBankHeaderSize);
+    return juce::MemoryBlock (static_cast<const char*> (stateFile.getData()) + hoststate::BankChunk::kHeaderSize,
+                              stateFile.getSize() - (size_t) hoststate::BankChunk::kHeaderSize);
 }
 
 class Instance
@@ -184,7 +184,7 @@ TEST (SharedDataFolder, EveryChangeNotOverwrittenLaterOfTheSameRecordIsInTheFile
         for (const auto& bank : userBanks)
             EXPECT_TRUE (sameBytes (fileBytes (userBankFile (bank.type)), expected[bank.type])) << bank.type;
         const auto stateFile = fileBytes (defaultArrangementBankFile());
-        ASSERT_EQ (stateFile.getSize(), (size_t) hoststate::kBankChunkSize);
+        ASSERT_EQ (stateFile.getSize(), (size_t) hoststate::BankChunk::kSize);
         EXPECT_TRUE (sameBytes (bankRecords (stateFile), expectedArrangements));
         EXPECT_TRUE (sameBytes (fileBytes (defaultArrangementFile()), expectedPreset));
     }
@@ -216,7 +216,7 @@ TEST (SharedDataFolder, ChangesSavedOverAFileThatIsNoBankGiveAWholeBank)
         EXPECT_TRUE (sameBytes (fileBytes (programBankFile()), bank));
         // The state file is a whole bank again; the records the file held whole are its own.
         QuendaAudioProcessor again;
-        EXPECT_EQ (fileBytes (defaultArrangementBankFile()).getSize(), (size_t) hoststate::kBankChunkSize);
+        EXPECT_EQ (fileBytes (defaultArrangementBankFile()).getSize(), (size_t) hoststate::BankChunk::kSize);
         EXPECT_EQ (again.getProgramName (9).trimEnd(), "Mine");
     }
 }
