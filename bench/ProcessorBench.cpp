@@ -13,6 +13,31 @@ static void ProcessorCreateDestroy (benchmark::State& state)
 }
 BENCHMARK (ProcessorCreateDestroy)->Unit (benchmark::kMillisecond);
 
+// The host's state of an instance, saved (the bank, the arrangement and every value) and
+// restored (every part loads its program again, then the values that differ are applied).
+static void HostStateSave (benchmark::State& state)
+{
+    QuendaAudioProcessor p;
+    for (auto _ : state)
+    {
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        benchmark::DoNotOptimize (saved.getData());
+    }
+}
+BENCHMARK (HostStateSave)->Unit (benchmark::kMicrosecond);
+
+static void HostStateRestore (benchmark::State& state)
+{
+    QuendaAudioProcessor p;
+    p.setCurrentProgram (2);
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    for (auto _ : state)
+        p.setStateInformation (saved.getData(), (int) saved.getSize());
+}
+BENCHMARK (HostStateRestore)->Unit (benchmark::kMillisecond);
+
 static void ProcessBlock512 (benchmark::State& state)
 {
     QuendaAudioProcessor p;
