@@ -354,11 +354,10 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
         return;
     currentProgramOfPart.set (part, program);
 
-    constexpr int kSetByLoad[] = { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, paramindex::kProgram, paramindex::kProgramHigh,
-                                   paramindex::kProgramLow };
-    std::array<int, std::size (kSetByLoad)> before {};
-    for (size_t i = 0; i < before.size(); ++i)
-        before[i] = parameterMap.getValue (paramindex::channelParam (part, kSetByLoad[i]));
+    // The channel's values as they were, for the host to hear those the load changes.
+    std::array<int, 16> before {};
+    for (int k = 0; k < 16; ++k)
+        before[(size_t) k] = parameterMap.getValue (paramindex::channelParam (part, k));
 
     // A program the store lacks leaves the part without one.
     loadProgramBytesIntoPart (part, program);
@@ -400,12 +399,9 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
     // The host shows what the part plays, whoever chose the program.
     if (how == PartLoad::quietly)
         return;
-    for (size_t i = 0; i < before.size(); ++i)
-    {
-        const int index = paramindex::channelParam (part, kSetByLoad[i]);
-        if (parameterMap.getValue (index) != before[i])
-            events.queueHostTell (index);
-    }
+    for (int k = 0; k < 16; ++k)
+        if (parameterMap.getValue (paramindex::channelParam (part, k)) != before[(size_t) k])
+            events.queueHostTell (paramindex::channelParam (part, k));
 }
 
 void MidiCntrState::setPartFxChain (int chain, int kind, int part)
