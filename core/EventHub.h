@@ -40,8 +40,9 @@ public:
     // Waits for a call in progress on another thread to finish: afterwards the listener is never called.
     void removeStateListener (stateListener* listener);
 
-    // Host parameter updates, handed to the processor in one change message: each pushes its
-    // value to the host path when the message thread takes it.
+    // Host parameter updates, handed to the processor in one change message: pushes. When the
+    // message thread takes one, its value is stored, sent to the instrument as its kind calls
+    // for (a program half selects the program) and told to the host (pushParameterToHost).
     void queueHostParameterUpdate (int index, int value);
     // The host is to be told the value in use of index (no value travels: the one in use when
     // it is told is the one the host hears). Any thread, the audio thread included.

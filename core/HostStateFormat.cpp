@@ -52,15 +52,14 @@ Contents read (const void* data, size_t size, int maxValues)
     // A values block of a later version may mean another thing by the same bytes.
     if (size - at < (size_t) ValuesBlock::kHeaderSize || ! startsChunk (bytes + at, size - at, ValuesBlock::marker))
         return c;
-    const auto* header = bytes + at + ValuesBlock::kHeaderSize - 8;
-    const auto program = readBigEndian (header);
-    const auto count = readBigEndian (header + 4);
+    const auto program = readBigEndian (bytes + at + ValuesBlock::kProgramOffset);
+    const auto count = readBigEndian (bytes + at + ValuesBlock::kCountOffset);
     at += (size_t) ValuesBlock::kHeaderSize;
     // Every value the count announces must be there; a block cut short is not used.
     if (count > (size - at) / 4)
         return c;
     c.hasValues = true;
-    c.hostProgram = program < 64 ? (int) program : -1;
+    c.hostProgram = program < (juce::uint32) kNumRecords ? (int) program : -1;
     const int taken = (int) juce::jmin ((juce::uint32) juce::jmax (0, maxValues), count);
     c.values.ensureStorageAllocated (taken);
     for (int i = 0; i < taken; ++i)
@@ -90,8 +89,8 @@ void appendValues (juce::MemoryBlock& dest, int hostProgram, const int* values, 
     const auto markerLength = std::strlen (ValuesBlock::marker);
     std::memcpy (b, ValuesBlock::marker, markerLength);
     std::memcpy (b + markerLength, kVersion, (size_t) kVersionLength);
-    putBigEndian (b + ValuesBlock::kHeaderSize - 8, (juce::uint32) hostProgram);
-    putBigEndian (b + ValuesBlock::kHeaderSize - 4, (juce::uint32) count);
+    putBigEndian (b + ValuesBlock::kProgramOffset, (juce::uint32) hostProgram);
+    putBigEndian (b + ValuesBlock::kCountOffset, (juce::uint32) count);
     for (int i = 0; i < count; ++i)
         putBigEndian (b + ValuesBlock::kHeaderSize + 4 * (size_t) i, (juce::uint32) values[i]);
     dest.append (block.getData(), block.getSize());

@@ -43,7 +43,9 @@ struct ProgramChunk
 struct ValuesBlock
 {
     static constexpr const char* marker = "T73xxHostValues";
-    static constexpr int kHeaderSize = 15 + kVersionLength + 8;
+    static constexpr int kProgramOffset = 15 + kVersionLength;   // the host program
+    static constexpr int kCountOffset = kProgramOffset + 4;      // the number of values
+    static constexpr int kHeaderSize = kCountOffset + 4;
 };
 
 static_assert (BankChunk::kHeaderSize == 27 && ProgramChunk::kHeaderSize == 29 && ValuesBlock::kHeaderSize == 33,

@@ -219,6 +219,10 @@ public:
 
     // Setting without sending: values are stored, host updates queued and changes posted.
     void setParameterAndSend (int index, int value, bool queueHost, bool post);
+    // Stores a value, whoever gives it (the host on any thread, the editor, the instrument).
+    // A per-channel value is first noted as given after the part's last program select, so
+    // that a load of that program, here or on another thread, keeps it.
+    void storeValue (int index, int value) noexcept;
     void setParameterAndAnnounce (int index, int value) { setParameterAndSend (index, value, true, true); }
     void selectPartProgram (int index, int value, bool queueHost = true, bool post = true);
     void selectChannelProgram (int channel, int program);
@@ -229,7 +233,8 @@ public:
 
     // Part programs (0-based parts). Nothing here sends MIDI or calls a listener; a load holds
     // the part's guard from start to end, so a reader holding it never sees a half-loaded part.
-    // Every value a load changes is queued for the host, which so shows what the part plays.
+    // Every value a load changes (the part's own and its controllers') is queued for the
+    // host, which so shows what the part plays; so is a change of its controllers' names.
     void loadProgramIntoPart (int program, int part);
     // Loads the program even when the part plays it already: the part's values go back to the
     // program's, as on the instrument when it is sent the program again.
@@ -252,6 +257,7 @@ public:
     void loadProgramBytesIntoPart (int part, int program);
     void loadMultiIntoEdit (int multi);
     void setPartFxChain (int chain, int kind, int part);
+    // Both rebuilds queue for the host every value and name of the part they change.
     void rebuildPartFxTables (int part, int insertChain, int aux1Chain, int aux2Chain);
     void rebuildPartControllerLists (int part);
     int getPartProgramNumber (int part) const;   // the program last loaded, -1 before the first
@@ -352,6 +358,18 @@ private:
         quietly        // the parts' first programs: the host knows them as the start values
     };
     void loadPart (int program, int part, PartLoad how);
+    // A part's values and controller names before a load or rebuild, and what the host is
+    // then to hear of what moved. Under the part's guard.
+    struct PartSnapshot
+    {
+        std::array<int, 16> channelValues {};
+        std::array<int, 128> controllerValues {};
+        juce::uint32 namesVersion = 0;
+    };
+    PartSnapshot takePartSnapshot (int part) const;
+    void tellHostPartChanges (int part, const PartSnapshot& before);
+    void rebuildTables (int part, int insertChain, int aux1Chain, int aux2Chain);
+    void fillControllerLists (int part);
     std::function<juce::uint32()> hostQueueClock;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)

@@ -110,6 +110,9 @@ void ParameterMap::setNameCode (int i, const juce::String& code)
     jassert (c >= 0 && c < kNumControllers);
     if (c >= 0 && c < kNumControllers)
     {
+        if (controllerNameCodes[(size_t) c] == code)
+            return;
+        controllerNamesVersion.fetch_add (1, std::memory_order_acq_rel);
         controllerNameCodes[(size_t) c] = code;
         controllerHostNames[(size_t) c] = code.isEmpty() ? juce::String() : code + " Ch." + juce::String (getChannel (i) + 1);
     }

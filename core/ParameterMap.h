@@ -91,6 +91,9 @@ public:
     // name; controllers get the name their part's program gives them.
     const juce::String& getNameCode (int i) const noexcept;
     void setNameCode (int i, const juce::String& code);
+    // Moves on whenever a controller's name changes, so that whoever renamed can tell whether
+    // the names differ from before.
+    juce::uint32 getControllerNamesVersion() const noexcept { return controllerNamesVersion.load (std::memory_order_acquire); }
 
     // The host's name of an entry whose name never changes (every entry but the controllers):
     // made once for the process, at the first request. nullptr for the controllers and beyond
@@ -126,5 +129,6 @@ private:
     const FixedTable& fixed;
     std::array<juce::String, kNumControllers> controllerNameCodes;
     std::array<juce::String, kNumControllers> controllerHostNames;   // empty: the unnamed one
+    std::atomic<juce::uint32> controllerNamesVersion { 0 };
     ParameterValues values;
 };

@@ -92,12 +92,10 @@ void MidiCntrState::sendParameter (int index, int value, int latencyMs, double r
     const int channel = entry.channel;
     const bool perChannel = entry.displayKind == dkChannel;
 
-    // What a program select resets on the part, and what the part was given after it, with
-    // or without an output open: a program load that comes later keeps those values.
+    // A program select starts the part afresh, with or without an output open: a load that
+    // comes later keeps only the values the part is given after it (storeValue notes them).
     if (perChannel && entry.transmitKind == tkChannelProgram)
         noteProgramSelectQueued (channel);
-    else if (perChannel)
-        notePartValueAfterSelect (channel, entry.number, value);
     if (ports == nullptr)
         return;
 
@@ -166,9 +164,22 @@ void MidiCntrState::setParameterAndSend (int index, int value, bool queueHost, b
 
     if (queueHost)
         queueHostParameterUpdate (index, value);
-    parameterMap.setValue (index, value);
+    storeValue (index, value);
     if (post)
         postParameterChange (index, value);
+}
+
+void MidiCntrState::storeValue (int index, int value) noexcept
+{
+    // Noted before it is stored: a load of the part's program running meanwhile on another
+    // thread either finds the note or has put the program's value in place before this store.
+    if (juce::isPositiveAndBelow (index, parameterMap.size()))
+    {
+        const auto& entry = parameterMap.entry (index);
+        if (entry.displayKind == dkChannel)
+            notePartValueAfterSelect (entry.channel, entry.number, value);
+    }
+    parameterMap.setValue (index, value);
 }
 
 void MidiCntrState::selectPartProgram (int index, int value, bool queueHost, bool post)
@@ -310,9 +321,12 @@ void MidiCntrState::notePartValueAfterSelect (int part, int k, int value) noexce
     if (! juce::isPositiveAndBelow (part, 16) || ! isSetByProgramLoad (k))
         return;
     auto& choice = partChoices[(size_t) part];
-    // The value first, then its mark: whoever sees the mark finds the value.
+    // The value first, then its mark: whoever sees the mark finds the value. The fence pairs
+    // with the load's (loadPart): the load sees the mark, or the caller's store of the value
+    // comes after the load's store of the program's.
     choice.sentValues[(size_t) k].store (value);
     choice.sentSinceSelect.fetch_or (1u << k);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
 }
 
 void MidiCntrState::noteProgramSelectQueued (int part) noexcept
@@ -354,10 +368,8 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
         return;
     currentProgramOfPart.set (part, program);
 
-    // The channel's values as they were, for the host to hear those the load changes.
-    std::array<int, 16> before {};
-    for (int k = 0; k < 16; ++k)
-        before[(size_t) k] = parameterMap.getValue (paramindex::channelParam (part, k));
+    // The part's values and names as they were, for the host to hear those the load changes.
+    const auto before = takePartSnapshot (part);
 
     // A program the store lacks leaves the part without one.
     loadProgramBytesIntoPart (part, program);
@@ -384,24 +396,52 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
     set (paramindex::kProgramHigh, program / 128);
     set (paramindex::kProgramLow, program & 0x7f);
 
-    // What the part was sent after its program was chosen stays: the instrument had the
+    // What the part was given after its program was chosen stays: the instrument had the
     // select first and those values after it. The mark is read after the program's values
-    // are in place, and a sender marks before it stores, so no later value is lost.
+    // are in place (the fence pairs with notePartValueAfterSelect's), and every road notes a
+    // value before it stores it (storeValue), so no later value is lost.
+    std::atomic_thread_fence (std::memory_order_seq_cst);
     const auto sent = choice.sentSinceSelect.load();
     for (int k = 0; k < 16; ++k)
         if ((sent & (1u << k)) != 0)
             set (k, choice.sentValues[(size_t) k].load());
 
-    rebuildPartFxTables (part, parameterMap.getValue (paramindex::channelParam (part, 0)),
-                         parameterMap.getValue (paramindex::channelParam (part, 3)),
-                         parameterMap.getValue (paramindex::channelParam (part, 6)));
+    rebuildTables (part, parameterMap.getValue (paramindex::channelParam (part, 0)),
+                   parameterMap.getValue (paramindex::channelParam (part, 3)),
+                   parameterMap.getValue (paramindex::channelParam (part, 6)));
 
     // The host shows what the part plays, whoever chose the program.
-    if (how == PartLoad::quietly)
-        return;
+    if (how != PartLoad::quietly)
+        tellHostPartChanges (part, before);
+}
+
+MidiCntrState::PartSnapshot MidiCntrState::takePartSnapshot (int part) const
+{
+    PartSnapshot snapshot;
     for (int k = 0; k < 16; ++k)
-        if (parameterMap.getValue (paramindex::channelParam (part, k)) != before[(size_t) k])
+        snapshot.channelValues[(size_t) k] = parameterMap.getValue (paramindex::channelParam (part, k));
+    for (int cc = 0; cc < 128; ++cc)
+        snapshot.controllerValues[(size_t) cc] = parameterMap.getValue (paramindex::controller (part, cc));
+    snapshot.namesVersion = parameterMap.getControllerNamesVersion();
+    return snapshot;
+}
+
+void MidiCntrState::tellHostPartChanges (int part, const PartSnapshot& before)
+{
+    // Every value the part's program or tables moved: its own 16 and its controllers.
+    for (int k = 0; k < 16; ++k)
+        if (parameterMap.getValue (paramindex::channelParam (part, k)) != before.channelValues[(size_t) k])
             events.queueHostTell (paramindex::channelParam (part, k));
+    for (int cc = 0; cc < 128; ++cc)
+        if (parameterMap.getValue (paramindex::controller (part, cc)) != before.controllerValues[(size_t) cc])
+            events.queueHostTell (paramindex::controller (part, cc));
+    // A VST3 host keeps the names it read until it is told that they changed; a VST2 host
+    // reads them again itself.
+    if (! quenda::kIsVst2Build && parameterMap.getControllerNamesVersion() != before.namesVersion)
+    {
+        events.getWaitingHostValues().markNames();
+        events.requestHostDelivery();
+    }
 }
 
 void MidiCntrState::setPartFxChain (int chain, int kind, int part)
@@ -426,8 +466,9 @@ void MidiCntrState::rebuildPartFxTables (int part, int insertChain, int aux1Chai
     if (! juce::isPositiveAndBelow (part, 16))
         return;
     const juce::ScopedLock sl (getPartLock (part));
-    rebuildPartControlTables (rn7.getProgramEdit (part), *rn7.fxChainBank, insertChain, aux1Chain, aux2Chain);
-    rebuildPartControllerLists (part);
+    const auto before = takePartSnapshot (part);
+    rebuildTables (part, insertChain, aux1Chain, aux2Chain);
+    tellHostPartChanges (part, before);
 }
 
 void MidiCntrState::rebuildPartControllerLists (int part)
@@ -435,6 +476,19 @@ void MidiCntrState::rebuildPartControllerLists (int part)
     if (! juce::isPositiveAndBelow (part, 16))
         return;
     const juce::ScopedLock sl (getPartLock (part));
+    const auto before = takePartSnapshot (part);
+    fillControllerLists (part);
+    tellHostPartChanges (part, before);
+}
+
+void MidiCntrState::rebuildTables (int part, int insertChain, int aux1Chain, int aux2Chain)
+{
+    rebuildPartControlTables (rn7.getProgramEdit (part), *rn7.fxChainBank, insertChain, aux1Chain, aux2Chain);
+    fillControllerLists (part);
+}
+
+void MidiCntrState::fillControllerLists (int part)
+{
     channelLists.clearChannel (part);
 
     // Bank selects never enter a list.

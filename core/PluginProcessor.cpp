@@ -127,14 +127,10 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         midi.clear();
         return;
     }
-    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     // Whatever this block posts for the pages reaches them once, after its end, from the
     // MIDI state's notifier: the audio thread never calls a listener.
     const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
-    blocksBegun.fetch_add (1);
-    // What the host could not be told from the thread that changed it, it hears now: in a
-    // VST3 host through the block's output parameter changes.
-    tellHostWaitingValuesFromBlock();
+    beginBlock();
 
     if ((int) getSampleRate() != (int) midiState.getSampleRate())
         setSampleRateCode ((int) getSampleRate());
@@ -164,6 +160,49 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     else
         positionInfo = {};
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void QuendaAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const HostCall call (*this);
+    if (! call.entered)
+    {
+        buffer.clear();
+        midi.clear();
+        return;
+    }
+    const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
+    beginBlock();
+    juce::AudioProcessor::processBlockBypassed (buffer, midi);
+}
+
+void QuendaAudioProcessor::beginBlock()
+{
+    const auto thread = juce::Thread::getCurrentThreadId();
+    audioThread.store (thread, std::memory_order_relaxed);
+    blockThreads.note (thread);
+    blocksBegun.fetch_add (1);
+    // What the host could not be told from the thread that changed it, it hears now: in a
+    // VST3 host through the block's output parameter changes.
+    tellHostWaitingValuesFromBlock();
+}
+
+void QuendaAudioProcessor::BlockThreads::note (juce::Thread::ThreadID thread) noexcept
+{
+    if (contains (thread))
+        return;
+    // One writer at a time in practice (a host runs one block of an instance at a time).
+    const int slot = next.load (std::memory_order_relaxed);
+    threads[(size_t) slot].store (thread, std::memory_order_release);
+    next.store ((slot + 1) % kRemembered, std::memory_order_relaxed);
+}
+
+bool QuendaAudioProcessor::BlockThreads::contains (juce::Thread::ThreadID thread) const noexcept
+{
+    for (const auto& t : threads)
+        if (t.load (std::memory_order_acquire) == thread)
+            return true;
+    return false;
 }
 
 bool QuendaAudioProcessor::passesThruFilter (const juce::MidiMessage& m)
@@ -370,12 +409,16 @@ QuendaAudioProcessor::Restore::~Restore()
 bool QuendaAudioProcessor::isQueuedBeforeRestore() const noexcept
 {
     // A VST3 host queues the processor's parameter changes and delivers them with its next
-    // block. So from the start of a restore until the block that first brings what the host
-    // wrote after it (see Restore), a write from another thread than the restore's was queued
-    // before the restore. The VST2 has no such queue.
+    // block, on the thread that runs it. So from the start of a restore until the block that
+    // first brings what the host wrote after it (see Restore), a write on a thread that runs
+    // the blocks was queued before the restore. A write on any other thread (the host's
+    // interface through its controller, a worker) is the host's own, made now; one on the
+    // thread that restored comes after the restore in that thread's own order. The VST2 has
+    // no such queue.
     if constexpr (quenda::kIsVst2Build)
         return false;
-    if (juce::Thread::getCurrentThreadId() == restoringThread.load())
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (! blockThreads.contains (thread) || thread == restoringThread.load())
         return false;
     return restoresInProgress.load() > 0 || blocksBegun.load() < firstBlockAfterRestore.load();
 }
@@ -540,7 +583,7 @@ void QuendaAudioProcessor::setParameter (int index, float x)
     constexpr float tolerance = 1.0e-6f;
     const bool hostHoldsAnother = ! (std::abs (normalisedValue (index) - x) <= tolerance);
     if (quenda::kIsVst2Build ? (! taken && value != midiState.getParameterMap().getValue (index)) : hostHoldsAnother)
-        tellHostLater (index);
+        midiState.queueHostTell (index);
 }
 
 bool QuendaAudioProcessor::takeHostWrite (int index, int value)
@@ -621,7 +664,7 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
     {
         if (! state.getSettings().isAutomationOn())
             return;
-        map.setValue (index, value);
+        state.storeValue (index, value);
         playProgramChosenByHost (index, channel, value + 128 * map.getValue (index - 1));
         return;
     }
@@ -638,47 +681,46 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
             // program, so none is taken: the saved number is always the one played.
             if (! state.getSettings().isAutomationOn())
                 return;
-            map.setValue (index, value);
+            state.storeValue (index, value);
             playProgramChosenByHost (index, channel, value);
             break;
         }
         case tkInsertChain:
         case tkAux1Chain:
         case tkAux2Chain:
-            // A program load still to come for the part keeps it.
-            midiState.notePartValueAfterSelect (channel, map.getNumber (index), value);
-            map.setValue (index, value);
+            // A program load still to come for the part keeps it (storeValue notes it).
+            state.storeValue (index, value);
             break;
         case tkMulti:
         case tkProgramHigh:
-            map.setValue (index, value);
+            state.storeValue (index, value);
             break;
         case tkMultiHigh:
         case tkMultiLow:
         {
-            map.setValue (index, value);
+            state.storeValue (index, value);
             const int multi = 128 * map.getValue (paramindex::kMultiHigh) + map.getValue (paramindex::kMultiLow);
             state.sendParameterDelayed (paramindex::kMulti, multi);
             state.postParameterChange (paramindex::kMulti, multi);
             break;
         }
         case tkPitchBend:
-            map.setValue (index, value);
+            state.storeValue (index, value);
             state.postStatus ((0xe0u << 24) + ((juce::uint32) channel << 16) + ((juce::uint32) value & 0xffffu));
             state.sendPitchBend (channel + 1, value, false);
             break;
         case tkChannelPressure:
             if (auto* ports = state.getPorts())
                 ports->sendChannelPressure (channel + 1, value);
-            map.setValue (index, value);
+            state.storeValue (index, value);
             break;
         case tkPolyPressure:
             if (auto* ports = state.getPorts())
                 ports->sendPolyPressure (channel + 1, map.getNumber (index), value);
-            map.setValue (index, value);
+            state.storeValue (index, value);
             break;
         default:
-            map.setValue (index, value);
+            state.storeValue (index, value);
             state.sendParameterDelayed (index, value);
             state.postParameterChange (index, value);
             break;
@@ -704,13 +746,13 @@ void QuendaAudioProcessor::applyParameterChange (int index, int value)
 
     if (kind == tkMulti)
     {
-        map.setValue (index, value);
+        midiState.storeValue (index, value);
         pushParameterToHost (index, value);
         return;
     }
     // Pushing first lets the host path see a changed value and transmit it.
     pushParameterToHost (index, value);
-    map.setValue (index, value);
+    midiState.storeValue (index, value);
 }
 
 void QuendaAudioProcessor::playProgramChosenByHost (int writtenIndex, int channel, int program)
@@ -800,7 +842,7 @@ void QuendaAudioProcessor::tellHost (int index, HeldGesture held)
             auto expected = (juce::uint8) gestureOpenUntold;
             gestureState[(size_t) index].compare_exchange_strong (expected, gestureClosed);
         }
-        tellHostLater (index);
+        midiState.queueHostTell (index);
         return;
     }
     // Told now: a mark left for later has nothing more to tell.
@@ -818,29 +860,39 @@ void QuendaAudioProcessor::tellHost (int index, HeldGesture held)
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
-void QuendaAudioProcessor::tellHostLater (int index)
-{
-    midiState.queueHostTell (index);
-}
-
 void QuendaAudioProcessor::tellHostWaitingValues()
 {
     auto& waiting = midiState.getEvents().getWaitingHostValues();
-    if (! waiting.any())
+    if (! waiting.any() && ! waiting.namesWaiting())
     {
         waitingValuesTimer.stopTimer();
         return;
     }
-    // JUCE runs its messages on a thread of its own while no editor is open: a block, or the
-    // host's thread once an editor brings it, tells them. Until then this looks again.
+    // JUCE runs its messages on a thread of its own while no editor is open: a block tells
+    // the values, and the host's thread comes only with an editor (its loop then runs these
+    // messages). Only while one is open is it worth looking again.
     if (! mayCallHost())
     {
-        if (! waitingValuesTimer.isTimerRunning())
+        if (getActiveEditor() == nullptr)
+            waitingValuesTimer.stopTimer();
+        else if (! waitingValuesTimer.isTimerRunning())
             waitingValuesTimer.startTimer (kWaitingValuesLookMs);
         return;
     }
     waitingValuesTimer.stopTimer();
     waiting.take ([this] (int index) { tellHost (index); });
+    // A VST3 host reads every parameter's name again; a VST2 host reads them itself.
+    if (waiting.takeNames())
+        updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
+void QuendaAudioProcessor::editorOpening()
+{
+    // The editor becomes the processor's active one when this returns; the timer's first
+    // look comes after that.
+    const auto& waiting = midiState.getEvents().getWaitingHostValues();
+    if ((waiting.any() || waiting.namesWaiting()) && ! waitingValuesTimer.isTimerRunning())
+        waitingValuesTimer.startTimer (kWaitingValuesLookMs);
 }
 
 void QuendaAudioProcessor::tellHostWaitingValuesFromBlock()

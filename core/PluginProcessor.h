@@ -32,6 +32,10 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    // A bypassed block is still a block of the host's: it ends the window after a restore and
+    // tells the host what waits; the host's audio and MIDI pass as JUCE passes them.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     //==============================================================================
     int getNumPrograms() override { return quenda::kNumPrograms; }
@@ -69,9 +73,10 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     //==============================================================================
-    // The host parameter path. Every road ends in setParameterFromHost, which stores a value
-    // and sends the instrument what its kind calls for; the host is told values by the
-    // tellHost family alone, which stores nothing.
+    // The host parameter path. Every road ends in setParameterFromHost (the host's writes, the
+    // pushes of the editor and of the MIDI side, a restore's values), which stores a value and
+    // sends the instrument what its kind calls for. The host is told values by the tellHost
+    // family alone, which stores nothing.
     void applyParameterChange (int index, int value);
     void beginParameterGesture (int index);
     void setPlayingMode (int mode);
@@ -85,11 +90,14 @@ public:
     // otherwise it waits for the next block, or for the message thread once the host runs it.
     enum class HeldGesture { keep, end };
     void tellHost (int index, HeldGesture held = HeldGesture::keep);
-    // The host is to hear the value in use later: the next block, or the message thread.
-    void tellHostLater (int index);
-    // Message thread: tells the host every value waiting for it, when the host runs this
-    // thread; otherwise looks again shortly, until a block or the host's thread has told them.
+    // Message thread: tells the host every value waiting for it and, in a VST3 host, that the
+    // parameters' names changed, when the host runs this thread. Otherwise a block tells the
+    // values, and the host's thread comes with an editor: while one is open this looks again
+    // shortly, until the host's thread has told what waits.
     void tellHostWaitingValues();
+    // An editor is being made: on Linux the host's loop runs the plug-in's messages once it
+    // is attached, and what waits for the host's thread is told then.
+    void editorOpening();
 
     // sampleRate: the host's rate, which the VST2 deliverable times host MIDI passed to the
     // output port by (MIDI THRU); the VST3 deliverable has no THRU and ignores it.
@@ -124,8 +132,10 @@ public:
     void setHostThreadCheck (bool (*check)()) noexcept { hostThreadCheck.store (check != nullptr ? check : &isOnHostsMessageThread); }
 
 private:
-    // Audio thread, at the start of a block: every waiting value, without gestures (a VST3
-    // host takes them as the block's output changes).
+    // Audio thread, at the start of a block (bypassed or not): notes the block and its thread,
+    // and tells every waiting value, without gestures (a VST3 host takes them as the block's
+    // output changes).
+    void beginBlock();
     void tellHostWaitingValuesFromBlock();
     // The one call into the host's listeners: the value in use of index, in 0..1.
     void sendValueInUseToHost (int index);
@@ -134,7 +144,7 @@ private:
     // not choose a program or when it was queued before a restore.
     bool takeHostWrite (int index, int value);
     // Whether a host write reaches the processor from the host's queue of before the last
-    // restore (the VST3 delivers that queue with the next block).
+    // restore (the VST3 delivers that queue with the next block, on the thread that runs it).
     bool isQueuedBeforeRestore() const noexcept;
     // Held while a state is restored.
     class Restore
@@ -197,13 +207,23 @@ private:
     std::atomic<int> restoresInProgress { 0 };
     std::atomic<juce::uint64> blocksBegun { 0 }, firstBlockAfterRestore { 0 };
     std::atomic<juce::Thread::ThreadID> restoringThread { nullptr };
+    // The threads that ran the last blocks: hosts with a pool of audio threads move an
+    // instance's blocks among them, and the host's queue comes with the block on any of them.
+    struct BlockThreads
+    {
+        static constexpr int kRemembered = 4;
+        void note (juce::Thread::ThreadID thread) noexcept;
+        bool contains (juce::Thread::ThreadID thread) const noexcept;
+        std::array<std::atomic<juce::Thread::ThreadID>, kRemembered> threads {};
+        std::atomic<int> next { 0 };
+    } blockThreads;
     std::atomic<bool (*)()> hostThreadCheck { &isOnHostsMessageThread };
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;
     std::vector<float> defaultValues;
 
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };   // the thread of the last block
-    // Looks again for the host's thread while values wait for it on the message thread.
+    // Looks again for the host's thread while an editor is open and something waits for it.
     struct WaitingValuesTimer : juce::Timer
     {
         explicit WaitingValuesTimer (QuendaAudioProcessor& p) : owner (p) {}

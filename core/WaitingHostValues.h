@@ -6,7 +6,8 @@
 // The host parameters whose value in use the host is still to hear: marked by whoever
 // changed one where the host could not be told at once, taken by a thread that may tell it
 // (the next block, or the message thread while the host runs it). A mark carries no value:
-// the value told is the one in use when it is taken, so a mark never goes stale.
+// the value told is the one in use when it is taken, so a mark never goes stale. Beside
+// them, whether the parameters' names changed: only the host's own thread can tell that.
 //
 // Lock-free and allocation-free: the audio thread marks and takes too.
 class WaitingHostValues
@@ -18,6 +19,11 @@ public:
     // Before the value is read and told by other means.
     void unmark (int index) noexcept;
     bool any() const noexcept { return anyMarked.load (std::memory_order_acquire); }
+    // A part's program renamed its controllers.
+    void markNames() noexcept { namesChanged.store (true, std::memory_order_release); }
+    bool namesWaiting() const noexcept { return namesChanged.load (std::memory_order_acquire); }
+    // Whether names waited; they wait no more.
+    bool takeNames() noexcept { return namesChanged.exchange (false, std::memory_order_acq_rel); }
     // Calls fn (index) once for every index marked so far, in index order, and unmarks them.
     template <typename Fn>
     void take (Fn&& fn)
@@ -36,7 +42,7 @@ public:
 private:
     const int numParameters, numWords;
     std::unique_ptr<std::atomic<juce::uint32>[]> marks;
-    std::atomic<bool> anyMarked { false };
+    std::atomic<bool> anyMarked { false }, namesChanged { false };
 
     JUCE_DECLARE_NON_COPYABLE (WaitingHostValues)
 };

@@ -1,6 +1,7 @@
 #include "editor/MainComp.h"
 #include "core/AsyncUi.h"
 #include "core/DataFolder.h"
+#include "core/HostStateFormat.h"
 #include "core/PageServices.h"
 #include "core/ParameterMap.h"
 #include "core/Settings.h"
@@ -1420,12 +1421,11 @@ void MainComp::chooseArrangementFile()
             {
                 if (safe == nullptr || ! confirmed || chosen.isDirectory())
                     return;
-                // An arrangement's chunk is 329 bytes: a picked file of any size is read no
-                // further, and one that is not an arrangement changes nothing.
-                constexpr int chunkSize = 329;
+                // A picked file of any size is read no further than an arrangement's chunk,
+                // and one that is not an arrangement changes nothing.
                 juce::MemoryBlock bytes;
                 if (juce::FileInputStream in (chosen); in.openedOk())
-                    in.readIntoMemoryBlock (bytes, chunkSize);
+                    in.readIntoMemoryBlock (bytes, hoststate::ProgramChunk::kSize);
                 safe->services.setProgramState (bytes);
             });
         }

@@ -40,5 +40,7 @@ void QuendaAudioProcessorEditor::resized()
 // The processor's editor lives with the window it opens, so that the core never includes it.
 juce::AudioProcessorEditor* QuendaAudioProcessor::createEditor()
 {
-    return new QuendaAudioProcessorEditor (*this);
+    auto* editor = new QuendaAudioProcessorEditor (*this);
+    editorOpening();
+    return editor;
 }

@@ -2,9 +2,13 @@
 // shows what the part plays. Built into the tests of both deliverables.
 #include "core/HostStateFormat.h"
 #include "core/PluginProcessor.h"
+#include "support/ProgramRecordBuilder.h"
 #include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -19,7 +23,11 @@ struct HostView : juce::AudioProcessorListener
         const std::lock_guard<std::mutex> guard (lock);
         told[index] = value;
     }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.parameterInfoChanged)
+            ++namesChanged;
+    }
     bool has (int index, float value)
     {
         const std::lock_guard<std::mutex> guard (lock);
@@ -35,9 +43,48 @@ struct HostView : juce::AudioProcessorListener
     }
     std::mutex lock;
     std::map<int, float> told;
+    std::atomic<int> namesChanged { 0 };
 };
 
 bool neverTheHostsThread() { return false; }
+
+// A thread of its own that runs what it is given, one call at a time: the same thread for
+// every call, as a host's audio thread or interface thread is.
+class Worker
+{
+public:
+    Worker() : thread ([this] { loop(); }) {}
+    ~Worker()
+    {
+        run ([this] { stopping = true; });
+        thread.join();
+    }
+    void run (std::function<void()> fn)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        job = std::move (fn);
+        wake.notify_all();
+        wake.wait (guard, [this] { return job == nullptr; });
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        while (! stopping)
+        {
+            wake.wait (guard, [this] { return job != nullptr; });
+            job();
+            job = nullptr;
+            wake.notify_all();
+        }
+    }
+    std::mutex lock;
+    std::condition_variable wake;
+    std::function<void()> job;
+    bool stopping = false;
+    std::thread thread;
+};
 
 // The processor with its MIDI output on a simulated port, a host listening, and the
 // automation switch on.
@@ -67,11 +114,14 @@ protected:
         processor->setParameter (index, x);
     }
 
-    void block()
+    void block (bool bypassed = false)
     {
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;
-        processor->processBlock (buffer, midi);
+        if (bypassed)
+            processor->processBlockBypassed (buffer, midi);
+        else
+            processor->processBlock (buffer, midi);
     }
     // A host's audio thread: the writes come just before the block, as the VST3 wrapper makes them.
     void onAudioThread (const std::function<void()>& writes)
@@ -80,6 +130,22 @@ protected:
         audio.join();
     }
     void blockOnAudioThread() { onAudioThread ([] {}); }
+
+    // Whether the host shows what the plug-in holds, for every parameter.
+    ::testing::AssertionResult hostShowsEveryValue()
+    {
+        std::vector<int> wrong;
+        for (int i = 0; i < processor->getNumParameters(); ++i)
+            if (! host.shows (*processor, i))
+                wrong.push_back (i);
+        if (wrong.empty())
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << wrong.size() << " values the host does not show, first:";
+        for (size_t k = 0; k < std::min<size_t> (wrong.size(), 8); ++k)
+            failure << " " << wrong[k] << " \"" << processor->getParameterName (wrong[k]) << "\"";
+        return failure;
+    }
+    void storeProgram (int number, const recordbuilder::Program& p) { state().getRN7().programBank->store.setRecord (number, p.block()); }
 
     // What the instrument was sent, in order, kept across calls.
     const std::vector<std::vector<int>>& sent()
@@ -207,59 +273,82 @@ TEST_F (HostWriteOrderTest, AProgramAndTheValuesAfterItEndWithTheValuesWrittenLa
     }
 }
 
-// Whoever chooses a program, the host hears every value it set: with the editor closed (the
-// message thread is not the host's, so a block tells them) and open (the host's thread does).
-TEST_F (HostWriteOrderTest, AProgramTheHostChoosesShowsTheHostEveryValueItSet)
+// Whoever chooses a program, the host hears every value the load moved, the part's own and its
+// controllers': with the editor closed (a block tells them) and open (the host's thread does).
+// A VST3 host, which keeps the names it read, is told with the editor open that names changed.
+TEST_F (HostWriteOrderTest, AProgramChosenByAnyoneShowsTheHostEveryValueItMoved)
 {
-    constexpr int channel = 4;
-    struct Case { const char* what; bool editorOpen, audioThread; int program; };
+    using namespace recordbuilder;
+    constexpr int channel = 4, programIndex = 16 * channel + 11;
+    // Two programs whose controllers differ in names and values, and whose part values differ.
+    storeProgram (3001, Program (1).set (83, 10).table ({ { 10, 0, "Cutoff" }, { 13, 0, "Reso" } }, { { 1, 10, 5, 71 }, { 3, 13, 8, 74 }, { 9, 10, 1, 70 }, { 9, 13, 1, 70 } }));
+    storeProgram (3002, Program (1).set (83, 30).table ({ { 20, 0, "Drive" }, { 21, 0, "Tone" } }, { { 1, 20, 90, 71 }, { 4, 21, 40, 75 }, { 9, 20, 1, 70 }, { 9, 21, 1, 70 } }));
+
+    const auto onHostsOwnThread = [] (const std::function<void()>& fn) { std::thread t (fn); t.join(); };
+    struct Case { const char* what; bool editorOpen; std::function<void (int)> choose; };
     const Case cases[] = {
-        { "editor closed, the host's thread", false, false, 10 },
-        { "editor closed, audio thread", false, true, 700 },
-        { "editor open, the host's thread", true, false, 20 },
-        { "editor open, audio thread", true, true, 1000 },
+        { "the host, its own thread, editor closed", false, [&] (int p) { onHostsOwnThread ([&] { write (programIndex, p); }); } },
+        { "the host, audio thread, editor closed", false, [&] (int p) { onAudioThread ([&] { write (programIndex, p); }); } },
+        { "the host's halves, audio thread, editor open", true,
+          [&] (int p) { onAudioThread ([&] { write (programIndex + 3, p / 128); write (programIndex + 4, p % 128); }); } },
+        { "the host, its thread, editor open", true, [&] (int p) { write (programIndex, p); } },
+        { "the editor", true, [&] (int p) { processor->applyParameterChange (programIndex, p); } },
+        { "the instrument, editor closed", false, [&] (int p)
+          {
+              state().handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (channel + 1, 32, p / 128));
+              state().handleIncomingMidiMessage (nullptr, juce::MidiMessage::programChange (channel + 1, p % 128));
+          } },
+        { "an arrangement, editor closed", false, [&] (int p)
+          {
+              // The arrangement in use, with the part's program changed.
+              auto& map = state().getParameterMap();
+              const int playing = map.getValue (programIndex);
+              map.setValue (programIndex, p);
+              juce::MemoryBlock chunk;
+              processor->getCurrentProgramStateInformation (chunk);
+              map.setValue (programIndex, playing);
+              processor->setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+          } },
     };
+    int round = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         processor->setHostThreadCheck (c.editorOpen ? nullptr : &neverTheHostsThread);
-        const int before = value (16 * channel + 10) + value (16 * channel + 9) * 1000;
-        const auto choose = [&] { write (16 * channel + 11, c.program); };
-        if (c.audioThread)
-            onAudioThread (choose);
-        else if (c.editorOpen)
-            choose();                                 // the message thread is the host's
+        const int program = 3001 + round++ % 2;
+        const int namesBefore = host.namesChanged;
+        c.choose (program);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return state().getPartProgramNumber (channel) == program; }));
+        // With the editor closed, blocks tell the host; what the message thread does after the
+        // load (the instrument's program comes back through the host path) waits for the next.
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+        {
+            if (! c.editorOpen)
+                blockOnAudioThread();
+            return (bool) hostShowsEveryValue();
+        })) << hostShowsEveryValue().message();
+        if (c.editorOpen && ! quenda::kIsVst2Build)
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return host.namesChanged > namesBefore; }));
         else
-        {
-            std::thread hostInterface (choose);       // the host's own thread, not JUCE's
-            hostInterface.join();
-        }
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return state().getPartProgramNumber (channel) == c.program; }));
-        ASSERT_NE (value (16 * channel + 10) + value (16 * channel + 9) * 1000, before) << "the program sets other values";
-
-        const auto hostShowsThePart = [&]
-        {
-            for (int k : { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15 })
-                if (! host.shows (*processor, 16 * channel + k))
-                    return false;
-            return true;
-        };
-        if (! c.editorOpen)
-            blockOnAudioThread();
-        EXPECT_TRUE (runMessageLoopUntil (hostShowsThePart));
+            EXPECT_EQ (host.namesChanged, namesBefore);
     }
+    EXPECT_EQ (processor->getParameterName (paramindex::controller (channel, 71)), "Cutoff Ch.5");
 }
 
-// A value waiting for the host is told once the host's thread runs the plug-in's messages,
-// with no block in between.
-TEST_F (HostWriteOrderTest, AWaitingValueIsToldWhenTheHostsThreadComesWithoutABlock)
+// A value waiting for the host is told once an editor brings the host's thread, with no
+// block in between.
+TEST_F (HostWriteOrderTest, AWaitingValueIsToldWhenAnEditorBringsTheHostsThread)
 {
     processor->setHostThreadCheck (&neverTheHostsThread);
     processor->pushParameterToHost (9, 32);
     runMessageLoop (100);
     EXPECT_FALSE (host.has (9, 0.75f));
 
-    processor->setHostThreadCheck (nullptr);   // an editor brings the host's thread
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    runMessageLoop (100);
+    EXPECT_FALSE (host.has (9, 0.75f)) << "told before the host's loop ran the plug-in's messages";
+    processor->setHostThreadCheck (nullptr);   // the host's loop has taken the editor in
     EXPECT_TRUE (runMessageLoopUntil ([&] { return host.has (9, 0.75f); }));
 }
 
@@ -276,4 +365,91 @@ TEST_F (HostWriteOrderTest, ABurstOfProgramWritesLoadsEachPartsLatestOnce)
     EXPECT_TRUE (runMessageLoopUntil ([&] { return ! state().hasPendingPartPrograms(); }));
     for (int channel = 0; channel < 16; ++channel)
         EXPECT_EQ (state().getPartProgramNumber (channel), 1 + (49 * 16 + channel) % 900) << channel;
+}
+
+// After a restore, the threads that run the blocks bring what the host queued before it, until
+// the second block that begins after the restore: those writes are refused and told back, so
+// that they never undo the restore. A bypassed block is a block. A write on any other thread
+// is the host's own and is taken, whichever thread restored, and so is one on the thread that
+// restored. The VST2 has no such queue: it takes every write.
+TEST_F (HostWriteOrderTest, AfterARestoreOnlyTheBlocksBringWritesOfBeforeIt)
+{
+    processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
+    Worker audio, worker;
+    constexpr int level = 16 * 3 + 10;
+    audio.run ([&] { block(); });
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    const int restored = value (level);
+
+    enum class On { messageThread, aWorker, theBlockThread };
+    const auto runOn = [&] (On thread, const std::function<void()>& fn)
+    {
+        if (thread == On::messageThread)
+            fn();
+        else
+            (thread == On::aWorker ? worker : audio).run (fn);
+    };
+    struct Case { const char* what; On restoredOn; int blocksAfter; bool bypassed; On writtenOn; bool taken; };
+    const Case cases[] = {
+        { "restored on the message thread, the block thread writes before any block", On::messageThread, 0, false, On::theBlockThread, false },
+        { "... after one block", On::messageThread, 1, false, On::theBlockThread, false },
+        { "... after two blocks", On::messageThread, 2, false, On::theBlockThread, true },
+        { "... after one bypassed block", On::messageThread, 1, true, On::theBlockThread, false },
+        { "... after two bypassed blocks", On::messageThread, 2, true, On::theBlockThread, true },
+        { "... the message thread writes before any block", On::messageThread, 0, false, On::messageThread, true },
+        { "... a worker writes before any block", On::messageThread, 0, false, On::aWorker, true },
+        { "restored on a worker, the block thread writes before any block", On::aWorker, 0, false, On::theBlockThread, false },
+        { "... the message thread writes before any block", On::aWorker, 0, false, On::messageThread, true },
+        { "... the worker writes before any block", On::aWorker, 0, false, On::aWorker, true },
+        { "restored on the block thread, which then writes", On::theBlockThread, 0, false, On::theBlockThread, true },
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        runOn (c.restoredOn, [&] { processor->setStateInformation (saved.getData(), (int) saved.getSize()); });
+        ASSERT_EQ (value (level), restored);
+        for (int b = 0; b < c.blocksAfter; ++b)
+            audio.run ([&] { block (c.bypassed); });
+        const int written = -20 - round++;
+        runOn (c.writtenOn, [&] { write (level, written); });
+        const bool taken = c.taken || quenda::kIsVst2Build;
+        EXPECT_EQ (value (level), taken ? written : restored);
+        // What the host shows, it is told by the next block (bypassed or not) when refused.
+        audio.run ([&] { block (c.bypassed); });
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return host.shows (*processor, level); }));
+    }
+}
+
+// A value stored while a load of its part's program is still to come is kept by the load,
+// also when the load runs between the value's store and its send: the store notes the value
+// first. The plug-in, the state and the instrument end on the value written last.
+TEST_F (HostWriteOrderTest, ALoadBetweenAValuesStoreAndItsSendKeepsTheValue)
+{
+    constexpr int channel = 6, programIndex = 16 * channel + 11, level = 16 * channel + 10;
+    const int program = 3003, written = -33;
+    storeProgram (program, recordbuilder::Program (1).set (80, 0xfc));   // its level: -4
+    // The host chooses the program on its audio thread: the select goes out, the load waits.
+    onAudioThread ([&] { write (programIndex, program); });
+    ASSERT_TRUE (state().hasPendingPartPrograms());
+    // The host's write of the level, step by step, with the load in between.
+    state().storeValue (level, written);
+    state().loadPendingPartPrograms();
+    state().sendParameterDelayed (level, written);
+    state().postParameterChange (level, written);
+
+    EXPECT_EQ (state().getPartProgramNumber (channel), program);
+    EXPECT_EQ (value (level), written);
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    const auto contents = hoststate::read (saved.getData(), saved.getSize(), processor->getNumParameters());
+    ASSERT_TRUE (contents.hasValues);
+    EXPECT_EQ (contents.values[level], written);
+    // On the wire: the select, then the level.
+    const auto levelBlock = state().buildParameterRemoteBlock (channel, level, written);
+    const std::vector<int> lastLevelMessage { levelBlock.bytes[3 * (levelBlock.count - 1)], levelBlock.bytes[3 * (levelBlock.count - 1) + 1],
+                                              levelBlock.bytes[3 * (levelBlock.count - 1) + 2] };
+    EXPECT_TRUE (waitUntil ([&] { return lastIndexOf (sent(), lastLevelMessage) > lastIndexOf (sent(), programSelect (channel, program)); }));
+    EXPECT_GE (lastIndexOf (sent(), programSelect (channel, program)), 0);
 }

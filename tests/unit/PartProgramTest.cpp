@@ -1,5 +1,7 @@
 #include "support/ProgramRecordBuilder.h"
 #include "support/SimStateFixture.h"
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 using namespace recordbuilder;
@@ -176,4 +178,51 @@ TEST_F (PartProgramTest, AReaderHoldingThePartsGuardNeverSeesAHalfLoadedPart)
     reader.join();
     EXPECT_EQ (inconsistent.load(), 0);
     EXPECT_GE (seen.load(), 500);
+}
+
+// Whoever loads or rebuilds a part, the host is to hear every value that moved, the part's
+// own and its controllers', and (a VST3 host keeps the names it read) that names changed.
+TEST_F (PartProgramTest, ALoadQueuesForTheHostEveryValueAndNameItMoves)
+{
+    constexpr int part = 2;
+    storeProgram (3000, partValuesProgram());
+    storeProgram (3001, Program (1).table ({ { 10, 0, "Cutoff" }, { 13, 0, "Reso" } }, { { 1, 10, 5, 71 }, { 3, 13, 8, 74 }, { 9, 10, 1, 70 }, { 9, 13, 1, 70 } }));
+    storeProgram (3002, Program (1).table ({ { 10, 0, "Cutoff" }, { 13, 0, "Drive" } }, { { 1, 10, 5, 71 }, { 3, 13, 9, 74 }, { 9, 10, 1, 70 }, { 9, 13, 1, 70 } }));
+    auto& waiting = state->getEvents().getWaitingHostValues();
+    auto& map = state->getParameterMap();
+    state->loadProgramIntoPart (3000, part);
+    takeHostTells();
+    waiting.takeNames();
+
+    // The controllers each step moves (among the values the step moves) and whether it renames.
+    // A controller the host moved before the step (-1: none), the step, the controllers it
+    // moves (among the values it moves) and whether it renames.
+    struct Step { const char* what; int movedBefore; std::function<void()> act; std::vector<int> controllers; bool renames; };
+    const Step steps[] = {
+        { "a program naming two controllers", -1, [&] { state->loadProgramIntoPart (3001, part); }, { 71, 74 }, true },
+        { "one controller renamed, one moved", -1, [&] { state->loadProgramIntoPart (3002, part); }, { 74 }, true },
+        { "the same program again", 71, [&] { state->reloadProgramIntoPart (3002, part); }, { 71 }, false },
+        { "the lists rebuilt", 74, [&] { state->rebuildPartControllerLists (part); }, { 74 }, false },
+        { "nothing moved", -1, [&] { state->rebuildPartFxTables (part, value (part, 0), value (part, 3), value (part, 6)); }, {}, false },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        if (step.movedBefore >= 0)
+            map.setValue (paramindex::controller (part, step.movedBefore), 100);
+        takeHostTells();
+        std::vector<int> before;
+        for (int i = 0; i < quenda::kNumHostParameters; ++i)
+            before.push_back (map.getValue (i));
+        step.act();
+        std::vector<int> moved;
+        for (int i = 0; i < quenda::kNumHostParameters; ++i)
+            if (map.getValue (i) != before[(size_t) i])
+                moved.push_back (i);
+        for (int cc : step.controllers)
+            EXPECT_NE (std::find (moved.begin(), moved.end(), paramindex::controller (part, cc)), moved.end()) << cc;
+        EXPECT_EQ (takeHostTells(), moved);
+        EXPECT_EQ (waiting.takeNames(), step.renames && ! quenda::kIsVst2Build);
+    }
+    EXPECT_EQ (state->getHostParameterName (paramindex::controller (part, 74)), "Drive Ch.3");
 }
