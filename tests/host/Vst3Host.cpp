@@ -582,15 +582,17 @@ bool Module::load (const std::string& path, std::string& error)
     parameterCount = reinterpret_cast<QuendaTestParameterCount> (hook ("quenda_test_parameter_count"));
     parameterValue = reinterpret_cast<QuendaTestParameterValue> (hook ("quenda_test_parameter_value"));
     currentProgram = reinterpret_cast<QuendaTestCurrentProgram> (hook ("quenda_test_current_program"));
+    parameterName = reinterpret_cast<QuendaTestParameterName> (hook ("quenda_test_parameter_name"));
+    distinctPrograms = reinterpret_cast<QuendaTestDistinctPrograms> (hook ("quenda_test_distinct_programs"));
     forgetInstance = reinterpret_cast<QuendaTestForgetInstance> (hook ("quenda_test_forget_instance"));
     turnKnob = reinterpret_cast<QuendaTestTurnKnob> (hook ("quenda_test_turn_knob"));
     receivedCount = reinterpret_cast<QuendaTestReceivedCount> (hook ("quenda_test_received_count"));
     receivedMessage = reinterpret_cast<QuendaTestReceivedMessage> (hook ("quenda_test_received_message"));
     clearReceived = reinterpret_cast<QuendaTestClearReceived> (hook ("quenda_test_clear_received"));
     shutdown = reinterpret_cast<QuendaTestShutdown> (hook ("quenda_test_shutdown"));
-    if (parameterCount == nullptr || parameterValue == nullptr || currentProgram == nullptr || forgetInstance == nullptr
-        || turnKnob == nullptr || receivedCount == nullptr || receivedMessage == nullptr || clearReceived == nullptr
-        || shutdown == nullptr)
+    if (parameterCount == nullptr || parameterValue == nullptr || currentProgram == nullptr || parameterName == nullptr
+        || distinctPrograms == nullptr || forgetInstance == nullptr || turnKnob == nullptr || receivedCount == nullptr
+        || receivedMessage == nullptr || clearReceived == nullptr || shutdown == nullptr)
     {
         error = "the module lacks the test entry points";
         return false;

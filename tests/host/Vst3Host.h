@@ -265,6 +265,8 @@ struct Module
     QuendaTestParameterCount parameterCount = nullptr;
     QuendaTestParameterValue parameterValue = nullptr;
     QuendaTestCurrentProgram currentProgram = nullptr;
+    QuendaTestParameterName parameterName = nullptr;
+    QuendaTestDistinctPrograms distinctPrograms = nullptr;
     QuendaTestForgetInstance forgetInstance = nullptr;
     QuendaTestTurnKnob turnKnob = nullptr;
     QuendaTestReceivedCount receivedCount = nullptr;
