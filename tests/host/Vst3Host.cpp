@@ -582,15 +582,17 @@ bool Module::load (const std::string& path, std::string& error)
     parameterCount = reinterpret_cast<QuendaTestParameterCount> (hook ("quenda_test_parameter_count"));
     parameterValue = reinterpret_cast<QuendaTestParameterValue> (hook ("quenda_test_parameter_value"));
     currentProgram = reinterpret_cast<QuendaTestCurrentProgram> (hook ("quenda_test_current_program"));
+    parameterName = reinterpret_cast<QuendaTestParameterName> (hook ("quenda_test_parameter_name"));
+    distinctPrograms = reinterpret_cast<QuendaTestDistinctPrograms> (hook ("quenda_test_distinct_programs"));
     forgetInstance = reinterpret_cast<QuendaTestForgetInstance> (hook ("quenda_test_forget_instance"));
     turnKnob = reinterpret_cast<QuendaTestTurnKnob> (hook ("quenda_test_turn_knob"));
     receivedCount = reinterpret_cast<QuendaTestReceivedCount> (hook ("quenda_test_received_count"));
     receivedMessage = reinterpret_cast<QuendaTestReceivedMessage> (hook ("quenda_test_received_message"));
     clearReceived = reinterpret_cast<QuendaTestClearReceived> (hook ("quenda_test_clear_received"));
     shutdown = reinterpret_cast<QuendaTestShutdown> (hook ("quenda_test_shutdown"));
-    if (parameterCount == nullptr || parameterValue == nullptr || currentProgram == nullptr || forgetInstance == nullptr
-        || turnKnob == nullptr || receivedCount == nullptr || receivedMessage == nullptr || clearReceived == nullptr
-        || shutdown == nullptr)
+    if (parameterCount == nullptr || parameterValue == nullptr || currentProgram == nullptr || parameterName == nullptr
+        || distinctPrograms == nullptr || forgetInstance == nullptr || turnKnob == nullptr || receivedCount == nullptr
+        || receivedMessage == nullptr || clearReceived == nullptr || shutdown == nullptr)
     {
         error = "the module lacks the test entry points";
         return false;
@@ -725,10 +727,27 @@ void Host::readParameters()
         if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
             programPosition = i;
     }
+    blockTakingWrite.assign (parameters.size(), 0);
     const std::lock_guard<std::mutex> guard (heardLock);
     heardValues.resize (parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i)
         heardValues[i] = controller->getParamNormalized (parameters[i].id);
+}
+
+void Host::readParameterInfos()
+{
+    // In place: the ids and their positions stay (other threads look them up); a restart
+    // with titles changed tells of names, steps and flags.
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        if (controller->getParameterInfo ((int32) i, info) != kResultOk)
+            continue;
+        auto& parameter = parameters[i];
+        parameter.title = toAscii (info.title);
+        parameter.stepCount = info.stepCount;
+        parameter.flags = info.flags;
+    }
 }
 
 int Host::positionOf (ParamID id) const
@@ -745,8 +764,14 @@ void Host::write (int position, ParamValue value)
         const std::lock_guard<std::mutex> guard (heardLock);
         heardValues[(size_t) position] = value;
     }
+    queueForProcessor (position, value);
+}
+
+void Host::queueForProcessor (int position, ParamValue value)
+{
     const std::lock_guard<std::mutex> guard (queueLock);
-    toProcessor.emplace_back (id, value);
+    toProcessor.emplace_back (parameters[(size_t) position].id, value);
+    blockTakingWrite[(size_t) position] = nextBlock;
 }
 
 ParamValue Host::controllerValue (int position)
@@ -771,24 +796,30 @@ void Host::heard (ParamID id, ParamValue value, bool forwardToProcessor)
         heardValues[(size_t) position] = value;
     }
     if (forwardToProcessor)
-    {
-        const std::lock_guard<std::mutex> guard (queueLock);
-        toProcessor.emplace_back (id, value);
-    }
+        queueForProcessor (position, value);
 }
 
 void Host::applyBlockReports()
 {
-    std::vector<std::pair<ParamID, ParamValue>> reported;
+    std::vector<Report> reported;
     {
         const std::lock_guard<std::mutex> guard (queueLock);
         reported.swap (fromProcessor);
+        // A block that ran before the host's newest value of a parameter reached the
+        // processor reported what that value replaces: the processor takes the host's with a
+        // later block, so the report is no news (hosts drop such stale output changes).
+        reported.erase (std::remove_if (reported.begin(), reported.end(), [this] (const Report& r)
+                                        {
+                                            const auto position = positionOf (r.id);
+                                            return position >= 0 && r.block < blockTakingWrite[(size_t) position];
+                                        }),
+                        reported.end());
     }
     // What the processor reported is the controller's value now, as hosts apply it.
-    for (const auto& [id, value] : reported)
+    for (const auto& r : reported)
     {
-        controller->setParamNormalized (id, value);
-        heard (id, value, false);
+        controller->setParamNormalized (r.id, r.value);
+        heard (r.id, r.value, false);
     }
 }
 
@@ -800,18 +831,52 @@ void Host::service (int milliseconds)
         frame.service ((int) std::clamp<int64> (end - nowMs(), 0, 5));
         drainWindowEvents();
         applyBlockReports();
-        if (pendingRestart.exchange (0) != 0)
-        {
-            // Every value read again, as hosts do on a restart.
-            ++reports;
-            std::vector<ParamValue> values (parameters.size());
-            for (size_t i = 0; i < parameters.size(); ++i)
-                values[i] = controller->getParamNormalized (parameters[i].id);
-            const std::lock_guard<std::mutex> guard (heardLock);
-            heardValues = values;
-        }
+        if (const auto flags = pendingRestart.exchange (0); flags != 0)
+            handleRestart (flags);
     }
     while (nowMs() < end);
+}
+
+void Host::restartRequested (int32 flags)
+{
+    if ((flags & Vst::kParamTitlesChanged) != 0)
+        ++titleRestartsAsked;
+    pendingRestart.fetch_or (flags);
+}
+
+void Host::handleRestart (int32 flags)
+{
+    // As hosts do: values changed, every value is read again; titles changed, every
+    // parameter's info (a reload, both).
+    ++reports;
+    if ((flags & (Vst::kParamValuesChanged | Vst::kReloadComponent)) != 0)
+    {
+        std::vector<ParamValue> values (parameters.size());
+        for (size_t i = 0; i < parameters.size(); ++i)
+            values[i] = controller->getParamNormalized (parameters[i].id);
+        const std::lock_guard<std::mutex> guard (heardLock);
+        heardValues = values;
+    }
+    if ((flags & (Vst::kParamTitlesChanged | Vst::kReloadComponent)) != 0)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        readParameterInfos();
+        const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+        titleReads.readMs.push_back (ms);
+    }
+}
+
+TitleReads Host::getTitleReads() const
+{
+    auto reads = titleReads;
+    reads.asked = titleRestartsAsked.load();
+    return reads;
+}
+
+void TitleReads::add (const TitleReads& other)
+{
+    asked += other.asked;
+    readMs.insert (readMs.end(), other.readMs.begin(), other.readMs.end());
 }
 
 bool Host::settle (int quietMs, int maxMs)
@@ -910,9 +975,11 @@ void Host::audioLoop()
     std::vector<std::pair<ParamID, ParamValue>> pending;
     for (int64 block = 0; ! stopAudioThread.load(); ++block)
     {
+        int64 thisBlock = 0;
         {
             const std::lock_guard<std::mutex> guard (queueLock);
             pending.swap (toProcessor);
+            thisBlock = nextBlock++;
         }
         inputChanges.clear();
         for (const auto& [id, value] : pending)
@@ -963,7 +1030,7 @@ void Host::audioLoop()
             {
                 const auto& queue = outputChanges.queues[(size_t) i];
                 if (! queue.points.empty())
-                    fromProcessor.emplace_back (queue.id, queue.points.back().second);
+                    fromProcessor.push_back ({ queue.id, queue.points.back().second, thisBlock });
             }
         }
         ++blocksDone;

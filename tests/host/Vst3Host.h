@@ -6,8 +6,9 @@
 //    parameters (to the controller, and to the processor in the next block), takes and
 //    restores states, opens and closes the editor in an X11 window, and services its run
 //    loop: the file descriptors and timers the plug-in registers, the values the processor
-//    reported in its blocks (applied to the controller, as hosts do) and the restarts it
-//    was asked for;
+//    reported in its blocks (applied to the controller, as hosts do, but for a parameter the
+//    host wrote after the block began) and the restarts it was asked for (values changed:
+//    every value read again; titles changed: every parameter's info read again);
 //  - the audio thread runs blocks with parameter changes and note events in and out.
 // Every call the plug-in makes into the host is recorded with its thread.
 #include "Vst3TestHooks.h"
@@ -265,12 +266,24 @@ struct Module
     QuendaTestParameterCount parameterCount = nullptr;
     QuendaTestParameterValue parameterValue = nullptr;
     QuendaTestCurrentProgram currentProgram = nullptr;
+    QuendaTestParameterName parameterName = nullptr;
+    QuendaTestDistinctPrograms distinctPrograms = nullptr;
     QuendaTestForgetInstance forgetInstance = nullptr;
     QuendaTestTurnKnob turnKnob = nullptr;
     QuendaTestReceivedCount receivedCount = nullptr;
     QuendaTestReceivedMessage receivedMessage = nullptr;
     QuendaTestClearReceived clearReceived = nullptr;
     QuendaTestShutdown shutdown = nullptr;
+};
+
+// The restarts with titles changed a host was asked for, and its re-reads of every
+// parameter's info for them (asks between two passes of its loop are read once).
+struct TitleReads
+{
+    int64 asked = 0;
+    std::vector<double> readMs;   // how long each re-read took
+
+    void add (const TitleReads& other);
 };
 
 class Host
@@ -288,7 +301,10 @@ public:
     void setPhase (const char* phase) { log.setPhase (phase); }
     std::thread::id getHostThread() const noexcept { return hostThread; }
 
+    // As the controller last described them: read at the start, and every info again after
+    // a restart with titles changed.
     const std::vector<Parameter>& getParameters() const noexcept { return parameters; }
+    TitleReads getTitleReads() const;
     // The position of the parameter with this id; -1 when there is none.
     int positionOf (ParamID id) const;
     int getProgramPosition() const noexcept { return programPosition; }
@@ -324,15 +340,18 @@ public:
 
     // Handler and frame side.
     void heard (ParamID id, ParamValue value, bool forwardToProcessor);
-    void restartRequested (int32 flags) { pendingRestart.fetch_or (flags); }
+    void restartRequested (int32 flags);
     void resizeWindow (Steinberg::IPlugView* view, Steinberg::ViewRect& rect);
 
 private:
     void createInstance (Module& module);
     void readParameters();
+    void readParameterInfos();
+    void handleRestart (int32 flags);
     void startAudio();
     void stopAudio();
     void audioLoop();
+    void queueForProcessor (int position, ParamValue value);
     void applyBlockReports();
     void drainWindowEvents();
 
@@ -359,9 +378,23 @@ private:
     std::vector<ParamValue> heardValues;
     std::atomic<int64> reports { 0 };   // everything the plug-in told the host, counted
 
+    // What goes to the processor with the next block, and what blocks reported, each with
+    // the number of the block that reported it; the number of the block that takes the
+    // queue next, and per parameter the block that takes the host's newest value of it.
+    struct Report
+    {
+        ParamID id;
+        ParamValue value;
+        int64 block;
+    };
     std::mutex queueLock;
-    std::vector<std::pair<ParamID, ParamValue>> toProcessor, fromProcessor;
+    std::vector<std::pair<ParamID, ParamValue>> toProcessor;
+    std::vector<Report> fromProcessor;
+    int64 nextBlock = 0;
+    std::vector<int64> blockTakingWrite;
     std::atomic<int32> pendingRestart { 0 };
+    std::atomic<int64> titleRestartsAsked { 0 };
+    TitleReads titleReads;   // host's thread
 
     double sampleRate;
     int32 blockSize;

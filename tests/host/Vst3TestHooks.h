@@ -14,6 +14,14 @@ extern "C"
 typedef int (*QuendaTestParameterCount)();
 typedef float (*QuendaTestParameterValue) (int index);
 typedef int (*QuendaTestCurrentProgram)();
+// The processor's name of parameter index now, in UTF-16 as a VST3 host gets it, cut to
+// capacity - 1 units and ended by a zero; returns its full length (-1 without an instance).
+typedef int (*QuendaTestParameterName) (int index, char16_t* buffer, int capacity);
+
+// Programs of the instance's program store whose controller tables differ from one another
+// (each names another set of controllers, or names them otherwise), read once from the store
+// as the module found it: up to capacity of them written to programs; returns their number.
+typedef int (*QuendaTestDistinctPrograms) (int* programs, int capacity);
 
 // Tells the module that the host has destroyed its instance: the calls above answer
 // nothing more about it.

@@ -2,10 +2,17 @@
 // simulated MIDI devices and a simulated instrument, with a few C entry points for the test
 // host (Vst3TestHooks.h).
 #include "Vst3TestHooks.h"
+#include "core/ChannelListBuffers.h"
+#include "core/PluginProcessor.h"
+#include "model/PartControlTables.h"
+#include "model/RecordLayout.h"
 #include "support/SimInstrument.h"
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <set>
+#include <vector>
 
 #define QUENDA_TEST_EXPORT extern "C" __attribute__ ((visibility ("default")))
 
@@ -45,6 +52,41 @@ SimWorld& theWorld()
 }
 
 std::atomic<juce::AudioProcessor*> liveProcessor { nullptr };
+
+// What a part's controllers become when it loads the program: each controller its control
+// tables list, with its name, in the order the part takes them (bank selects, repeats and
+// kinds without a list left out, as the part leaves them). Empty for a program the store lacks.
+juce::String controllerSignature (RN7Class& rn7, ObjProgramEditClass& scratch, int program)
+{
+    auto& store = rn7.programBank->store;
+    if (! store.isRecordPresent (program))
+        return {};
+    const auto record = store.getRecord (program);
+    const SafeBytes bytes (record);
+    scratch.setData (record);
+    rebuildPartControlTables (scratch, *rn7.fxChainBank, bytes.u16 (ProgramLayout::insertChain),
+                              bytes.u16 (ProgramLayout::aux1Chain), bytes.u16 (ProgramLayout::aux2Chain));
+    bool used[128] = {};
+    used[0] = used[32] = true;
+    juce::String signature;
+    const juce::ScopedLock sl (scratch.getLock());
+    const auto& tables = scratch.getControlTables();
+    for (int j = 0; j < tables.getEntryCount(); ++j)
+    {
+        const int controller = tables.getMidiController (j);
+        if (! juce::isPositiveAndBelow (controller, 128) || used[controller]
+            || ChannelListBuffers::slotOfKind (tables.getSubSystem (j)) < 0)
+            continue;
+        used[controller] = true;
+        signature << controller << '=' << tables.getEntryName (j) << ';';
+    }
+    return signature;
+}
+
+// Read once: the store does not change under the test, and a scan of it costs a few ms.
+std::mutex distinctLock;
+std::vector<int> distinctPrograms;
+bool distinctScanned = false;
 } // namespace
 
 // The wrapper's call of createPluginFilter() is routed here by the linker (--wrap): the
@@ -75,7 +117,55 @@ QUENDA_TEST_EXPORT float quenda_test_parameter_value (int index)
     return p != nullptr && juce::isPositiveAndBelow (index, p->getNumParameters()) ? p->getParameter (index) : -1.0f;
 }
 
+QUENDA_TEST_EXPORT int quenda_test_parameter_name (int index, char16_t* buffer, int capacity);
+QUENDA_TEST_EXPORT int quenda_test_parameter_name (int index, char16_t* buffer, int capacity)
+{
+    auto* p = liveProcessor.load();
+    if (p == nullptr)
+        return -1;
+    const auto name = p->getParameterName (index);
+    const auto* utf16 = name.toUTF16().getAddress();
+    int length = 0;
+    while (utf16[length] != 0)
+        ++length;
+    if (buffer != nullptr && capacity > 0)
+    {
+        const int n = juce::jmin (length, capacity - 1);
+        std::memcpy (buffer, utf16, (size_t) n * sizeof (char16_t));
+        buffer[n] = 0;
+    }
+    return length;
+}
+
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+QUENDA_TEST_EXPORT int quenda_test_distinct_programs (int* programs, int capacity);
+QUENDA_TEST_EXPORT int quenda_test_distinct_programs (int* programs, int capacity)
+{
+    auto* p = dynamic_cast<QuendaAudioProcessor*> (liveProcessor.load());
+    if (p == nullptr || capacity <= 0)
+        return 0;
+    const std::lock_guard<std::mutex> lock (distinctLock);
+    if (! distinctScanned)
+    {
+        // The store's first programs whose controllers are unlike those of every program
+        // before them: enough for a test to choose from.
+        constexpr size_t wanted = 64;
+        auto& rn7 = p->getMidiState().getRN7();
+        ObjProgramEditClass scratch;
+        std::set<juce::String> seen;
+        for (int program = 1; program <= 8191 && distinctPrograms.size() < wanted; ++program)
+        {
+            const auto signature = controllerSignature (rn7, scratch, program);
+            if (signature.isNotEmpty() && seen.insert (signature).second)
+                distinctPrograms.push_back (program);
+        }
+        distinctScanned = true;
+    }
+    const int n = juce::jmin (capacity, (int) distinctPrograms.size());
+    std::copy (distinctPrograms.begin(), distinctPrograms.begin() + n, programs);
+    return n;
+}
 
 QUENDA_TEST_EXPORT int quenda_test_current_program();
 QUENDA_TEST_EXPORT int quenda_test_current_program()

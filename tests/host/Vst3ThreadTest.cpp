@@ -1,7 +1,9 @@
 // The VST3 plug-in in a raw VST3 host (Vst3Host.h), as hosts built on the VST3 interfaces drive
 // it: every call it makes into the host comes from the host's own thread, whatever thread
-// of the plug-in's has something to tell; a restored state gives every parameter back; a
-// knob turned on the instrument reaches the host, with the editor closed and open.
+// of the plug-in's has something to tell; once the plug-in has settled the host holds every
+// value the plug-in has (a program load's controllers too) and, once the host's loop drives
+// the plug-in (an editor open), every name it gives; a restored state gives every parameter
+// back; a knob turned on the instrument reaches the host, with the editor closed and open.
 //
 // The sequence of writes is random: each run prints its seed, and QUENDA_TEST_SEED=<seed>
 // runs that sequence again.
@@ -11,9 +13,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <random>
 #include <sstream>
 
@@ -23,6 +27,7 @@ using namespace rawvst3;
 
 Module testModule;
 std::filesystem::path homeFolder;
+TitleReads titleReadsOfRun;   // every test's host's, for the figure printed at the end
 
 unsigned runSeed()
 {
@@ -60,6 +65,17 @@ public:
 
     void TearDown() override
     {
+        // A figure to quote, never a condition: what a host pays for each restart with titles changed.
+        auto ms = titleReadsOfRun.readMs;
+        std::cout << "Restarts with titles changed: " << titleReadsOfRun.asked << " asked; " << ms.size()
+                  << " re-reads of every parameter's info";
+        if (! ms.empty())
+        {
+            std::sort (ms.begin(), ms.end());
+            std::cout << ", ms each: mean " << std::accumulate (ms.begin(), ms.end(), 0.0) / (double) ms.size() << ", median "
+                      << ms[ms.size() / 2] << ", max " << ms.back();
+        }
+        std::cout << std::endl;
         if (testModule.shutdown != nullptr)
             testModule.shutdown();
         testModule.unload();
@@ -70,8 +86,38 @@ public:
 
 constexpr double kTolerance = 1.0e-6;
 constexpr const char* kStillTalking = "the plug-in kept telling the host something for seconds on end";
+// "Program Ch.N" runs from program 1; its halves from 0.
+constexpr int kFirstProgram = 1;
 
 bool differs (double a, double b) { return ! (std::abs (a - b) <= kTolerance); }
+
+// The parameters one check found wrong: counted by kind, the first few described.
+struct Findings
+{
+    void add (const char* kind, std::string description)
+    {
+        ++count;
+        ++byKind[kind];
+        if (first.size() < 12)
+            first.push_back (std::move (description));
+    }
+
+    std::string report (const std::string& headline) const
+    {
+        std::ostringstream out;
+        out << headline << "\n  by kind:";
+        for (const auto& [kind, n] : byKind)
+            out << " " << kind << " " << n << ";";
+        out << "\n  first:";
+        for (const auto& f : first)
+            out << "\n    " << f;
+        return out.str();
+    }
+
+    int count = 0;
+    std::map<std::string, int> byKind;
+    std::vector<std::string> first;
+};
 
 // The kinds of host parameter, by the processor's index.
 const char* kindOf (int index, int numPluginParameters)
@@ -107,11 +153,52 @@ protected:
         hasDisplay = std::getenv ("DISPLAY") != nullptr;
         // Each test its own sequence, the same for the same run seed.
         rng.seed (runSeed() ^ (unsigned) std::hash<std::string>() (::testing::UnitTest::GetInstance()->current_test_info()->name()));
+
+        int programs[64] = {};
+        distinctPrograms.assign (programs, programs + testModule.distinctPrograms (programs, (int) std::size (programs)));
+        ASSERT_GE (distinctPrograms.size(), 4u) << "the program store has too few programs whose controllers differ";
     }
 
-    void TearDown() override { host.reset(); }
+    void TearDown() override
+    {
+        if (host != nullptr)
+            titleReadsOfRun.add (host->getTitleReads());
+        host.reset();
+    }
 
     int programSteps() const { return host->getParameters()[(size_t) host->getProgramPosition()].stepCount; }
+    int steps (int position) const { return host->getParameters()[(size_t) position].stepCount; }
+
+    // The plug-in's name of the parameter now, as the host's titles are read.
+    std::string pluginName (int index) const
+    {
+        static_assert (sizeof (Steinberg::Vst::TChar) == sizeof (char16_t));
+        char16_t name[128] = {};
+        testModule.parameterName (index, name, (int) std::size (name));
+        return toAscii (reinterpret_cast<const Steinberg::Vst::TChar*> (name));
+    }
+
+    // A part's program chosen by the host: by "Program Ch.N", or by its halves (the high one,
+    // then the low one, which selects).
+    void writeProgram (int channel, int program, bool throughHalves)
+    {
+        const int position = 16 * channel + 11;
+        if (throughHalves)
+        {
+            host->write (position + 3, (double) (program / 128) / steps (position + 3));
+            host->write (position + 4, (double) (program % 128) / steps (position + 4));
+        }
+        else
+        {
+            host->write (position, (double) (program - kFirstProgram) / steps (position));
+        }
+    }
+
+    int pluginProgramOf (int channel) const
+    {
+        const int position = 16 * channel + 11;
+        return kFirstProgram + (int) std::lround (testModule.parameterValue (position) * steps (position));
+    }
 
     // A value for the parameter at this position: a step, or anywhere between the steps.
     double randomValue (int position)
@@ -148,8 +235,13 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             const int position = randomPosition();
+            const bool choosesPartProgram = position < 256 && (position % 16 == 11 || position % 16 >= 14);
             if (position == host->getProgramPosition())
                 host->write (position, (double) (rng() % (unsigned) (programSteps() + 1)) / programSteps());
+            else if (choosesPartProgram && rng() % 2 == 0)
+                // Most program numbers name no program in the store, which leaves the part's
+                // controllers as they were: half of the choices name one whose controllers differ.
+                writeProgram (position / 16, distinctPrograms[rng() % distinctPrograms.size()], position % 16 != 11);
             else
                 host->write (position, randomValue (position));
             // The host's loop runs between some of the writes, as a user's edits come.
@@ -178,6 +270,7 @@ protected:
     {
         host->setPhase ("saving a state");
         EXPECT_TRUE (host->settle()) << kStillTalking;
+        expectHostAgrees ("before saving the state of round " + std::to_string (round));
         SavedState saved;
         saved.round = round;
         saved.values = pluginValues();
@@ -189,53 +282,119 @@ protected:
         return saved;
     }
 
-    std::string describe (int position, double state, double plugin, double controller, double heard) const
+    // The parameter by the plug-in's name and, where it differs, the host's title.
+    std::string nameOf (int position) const
+    {
+        const auto& title = host->getParameters()[(size_t) position].title;
+        const auto name = pluginName (position);
+        std::ostringstream out;
+        out << "index " << position << " \"" << name << "\" (" << kindOf (position, numPlugin);
+        if (title != name)
+            out << ", titled \"" << title << "\" in the host";
+        out << ")";
+        return out.str();
+    }
+
+    std::string valueText (int position, double value) const
     {
         std::ostringstream out;
-        out << "index " << position << " \"" << host->getParameters()[(size_t) position].title << "\" ("
-            << kindOf (position, numPlugin) << "): state " << state << ", plug-in " << plugin << ", controller "
-            << controller << ", host heard " << heard;
+        out << value;
+        if (const int n = steps (position); n > 0)
+            out << " (step " << std::lround (value * n) << " of " << n << ")";
         return out.str();
+    }
+
+    // Each parameter in the plug-in, in the controller and in what the host heard has the
+    // expected value: the state's after a restore, the plug-in's own after a settle.
+    void expectValues (const std::string& headline, const std::function<double (int)>& expected, bool expectedIsState)
+    {
+        Findings found;
+        for (int i = 0; i < numPlugin; ++i)
+        {
+            const double want = expected (i);
+            const double plugin = testModule.parameterValue (i);
+            const double controller = host->controllerValue (i);
+            const double heard = host->heardValue (i);
+            if (! differs (plugin, want) && ! differs (controller, want) && ! differs (heard, want))
+                continue;
+            std::ostringstream out;
+            out << nameOf (i) << ": ";
+            if (expectedIsState)
+                out << "state " << valueText (i, want) << ", ";
+            out << "plug-in " << valueText (i, plugin) << ", controller " << valueText (i, controller) << ", host heard "
+                << valueText (i, heard);
+            found.add (kindOf (i, numPlugin), out.str());
+        }
+        EXPECT_EQ (found.count, 0) << found.report (headline + " (seed " + std::to_string (runSeed()) + "): " + std::to_string (found.count)
+                                                    + " of " + std::to_string (numPlugin) + " parameters "
+                                                    + (expectedIsState ? "read back another value than the state holds"
+                                                                       : "have another value in the host than in the plug-in"));
+    }
+
+    ::testing::AssertionResult hostProgramIs (int program) const
+    {
+        const int p = host->getProgramPosition();
+        const double value = (double) program / programSteps();
+        if (testModule.currentProgram() == program && ! differs (host->controllerValue (p), value) && ! differs (host->heardValue (p), value))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the host program is not " << program << ": plug-in " << testModule.currentProgram()
+                                             << ", controller " << host->controllerValue (p) * programSteps() << ", host heard "
+                                             << host->heardValue (p) * programSteps();
     }
 
     // Every parameter, in the plug-in, in the controller and in what the host heard, has the
     // value the state holds.
     void expectRestored (const SavedState& saved, int restore)
     {
-        std::map<std::string, int> byKind;
-        std::vector<std::string> examples;
-        int mismatches = 0;
-        for (int i = 0; i < numPlugin; ++i)
-        {
-            const double state = saved.values[(size_t) i];
-            const double plugin = testModule.parameterValue (i);
-            const double controller = host->controllerValue (i);
-            const double heard = host->heardValue (i);
-            if (differs (plugin, state) || differs (controller, state) || differs (heard, state))
-            {
-                ++mismatches;
-                ++byKind[kindOf (i, numPlugin)];
-                if (examples.size() < 12)
-                    examples.push_back (describe (i, state, plugin, controller, heard));
-            }
-        }
-        std::ostringstream out;
-        out << "restore " << restore << " (the state saved in round " << saved.round << ", seed " << runSeed() << "): "
-            << mismatches << " of " << numPlugin << " parameters read back another value than the state holds\n  by kind:";
-        for (const auto& [kind, n] : byKind)
-            out << " " << kind << " " << n << ";";
-        out << "\n  first:";
-        for (const auto& e : examples)
-            out << "\n    " << e;
-        EXPECT_EQ (mismatches, 0) << out.str();
+        const auto what = "restore " + std::to_string (restore) + " (the state saved in round " + std::to_string (saved.round) + ")";
+        expectValues (what, [&saved] (int i) { return (double) saved.values[(size_t) i]; }, true);
+        EXPECT_TRUE (hostProgramIs (saved.program)) << what;
+        expectTitlesFollowWhenTheHostCanBeTold (what);
+    }
 
-        const int p = host->getProgramPosition();
-        const double state = (double) saved.program / programSteps();
-        EXPECT_TRUE (testModule.currentProgram() == saved.program && ! differs (host->controllerValue (p), state)
-                     && ! differs (host->heardValue (p), state))
-            << "restore " << restore << ": the host program is not the saved one: state " << saved.program
-            << ", plug-in " << testModule.currentProgram() << ", controller " << host->controllerValue (p) * programSteps()
-            << ", host heard " << host->heardValue (p) * programSteps();
+    // What the plug-in has settled on the host has heard and its controller gives, each value
+    // and the host program (whoever moved them: the host, a program load, the instrument).
+    // The names too where the plug-in can tell the host of them.
+    void expectHostAgrees (const std::string& when)
+    {
+        expectValues (when, [] (int i) { return (double) testModule.parameterValue (i); }, false);
+        EXPECT_TRUE (hostProgramIs (testModule.currentProgram())) << when;
+        expectTitlesFollowWhenTheHostCanBeTold (when);
+    }
+
+    // The plug-in calls its host only from the host's threads: on Linux it has one to tell the
+    // host of new names from only while the host's loop drives it (the editor open).
+    void expectTitlesFollowWhenTheHostCanBeTold (const std::string& when)
+    {
+        if (! host->isEditorOpen())
+            return;
+        Findings found;
+        for (int i = 0; i < numPlugin; ++i)
+            if (host->getParameters()[(size_t) i].title != pluginName (i))
+                found.add (kindOf (i, numPlugin), nameOf (i));
+        const auto reads = host->getTitleReads();
+        EXPECT_EQ (found.count, 0) << found.report (when + ", the editor open (seed " + std::to_string (runSeed()) + "): "
+                                                    + std::to_string (found.count) + " of " + std::to_string (numPlugin)
+                                                    + " parameters have another title in the host than the plug-in's name"
+                                                    + " (the host was asked " + std::to_string (reads.asked)
+                                                    + " times to read the titles again)");
+    }
+
+    // The editor open and the host's loop run a little: what the plug-in kept for a thread of
+    // the host's to tell has had its turn.
+    void openTheEditorAndRun()
+    {
+        host->setPhase ("opening the editor");
+        ASSERT_TRUE (host->openEditor());
+        host->setPhase ("running with the editor open");
+        host->service (300);
+    }
+
+    void settleAndExpectHostAgrees (const char* phase, const std::string& when)
+    {
+        host->setPhase (phase);
+        EXPECT_TRUE (host->settle()) << kStillTalking;
+        expectHostAgrees (when);
     }
 
     std::string describe (const HostCall& call) const
@@ -332,6 +491,7 @@ protected:
     int numPlugin = 0;
     bool hasDisplay = false;
     std::mt19937 rng;
+    std::vector<int> distinctPrograms;   // programs whose controllers differ from one another's
 };
 } // namespace
 
@@ -339,23 +499,33 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
 {
     openAndCloseTheEditor();
 
+    // The last rounds with the editor open: the host's loop then drives the plug-in, which
+    // can tell it of new names too.
+    constexpr int rounds = 6, roundsClosed = 4;
     std::vector<SavedState> saved;
     int restores = 0;
-    for (int round = 0; round < 4; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
+        if (round == roundsClosed)
+        {
+            if (! hasDisplay)
+                break;
+            ASSERT_NO_FATAL_FAILURE (openTheEditorAndRun());
+            settleAndExpectHostAgrees ("running with the editor open", "once the editor opened");
+        }
+        const auto inRound = " in round " + std::to_string (round);
         host->setPhase ("writing parameters and programs");
         writeRandomValues (120);
         if (round == 0)
         {
-            EXPECT_TRUE (host->settle()) << kStillTalking;
+            settleAndExpectHostAgrees ("letting the plug-in run", "after the first writes");
             ASSERT_GT (testModule.receivedCount(), 0) << "the plug-in sends nothing to the simulated instrument";
         }
         saved.push_back (saveState (round));
 
         host->setPhase ("writing parameters and programs");
         writeRandomValues (60);
-        host->setPhase ("letting the plug-in run");
-        host->settle();
+        settleAndExpectHostAgrees ("letting the plug-in run", "after the writes that followed the save" + inRound);
 
         // The last writes may still be in the host's queue for the processor when it restores:
         // they reach the processor with a block after it, and must not undo the restore. (What
@@ -370,9 +540,78 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
         EXPECT_TRUE (host->settle()) << kStillTalking;
         expectRestored (state, ++restores);
     }
+    if (host->isEditorOpen())
+    {
+        host->setPhase ("closing the editor");
+        host->closeEditor();
+    }
 
     host->setPhase ("running at the end");
     host->service (200);
+    expectEveryCallFromTheHostThread();
+}
+
+// A program that renames a part's controllers: with the editor closed the host hears its
+// values at once and its names once the editor opens; with the editor open, both shortly.
+TEST_F (Vst3ThreadTest, TheHostTakesTheControllerNamesAndValuesAProgramSets)
+{
+    host->setPhase ("starting");
+    EXPECT_TRUE (host->settle()) << kStillTalking;
+
+    // Each of the part's controllers by the plug-in's name.
+    const auto namesOf = [this] (int channel)
+    {
+        std::vector<std::string> names;
+        for (int cc = 0; cc < 128; ++cc)
+            names.push_back (pluginName (256 + 128 * channel + cc));
+        return names;
+    };
+    // Chooses a program of the list that renames some of the part's controllers in the
+    // plug-in (the list's programs name them differently, but a program may name only what
+    // an earlier one already named so) and lets the plug-in settle.
+    const auto chooseRenamingProgram = [&] (int channel, bool throughHalves, const char* phase)
+    {
+        const auto before = namesOf (channel);
+        const auto first = rng() % distinctPrograms.size();
+        for (size_t n = 0; n < distinctPrograms.size(); ++n)
+        {
+            const int program = distinctPrograms[(first + n) % distinctPrograms.size()];
+            if (program == pluginProgramOf (channel))
+                continue;
+            host->setPhase (phase);
+            writeProgram (channel, program, throughHalves);
+            EXPECT_TRUE (host->settle()) << kStillTalking;
+            if (pluginProgramOf (channel) != program)
+            {
+                ADD_FAILURE() << phase << ": the part on channel " << channel + 1 << " plays " << pluginProgramOf (channel)
+                              << ", not program " << program << " the host chose";
+                return;
+            }
+            if (namesOf (channel) != before)
+                return;
+        }
+        ADD_FAILURE() << phase << ": no program of the list renamed a controller on channel " << channel + 1;
+    };
+
+    const int channel = (int) (rng() % 16);
+    chooseRenamingProgram (channel, false, "choosing a program by \"Program Ch.N\" with the editor closed");
+    expectHostAgrees ("a program chosen with the editor closed");
+    if (! hasDisplay)
+    {
+        std::cout << "No display: the names are not checked with the editor open." << std::endl;
+    }
+    else
+    {
+        ASSERT_NO_FATAL_FAILURE (openTheEditorAndRun());
+        settleAndExpectHostAgrees ("running with the editor open", "once the editor opened after a program chosen with it closed");
+        chooseRenamingProgram (channel, true, "choosing a program by the program halves with the editor open");
+        expectHostAgrees ("a program chosen with the editor open");
+        host->setPhase ("closing the editor");
+        host->closeEditor();
+    }
+
+    host->setPhase ("running at the end");
+    host->service (100);
     expectEveryCallFromTheHostThread();
 }
 
