@@ -811,7 +811,8 @@ void Host::applyBlockReports()
         reported.erase (std::remove_if (reported.begin(), reported.end(), [this] (const Report& r)
                                         {
                                             const auto position = positionOf (r.id);
-                                            return position >= 0 && r.block < blockTakingWrite[(size_t) position];
+                                            return r.block < firstBlockAfterRestore
+                                                || (position >= 0 && r.block < blockTakingWrite[(size_t) position]);
                                         }),
                         reported.end());
     }
@@ -923,6 +924,12 @@ bool Host::restoreState (const std::vector<char>& bytes)
     const bool restored = component->setState (&state) == kResultTrue;
     state.seek (0, IBStream::kIBSeekSet, nullptr);
     controller->setComponentState (&state);
+    {
+        // What blocks begun before now reported describes the state before the restore: the
+        // controller has just read every value from the processor (hosts drop such reports).
+        const std::lock_guard<std::mutex> guard (queueLock);
+        firstBlockAfterRestore = nextBlock;
+    }
     return restored;
 }
 

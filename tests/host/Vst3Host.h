@@ -380,7 +380,8 @@ private:
 
     // What goes to the processor with the next block, and what blocks reported, each with
     // the number of the block that reported it; the number of the block that takes the
-    // queue next, and per parameter the block that takes the host's newest value of it.
+    // queue next, the first that took it after the last restore, and per parameter the block
+    // that takes the host's newest value of it.
     struct Report
     {
         ParamID id;
@@ -390,7 +391,7 @@ private:
     std::mutex queueLock;
     std::vector<std::pair<ParamID, ParamValue>> toProcessor;
     std::vector<Report> fromProcessor;
-    int64 nextBlock = 0;
+    int64 nextBlock = 0, firstBlockAfterRestore = 0;
     std::vector<int64> blockTakingWrite;
     std::atomic<int32> pendingRestart { 0 };
     std::atomic<int64> titleRestartsAsked { 0 };
