@@ -117,9 +117,9 @@ QuendaAudioProcessor::HostCall::~HostCall()
     processor.hostCallsInProgress.fetch_sub (1);
 }
 
-void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+template <typename Body>
+void QuendaAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, Body&& body)
 {
-    const int n = buffer.getNumSamples();
     const HostCall call (*this);
     if (! call.entered)
     {
@@ -127,53 +127,52 @@ void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         midi.clear();
         return;
     }
-    // Whatever this block posts for the pages reaches them once, after its end, from the
+    // Whatever the block posts for the pages reaches them once, after its end, from the
     // MIDI state's notifier: the audio thread never calls a listener.
     const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
     beginBlock();
+    body();
+}
 
-    if ((int) getSampleRate() != (int) midiState.getSampleRate())
-        setSampleRateCode ((int) getSampleRate());
-    midiState.setBlockSize (n);
-
-    auto* ports = midiState.getPorts();
-    if (ports != nullptr && ports->isOutputOpen())
+void QuendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    runBlock (buffer, midi, [this, &buffer, &midi]
     {
-        clockFollower.process (positionInfo, &clockBuffer, n, midiState.getSampleRate());
-        if (! clockBuffer.isEmpty())
+        const int n = buffer.getNumSamples();
+        if ((int) getSampleRate() != (int) midiState.getSampleRate())
+            setSampleRateCode ((int) getSampleRate());
+        midiState.setBlockSize (n);
+
+        auto* ports = midiState.getPorts();
+        if (ports != nullptr && ports->isOutputOpen())
         {
-            clockFollower.enabled = midiState.getSettings().isClockOn();
-            midiState.sendClockBlock (clockBuffer, midiState.getSampleRate());
-            clockBuffer.clear();
+            clockFollower.process (positionInfo, &clockBuffer, n, midiState.getSampleRate());
+            if (! clockBuffer.isEmpty())
+            {
+                clockFollower.enabled = midiState.getSettings().isClockOn();
+                midiState.sendClockBlock (clockBuffer, midiState.getSampleRate());
+                clockBuffer.clear();
+            }
         }
-    }
 
-    exchangeMidiWithHost (midi, n, (int) getSampleRate());
+        exchangeMidiWithHost (midi, n, (int) getSampleRate());
 
-    for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, n);
+        for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+            buffer.clear (ch, 0, n);
 
-    juce::AudioPlayHead::CurrentPositionInfo info;
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    if (auto* head = getPlayHead(); head != nullptr && head->getCurrentPosition (info))
-        positionInfo = info;
-    else
-        positionInfo = {};
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        juce::AudioPlayHead::CurrentPositionInfo info;
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        if (auto* head = getPlayHead(); head != nullptr && head->getCurrentPosition (info))
+            positionInfo = info;
+        else
+            positionInfo = {};
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    });
 }
 
 void QuendaAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const HostCall call (*this);
-    if (! call.entered)
-    {
-        buffer.clear();
-        midi.clear();
-        return;
-    }
-    const EventHub::BlockScope wakeUpOnce (midiState.getEvents());
-    beginBlock();
-    juce::AudioProcessor::processBlockBypassed (buffer, midi);
+    runBlock (buffer, midi, [this, &buffer, &midi] { juce::AudioProcessor::processBlockBypassed (buffer, midi); });
 }
 
 void QuendaAudioProcessor::beginBlock()

@@ -136,6 +136,10 @@ private:
     // and tells every waiting value, without gestures (a VST3 host takes them as the block's
     // output changes).
     void beginBlock();
+    // A block of either kind: turned away once the processor is closing, otherwise begun
+    // (beginBlock) and given to body.
+    template <typename Body>
+    void runBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, Body&& body);
     void tellHostWaitingValuesFromBlock();
     // The one call into the host's listeners: the value in use of index, in 0..1.
     void sendValueInUseToHost (int index);

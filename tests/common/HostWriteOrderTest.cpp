@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -145,6 +146,14 @@ protected:
             failure << " " << wrong[k] << " \"" << processor->getParameterName (wrong[k]) << "\"";
         return failure;
     }
+    // The value the host's state saved now holds for the index (INT_MIN when it holds none).
+    int valueInSavedState (int index)
+    {
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        const auto contents = hoststate::read (saved.getData(), saved.getSize(), processor->getNumParameters());
+        return contents.hasValues && index < contents.values.size() ? contents.values[index] : std::numeric_limits<int>::min();
+    }
     void storeProgram (int number, const recordbuilder::Program& p) { state().getRN7().programBank->store.setRecord (number, p.block()); }
 
     // What the instrument was sent, in order, kept across calls.
@@ -244,12 +253,8 @@ TEST_F (HostWriteOrderTest, AProgramAndTheValuesAfterItEndWithTheValuesWrittenLa
         EXPECT_EQ (value (level), levelWritten);
         EXPECT_EQ (value (pan), panWritten);
 
-        juce::MemoryBlock saved;
-        processor->getStateInformation (saved);
-        const auto contents = hoststate::read (saved.getData(), saved.getSize(), processor->getNumParameters());
-        ASSERT_TRUE (contents.hasValues);
-        EXPECT_EQ (contents.values[level], levelWritten);
-        EXPECT_EQ (contents.values[pan], panWritten);
+        EXPECT_EQ (valueInSavedState (level), levelWritten);
+        EXPECT_EQ (valueInSavedState (pan), panWritten);
 
         // A select held back goes 100 ms after the last one; the values follow it again.
         sim->clock().advance (MIDI_PORTS_Control::kHoldBackMs + 1);
@@ -441,11 +446,7 @@ TEST_F (HostWriteOrderTest, ALoadBetweenAValuesStoreAndItsSendKeepsTheValue)
 
     EXPECT_EQ (state().getPartProgramNumber (channel), program);
     EXPECT_EQ (value (level), written);
-    juce::MemoryBlock saved;
-    processor->getStateInformation (saved);
-    const auto contents = hoststate::read (saved.getData(), saved.getSize(), processor->getNumParameters());
-    ASSERT_TRUE (contents.hasValues);
-    EXPECT_EQ (contents.values[level], written);
+    EXPECT_EQ (valueInSavedState (level), written);
     // On the wire: the select, then the level.
     const auto levelBlock = state().buildParameterRemoteBlock (channel, level, written);
     const std::vector<int> lastLevelMessage { levelBlock.bytes[3 * (levelBlock.count - 1)], levelBlock.bytes[3 * (levelBlock.count - 1) + 1],
