@@ -117,7 +117,7 @@ bool writeBytesToFile (const void* data, size_t size, const juce::File& file)
     if (fileHolds (file, data, size))
         return true;
 
-    if (! file.getParentDirectory().createDirectory())
+    if (const auto folder = file.getParentDirectory(); ! folder.createDirectory() && ! folder.isDirectory())
         return false;
 
     const auto temp = file.getSiblingFile ("." + file.getFileName() + "."
@@ -220,7 +220,8 @@ std::mutex& threadsOfThisCopy()
 
 DataFolderLock::DataFolderLock (const juce::File& folder, int maxWaitMs)
 {
-    if (folder == juce::File() || ! folder.createDirectory())
+    // Made by whoever comes first: another process or thread may make it at the same moment.
+    if (folder == juce::File() || (! folder.createDirectory() && ! folder.isDirectory()))
         return;
     handle = openLockFile (folder.getChildFile (kFileName));
     if (handle == -1)

@@ -7,8 +7,10 @@
 #include "support/SimMidiDevices.h"
 #include "support/TestProcesses.h"
 #include "support/TestSupport.h"
+#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 // Two instances of the plug-in in one data folder: whatever the order they close in, every
@@ -372,6 +374,38 @@ TEST (SharedDataFolder, TheSaveLockExcludesTheOtherBinaryInTheSameProcessAndThis
     other.release();
     EXPECT_TRUE (DataFolderLock (folder, 0).isHeld());
     EXPECT_TRUE (folder.getChildFile (DataFolderLock::kFileName).existsAsFile());
+}
+
+TEST (SharedDataFolder, SavesOnTwoThreadsAtOnceBothKeepTheirPrograms)
+{
+    FreshDataFolder data;
+    for (int round = 1; round <= stressRounds (3); ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        ObjectBankStore stores[2];
+        for (int who = 0; who < 2; ++who)
+        {
+            stores[who].useSharedBank (loadSharedUserBank (otProgram).bank);
+            stores[who].setRecord (4096 + who, roundProgram (who == 0 ? "A" : "B", round, 4096 + who));
+        }
+        std::atomic<int> waiting { 2 };
+        std::atomic<bool> saved[2] {};
+        const auto save = [&] (int who)
+        {
+            for (--waiting; waiting > 0;)
+                std::this_thread::yield();
+            saved[who] = saveUserBank (stores[who], programBankFile());
+        };
+        std::thread a (save, 0), b (save, 1);
+        a.join();
+        b.join();
+        EXPECT_TRUE (saved[0] && saved[1]);
+
+        ObjectBankStore onDisk;
+        onDisk.indexBank (otProgram, fileBytes (programBankFile()), 8191);
+        EXPECT_TRUE (sameBytes (onDisk.getRecord (4096), roundProgram ("A", round, 4096)));
+        EXPECT_TRUE (sameBytes (onDisk.getRecord (4097), roundProgram ("B", round, 4097)));
+    }
 }
 
 TEST (SharedDataFolder, ALockHeldByAProcessThatDiedIsTakenAtOnce)
