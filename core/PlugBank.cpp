@@ -107,10 +107,8 @@ void PlugBank::setProgramData (int index, const juce::MemoryBlock& block)
     if (! juce::isPositiveAndBelow (index, kNumRecords) || block.getSize() < (size_t) kRecordSize)
         return;
     const juce::SpinLock::ScopedLockType sl (guard);
-    const auto start = (size_t) index * kRecordSize;
     // Bytes between the bank's end and the record are zeros in the unused storage already.
-    copyIntoBank (start, block.getData(), (size_t) kRecordSize);
-    bankSize = juce::jmax (bankSize, start + kRecordSize);
+    copyIntoBank ((size_t) index * kRecordSize, block.getData(), (size_t) kRecordSize);
 }
 
 juce::String PlugBank::getProgramName (int index) const
@@ -253,7 +251,6 @@ void PlugBank::setBankBlob (const void* data, size_t size)
     size = juce::jmin (size, kBankSize);
     const juce::SpinLock::ScopedLockType sl (guard);
     copyIntoBank (0, data, size);
-    bankSize = juce::jmax (bankSize, size);
 }
 
 void PlugBank::resetToDefaults()
@@ -275,18 +272,22 @@ void PlugBank::completeWithDefaults()
 
 void PlugBank::copyIntoBank (size_t start, const void* data, size_t count) noexcept
 {
-    const auto* from = static_cast<const juce::uint8*> (data);
-    for (size_t end = start + count, pos = start; pos < end;)
+    std::memcpy (bank.data() + start, data, count);
+    bankSize = juce::jmax (bankSize, start + count);
+    for (size_t record = start / kRecordSize; record * kRecordSize < start + count; ++record)
     {
-        const auto record = pos / kRecordSize;
-        const auto stop = juce::jmin (end, (record + 1) * kRecordSize);
-        if (std::memcmp (bank.data() + pos, from + (pos - start), stop - pos) != 0)
-        {
-            std::memcpy (bank.data() + pos, from + (pos - start), stop - pos);
-            changedRecords |= (std::uint64_t) 1 << record;
-        }
-        pos = stop;
+        const auto bit = (std::uint64_t) 1 << record;
+        changedRecords = differsFromStart (record) ? (changedRecords | bit) : (changedRecords & ~bit);
     }
+}
+
+bool PlugBank::differsFromStart (size_t record) const noexcept
+{
+    // A record the bank holds more or less of than it did is another record.
+    const auto start = record * kRecordSize;
+    const auto heldIn = [start] (size_t size) { return start < size ? juce::jmin ((size_t) kRecordSize, size - start) : (size_t) 0; };
+    const auto now = heldIn (bankSize);
+    return now != heldIn (atStartSize) || std::memcmp (bank.data() + start, atStart.data() + start, now) != 0;
 }
 
 std::uint64_t PlugBank::getChangedRecords() const
@@ -298,6 +299,8 @@ std::uint64_t PlugBank::getChangedRecords() const
 void PlugBank::forgetChanges()
 {
     const juce::SpinLock::ScopedLockType sl (guard);
+    atStart = bank;
+    atStartSize = bankSize;
     changedRecords = 0;
 }
 

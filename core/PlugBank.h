@@ -53,9 +53,10 @@ public:
     // Gives a bank shorter than 64 records the default records (or their tails) it lacks.
     void completeWithDefaults();
 
-    // The records whose bytes a store, a rename or a new bank changed since forgetChanges
-    // (bit i for record i).
+    // The records that a store, a rename or a new bank left different from what they were at
+    // forgetChanges (bit i for record i): a record put back as it was is no change.
     std::uint64_t getChangedRecords() const;
+    // Takes the bank as it is now as the one changes are measured from.
     void forgetChanges();
     // The whole bank as getBankBlob gives it, but for the records not changed here: those are
     // taken from other (the records of a bank state as another instance may have saved them
@@ -69,8 +70,10 @@ private:
     bool hasWholeRecord (int index) const noexcept;
     ProgramRecord recordOrZeros (int index) const noexcept;
     static const std::array<juce::uint8, kBankSize>& defaultBank();
-    // Copies count bytes to the bank at start and marks the records whose bytes changed.
+    // Copies count bytes to the bank at start, growing it to their end, and marks whether each
+    // record they reach differs from the bank at forgetChanges.
     void copyIntoBank (size_t start, const void* data, size_t count) noexcept;
+    bool differsFromStart (size_t record) const noexcept;
     // The name, programs and global values of a record written into it.
     struct RecordValues;
     static void writeRecordValues (ProgramRecord& record, const RecordValues& from) noexcept;
@@ -81,5 +84,8 @@ private:
     ProgramRecord currentRecord {};
     bool hasCurrentRecord = false;
     std::uint64_t changedRecords = 0;
+    // The bank at forgetChanges: 64 records are small enough to keep a copy of.
+    std::array<juce::uint8, kBankSize> atStart {};
+    size_t atStartSize = 0;
     mutable juce::SpinLock guard;
 };

@@ -494,15 +494,18 @@ bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
 
 void QuendaAudioProcessor::writeBankStateFile (const juce::File& file)
 {
-    // Instances closing on different threads take turns: each reads what the last one wrote.
-    static juce::CriticalSection lock;
-    const juce::ScopedLock sl (lock);
-
     // An instance writes only the arrangements it changed, over the file as it is now: another
     // instance may have saved its own since this one started. A missing or empty file is
     // written whole.
     auto& bank = midiState.getPlugBank();
-    const bool fileThere = file.existsAsFile() && file.getSize() > 0;
+    const auto fileThereNow = [&file] { return file.existsAsFile() && file.getSize() > 0; };
+    if (bank.getChangedRecords() == 0 && fileThereNow())
+        return;
+
+    // Instances closing at once, in any process or binary, take turns from the read to the
+    // replace: each reads what the last one wrote.
+    const DataFolderLock lock (file.getParentDirectory());
+    const bool fileThere = fileThereNow();
     if (fileThere && bank.getChangedRecords() == 0)
         return;
     const auto onDisk = fileThere ? readStateFile (file, hoststate::BankChunk::kSize) : juce::MemoryBlock();

@@ -125,18 +125,22 @@ UserBankLoad loadSharedUserBank (int objectType)
 
 bool saveUserBank (const ObjectBankStore& store, const juce::File& file)
 {
-    // Instances closing on different threads take turns: each reads what the last one wrote.
-    static std::mutex lock;
-    const std::lock_guard<std::mutex> sl (lock);
-
-    const auto write = [&file] (const juce::uint8* data, size_t size) { return writeBytesToFile (data, size, file); };
     const auto changed = store.getChangedNumbers();
-    const bool fileHoldsBank = file.existsAsFile() && file.getSize() > 0;
-    if (fileHoldsBank && changed.empty())
+    const auto fileHoldsBank = [&file] { return file.existsAsFile() && file.getSize() > 0; };
+    // A file that is there stays there whatever others write: with nothing to put in it,
+    // there is nothing to wait for; nor with an empty bank (the multi information, never
+    // read) and no file to remove.
+    if (changed.empty() && (fileHoldsBank() || (store.getBankSize() == 0 && ! file.exists())))
         return true;
 
-    if (fileHoldsBank)
+    // From the read to the replace, instances in every process and both binaries take turns:
+    // each merges into what the last one wrote.
+    const DataFolderLock lock (file.getParentDirectory());
+    const auto write = [&file] (const juce::uint8* data, size_t size) { return writeBytesToFile (data, size, file); };
+    if (fileHoldsBank())
     {
+        if (changed.empty())
+            return true;
         ObjectBankStore onDisk;
         onDisk.indexBank (store.getObjectType(), readFileAsBytes (file), store.getLastNumber());
         const bool placeable = std::all_of (changed.begin(), changed.end(), [&onDisk] (int n)

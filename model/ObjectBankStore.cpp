@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -62,15 +63,7 @@ void ObjectBankStore::indexBank (int type, const void* bytes, size_t numBytes, i
 
 void ObjectBankStore::indexBank (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
 {
-    auto fresh = std::make_unique<Bank>();
-    fresh->owned = std::move (bytes);
-    fresh->index (type, lastNumber);
-
-    const juce::ScopedLock sl (lock);
-    ++changeCount;
-    own = std::move (fresh);
-    shared.reset();
-    changed.clear();
+    useSharedBank (indexShared (type, std::move (bytes), lastNumber));
 }
 
 ObjectBankStore::SharedBank ObjectBankStore::indexShared (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
@@ -102,6 +95,7 @@ void ObjectBankStore::useSharedBank (SharedBank bank)
     }
     const juce::ScopedLock sl (lock);
     ++changeCount;
+    original = bank;
     shared = std::move (bank);
     own.reset();
     changed.clear();
@@ -213,17 +207,16 @@ void ObjectBankStore::Bank::index (int type, int lastNumber)
 }
 
 //==============================================================================
-int ObjectBankStore::offsetOf (int n) const noexcept
+int ObjectBankStore::Bank::offsetOf (int n) const noexcept
 {
-    const auto& offsets = current().offsets;
     if (n < 0 || (size_t) n >= offsets.size())
         return 0;
     const int o = offsets[(size_t) n];
     // An entry outside the bank (a tag cut off at the end, or shifted astray) reads as missing.
-    return (o > 0 && (size_t) o <= byteCount()) ? o : 0;
+    return (o > 0 && (size_t) o <= size()) ? o : 0;
 }
 
-int ObjectBankStore::spanOf (int n) const noexcept
+int ObjectBankStore::Bank::spanOf (int n) const noexcept
 {
     // A number whose own tag is missing has no span: measuring from position 0 would
     // read the bank tag as its record.
@@ -233,13 +226,16 @@ int ObjectBankStore::spanOf (int n) const noexcept
     return offsetOf (n + 1) - o;
 }
 
-int ObjectBankStore::lengthOf (int n) const noexcept
+int ObjectBankStore::Bank::lengthOf (int n) const noexcept
 {
-    const auto* format = current().format;
     if (format == nullptr || offsetOf (n) == 0)
         return 0;
     return juce::jmax (0, spanOf (n) + format->tailAllowance() - format->gap());
 }
+
+int ObjectBankStore::offsetOf (int n) const noexcept { return current().offsetOf (n); }
+int ObjectBankStore::spanOf (int n) const noexcept   { return current().spanOf (n); }
+int ObjectBankStore::lengthOf (int n) const noexcept { return current().lengthOf (n); }
 
 juce::uint8 ObjectBankStore::byteOf (int n, int offset) const noexcept
 {
@@ -405,11 +401,6 @@ void ObjectBankStore::spliceRecord (int n, const juce::uint8* record, size_t cou
     if ((size_t) oldLength == count && (count == 0 || std::memcmp (bytes() + start, record, count) == 0))
         return;
 
-    if (changed.empty())
-        changed.assign (current().offsets.size(), false);
-    if ((size_t) n < changed.size())
-        changed[(size_t) n] = true;
-
     auto& bank = writable().owned;
     const auto delta = (juce::int64) count - oldLength;
     const auto tail = bank.size() - oldEnd;
@@ -429,6 +420,30 @@ void ObjectBankStore::spliceRecord (int n, const juce::uint8* record, size_t cou
         std::memcpy (bank.data() + start, record, count);
 
     shiftUnlocked (n + 1, (int) delta);
+
+    if (changed.empty())
+        changed.assign (current().offsets.size(), false);
+    if ((size_t) n < changed.size())
+        changed[(size_t) n] = ! holdsOriginalRecord (n);
+}
+
+bool ObjectBankStore::holdsOriginalRecord (int n) const noexcept
+{
+    // The bytes of a record, as far as the bank holds them (getRecord pads the rest).
+    const auto bytesOf = [n] (const Bank& bank) -> std::pair<const juce::uint8*, size_t>
+    {
+        const int start = bank.offsetOf (n);
+        const auto length = juce::jmin ((size_t) bank.lengthOf (n), bank.size() - (size_t) start);
+        return { length > 0 ? bank.data() + start : nullptr, length };
+    };
+    const int length = lengthOf (n);
+    if (original == nullptr)
+        return length == 0;
+    if (original->lengthOf (n) != length)
+        return false;
+    const auto now = bytesOf (current());
+    const auto before = bytesOf (*original);
+    return now.second == before.second && (now.second == 0 || std::memcmp (now.first, before.first, now.second) == 0);
 }
 
 void ObjectBankStore::setRecord (int n, const juce::MemoryBlock& block)

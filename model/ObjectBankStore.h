@@ -53,7 +53,8 @@ public:
     bool isReading (const SharedBank& shared) const;
 
     // Replaces the bank with a copy of the bytes and rebuilds the index for numbers
-    // 1 .. last (the start tag of last + 1 marks where record last ends).
+    // 1 .. last (the start tag of last + 1 marks where record last ends). The bank is read
+    // as indexed until the first change, which takes a copy to change (as a shared one).
     void indexBank (int type, const void* bankBytes, size_t numBytes, int lastNumber);
     void indexBank (int type, const juce::MemoryBlock& bankBytes, int lastNumber)
     {
@@ -89,9 +90,10 @@ public:
     juce::MemoryBlock getBankBytes() const;                  // the whole bank, as a user bank file holds it
     // Grows with every change of the bank's bytes or index: equal counts, equal bank.
     std::uint64_t getChangeCount() const;
-    // The numbers whose records a store or a removal changed since the bank was indexed or
-    // taken from a shared one (a write of the bytes a record already had changes nothing),
-    // in ascending order. Saving writes these over whatever the file holds by then.
+    // The numbers whose records differ from the bank as it was indexed or taken from a shared
+    // one, in ascending order: a record stored back to the bytes it started with, or removed
+    // and stored again as it was, is no change. Saving writes these over whatever the file
+    // holds by then, so a record put back leaves another writer's version of it alone.
     std::vector<int> getChangedNumbers() const;
     // Hands the whole bank to 'use' in place, under the store's lock, and returns its
     // answer: saving a bank needs no copy of it. 'use' must not call back into the store.
@@ -117,6 +119,10 @@ private:
 
         const juce::uint8* data() const noexcept { return external != nullptr ? external : owned.data(); }
         size_t size() const noexcept { return external != nullptr ? externalSize : owned.size(); }
+        // Where record n starts (0 when its tag is missing) and how long it is.
+        int offsetOf (int n) const noexcept;
+        int spanOf (int n) const noexcept;
+        int lengthOf (int n) const noexcept;
         // Indexes the bytes it holds (see indexBank).
         void index (int type, int lastNumber);
     };
@@ -132,11 +138,16 @@ private:
     int lengthOf (int n) const noexcept;
     juce::uint8 byteOf (int n, int offset) const noexcept;
     void spliceRecord (int n, const juce::uint8* record, size_t count);
+    // Whether record n holds what it held in the original bank.
+    bool holdsOriginalRecord (int n) const noexcept;
     void shiftUnlocked (int from, int delta);
 
     // Exactly one of the two is set: a bank others may read too, or the store's own.
     SharedBank shared;
     std::unique_ptr<Bank> own;
+    // The bank as indexed or taken, kept unchanged to tell a change from a change undone: the
+    // shared bank the store read, never a copy of its own.
+    SharedBank original;
     std::uint64_t changeCount = 0;
     std::vector<bool> changed;   // by number; empty until the first change
 

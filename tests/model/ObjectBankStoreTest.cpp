@@ -257,6 +257,57 @@ TEST (ObjectBankStore, ASharedBankReadsAsItsOwnAndAWrittenStoreTakesACopy)
     EXPECT_FALSE (reader.isReading (shared));
 }
 
+// What a store counts as changed is what differs from the bank it started with, whatever
+// happened in between: a store that put a record back leaves other writers' versions of it
+// alone when it saves.
+TEST (ObjectBankStore, ARecordPutBackAsItWasIsNoChange)
+{
+    enum class Op { store, storeOther, storeOriginal, remove };
+    struct Case { const char* what; int n; std::vector<Op> ops; bool changed; };
+    // Record 2 is there at the start, record 5 is not.
+    const Case cases[] = {
+        { "stored anew", 2, { Op::store }, true },
+        { "stored anew, then back", 2, { Op::store, Op::storeOriginal }, false },
+        { "stored twice, then back", 2, { Op::store, Op::storeOther, Op::storeOriginal }, false },
+        { "removed", 2, { Op::remove }, true },
+        { "removed, then stored as it was", 2, { Op::remove, Op::storeOriginal }, false },
+        { "stored as it was", 2, { Op::storeOriginal }, false },
+        { "stored into an empty slot", 5, { Op::store }, true },
+        { "stored into an empty slot, then removed", 5, { Op::store, Op::remove }, false },
+        { "stored into an empty slot, removed, stored again", 5, { Op::store, Op::remove, Op::storeOther }, true },
+    };
+    const auto bank = BankBuilder (138, 12).record (2, namedRecord (400, "Two")).record (8, namedRecord (60, "Eight")).build();
+    const auto bytesOf = [&bank] { return std::vector<juce::uint8> (static_cast<const juce::uint8*> (bank.getData()),
+                                                                    static_cast<const juce::uint8*> (bank.getData()) + bank.getSize()); };
+    for (const bool shared : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.what) + (shared ? ", shared bank" : ", own bank"));
+            ObjectBankStore store;
+            if (shared)
+                store.useSharedBank (ObjectBankStore::indexShared (138, bytesOf(), 11));
+            else
+                store.indexBank (138, bank, 11);
+            const auto original = store.getRecord (c.n);
+            // A neighbour changed for good in every case: only its number stays besides.
+            store.setRecord (8, blockOf (namedRecord (70, "Changed Eight")));
+            for (const auto op : c.ops)
+                switch (op)
+                {
+                    case Op::store:         store.setRecord (c.n, blockOf (namedRecord (300, "New"))); break;
+                    case Op::storeOther:    store.setRecord (c.n, blockOf (namedRecord (90, "Other"))); break;
+                    case Op::storeOriginal: store.setRecord (c.n, original); break;
+                    case Op::remove:        store.removeRecord (c.n); break;
+                }
+            const auto expected = c.changed ? std::vector<int> { c.n, 8 } : std::vector<int> { 8 };
+            EXPECT_EQ (store.getChangedNumbers(), expected);
+            if (! c.changed)
+            {
+                EXPECT_TRUE (sameBytes (store.getRecord (c.n), original));
+            }
+        }
+}
+
 TEST (ObjectBankStore, NothingIsStoredWithoutAnIndex)
 {
     ObjectBankStore never;

@@ -1,4 +1,5 @@
 #include "support/SimMidiDevices.h"
+#include "support/TestProcesses.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ public:
 
 int main (int argc, char** argv)
 {
+    // Started again by a test as a second process: that process runs its part alone.
+    if (int exitCode = 0; runChildModeIfAsked (argc, argv, exitCode))
+        return exitCode;
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     return RUN_ALL_TESTS();

@@ -241,3 +241,42 @@ TEST (PlugBank, AHostStateSaveIsOneConsistentBankWhileSlotsChange)
     }
     joinWriters();
 }
+
+// An instance whose arrangement is back as it started has not changed it: closing last, it
+// leaves the version another instance saved since.
+TEST (PlugBank, AnArrangementPutBackLeavesAnotherInstancesLaterSaveOfIt)
+{
+    struct Case { const char* what; std::function<void (PlugBank&)> undoneEdit; };
+    const Case cases[] = {
+        { "renamed and named back", [] (PlugBank& b) { const auto name = b.getProgramName (5); b.setProgramName (5, "Edited"); b.setProgramName (5, name); } },
+        { "stored and stored back", [] (PlugBank& b)
+          {
+              juce::MemoryBlock original, other (300, true);
+              b.getProgramData (5, original);
+              b.setProgramData (5, other);
+              b.setProgramData (5, original);
+          } },
+        { "a whole bank set and the first put back", [] (PlugBank& b)
+          {
+              const auto original = b.getBankBlob();
+              const juce::MemoryBlock zeros (original.getSize(), true);
+              b.setBankBlob (zeros.getData(), zeros.getSize());
+              b.setBankBlob (original.getData(), original.getSize());
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FreshDataFolder data;
+        auto undoing = std::make_unique<QuendaAudioProcessor>();
+        auto other = std::make_unique<QuendaAudioProcessor>();
+        c.undoneEdit (undoing->getMidiState().getPlugBank());
+        EXPECT_EQ (undoing->getMidiState().getPlugBank().getChangedRecords(), 0u);
+        other->getMidiState().getPlugBank().setProgramName (5, "Other's version");
+        other.reset();
+        undoing.reset();
+
+        QuendaAudioProcessor later;
+        EXPECT_EQ (later.getMidiState().getPlugBank().getProgramName (5).trimEnd(), "Other's version");
+    }
+}

@@ -41,6 +41,7 @@ TEST (SafeWrite, OnlyStaleTemporaryFilesOfOurOwnAreRemoved)
         { ".T73XX_Multi Data.dat.77aa01.tmp", false, false },  // a write still in progress
         { "notes.tmp", true, false },
         { ".hidden", true, false },
+        { DataFolderLock::kFileName, true, false },   // the save lock stays, however old
         { "T73XX_Program Data.dat", true, false },
     };
     for (const auto& c : cases)

@@ -5,7 +5,13 @@
 #include "resources/FactoryBanks.h"
 #include "support/BankBuilder.h"
 #include "support/SimMidiDevices.h"
+#include "support/TestProcesses.h"
 #include "support/TestSupport.h"
+#include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 // Two instances of the plug-in in one data folder: whatever the order they close in, every
 // change one of them made is in the files, unless the other changed the same record later.
@@ -219,4 +225,199 @@ TEST (SharedDataFolder, ChangesSavedOverAFileThatIsNoBankGiveAWholeBank)
         EXPECT_EQ (fileBytes (defaultArrangementBankFile()).getSize(), (size_t) hoststate::BankChunk::kSize);
         EXPECT_EQ (again.getProgramName (9).trimEnd(), "Mine");
     }
+}
+
+//==============================================================================
+// Processes on one data folder (hosts that run each plug-in in a process of its own), and the
+// two binaries in one process: the saves at close take turns under the data folder's lock.
+namespace
+{
+juce::MemoryBlock roundProgram (const juce::String& who, int round, int n)
+{
+    const auto text = (who + " round " + juce::String (round)).paddedRight (' ', 20) + "RN7";
+    return blockOf (text.paddedRight ('.', 100 + n % 13).toStdString());
+}
+
+juce::MemoryBlock roundArrangement (const juce::String& who, int round, int slot)
+{
+    auto record = PlugBank::makeDefaultProgramRecord (slot);
+    PlugBank::encodeName (who + " round " + juce::String (round), static_cast<juce::uint8*> (record.getData()));
+    return record;
+}
+
+// Waits for the file to appear, for at most a minute (a sanitized child starts slowly).
+bool waitForFile (const juce::File& file)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    while (! file.exists() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (1);
+    return file.exists();
+}
+
+// An instance that stores one program and one arrangement, says it is ready, and closes as
+// soon as the go file appears. Arguments: the application-data folder, who, the program
+// number, the arrangement slot, the round, the ready file, the go file.
+int closeAnInstanceOnCue (const juce::StringArray& args)
+{
+    if (args.size() != 7)
+        return 2;
+    setAppDataFolderOverride (juce::File (args[0]));
+    const int round = args[4].getIntValue(), n = args[2].getIntValue(), slot = args[3].getIntValue();
+    auto instance = std::make_unique<QuendaAudioProcessor>();
+    instance->getMidiState().getRN7().programBank->store.setRecord (n, roundProgram (args[1], round, n));
+    instance->getMidiState().getPlugBank().setProgramData (slot, roundArrangement (args[1], round, slot));
+    if (! juce::File (args[5]).create() || ! waitForFile (juce::File (args[6])))
+        return 3;
+    instance.reset();
+    return 0;
+}
+const ChildMode closeOnCue ("close-on-cue", closeAnInstanceOnCue);
+
+// Takes the lock of the folder, says so in the marker file and waits to be killed.
+int holdTheLockUntilKilled (const juce::StringArray& args)
+{
+    const DataFolderLock lock { juce::File (args[0]) };
+    if (! lock.isHeld() || ! juce::File (args[1]).create())
+        return 3;
+    juce::Thread::sleep (60000);
+    return 0;
+}
+const ChildMode holdLock ("hold-lock", holdTheLockUntilKilled);
+
+// The lock file opened and locked as the other binary's copy of the code does: a description
+// of its own, not known to this copy.
+struct OtherCopysLock
+{
+    explicit OtherCopysLock (const juce::File& folder)
+        : fd (::open (folder.getChildFile (DataFolderLock::kFileName).getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+    }
+    ~OtherCopysLock() { ::close (fd); }
+    bool tryTake() { return ::flock (fd, LOCK_EX | LOCK_NB) == 0; }
+    void release() { ::flock (fd, LOCK_UN); }
+
+    int fd;
+};
+} // namespace
+
+TEST (SharedDataFolder, TwoProcessesClosingAtOnceBothKeepTheirProgramsAndArrangements)
+{
+    FreshDataFolder data;
+    const int rounds = stressRounds (5);
+    for (int round = 1; round <= rounds; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        // Each round its own programs, which the later rounds must keep too; slots come round again.
+        const auto programOf = [] (int r, int who) { return 4096 + 2 * r + who; };
+        const auto slotOf = [] (int r, int who) { return (2 * r + who) % PlugBank::kNumRecords; };
+        const auto go = data.folder.getChildFile ("go " + juce::String (round));
+        std::vector<juce::File> ready;
+        std::vector<std::unique_ptr<TestChild>> children;
+        for (int who = 0; who < 2; ++who)
+        {
+            ready.push_back (data.folder.getChildFile ("ready " + juce::String (round) + juce::String (who)));
+            children.push_back (std::make_unique<TestChild> (
+                "close-on-cue", juce::StringArray { data.folder.getFullPathName(), who == 0 ? "A" : "B", juce::String (programOf (round, who)),
+                                                    juce::String (slotOf (round, who)), juce::String (round), ready.back().getFullPathName(),
+                                                    go.getFullPathName() }));
+            ASSERT_TRUE (children.back()->started());
+        }
+        ASSERT_TRUE (waitForFile (ready[0]) && waitForFile (ready[1]));
+        ASSERT_TRUE (go.create());
+        for (auto& child : children)
+            ASSERT_EQ (child->waitForExit(), 0);
+
+        ObjectBankStore programs;
+        programs.indexBank (otProgram, fileBytes (programBankFile()), 8191);
+        const auto arrangements = bankRecords (fileBytes (defaultArrangementBankFile()));
+        ASSERT_EQ (arrangements.getSize(), PlugBank::kBankSize);
+        for (int r = 1; r <= round; ++r)
+            for (int who = 0; who < 2; ++who)
+            {
+                const auto name = who == 0 ? "A" : "B";
+                EXPECT_TRUE (sameBytes (programs.getRecord (programOf (r, who)), roundProgram (name, r, programOf (r, who))))
+                    << "program " << programOf (r, who);
+                if (round - r < PlugBank::kNumRecords / 2)
+                {
+                    const juce::MemoryBlock slot (static_cast<const char*> (arrangements.getData()) + slotOf (r, who) * PlugBank::kRecordSize,
+                                                  PlugBank::kRecordSize);
+                    EXPECT_TRUE (sameBytes (slot, roundArrangement (name, r, slotOf (r, who)))) << "arrangement " << slotOf (r, who);
+                }
+            }
+    }
+}
+
+TEST (SharedDataFolder, TheSaveLockExcludesTheOtherBinaryInTheSameProcessAndThisOnesOtherThreads)
+{
+    FreshDataFolder data;
+    const auto folder = data.pluginFolder();
+    {
+        const DataFolderLock mine (folder);
+        ASSERT_TRUE (mine.isHeld());
+        OtherCopysLock other (folder);
+        EXPECT_FALSE (other.tryTake());
+        EXPECT_FALSE (DataFolderLock (folder, 0).isHeld());
+    }
+
+    // The other copy holds it: this one's saves wait for it, and after the bound save all the same.
+    OtherCopysLock other (folder);
+    ASSERT_TRUE (other.tryTake());
+    EXPECT_FALSE (DataFolderLock (folder, 0).isHeld());
+    ObjectBankStore changed;
+    changed.indexBank (otProgram, startingBank (otProgram), 8191);
+    changed.setRecord (4096, roundProgram ("Waited", 1, 4096));
+    EXPECT_TRUE (saveUserBank (changed, programBankFile()));
+    ObjectBankStore saved;
+    saved.indexBank (otProgram, fileBytes (programBankFile()), 8191);
+    EXPECT_TRUE (sameBytes (saved.getRecord (4096), roundProgram ("Waited", 1, 4096)));
+
+    other.release();
+    EXPECT_TRUE (DataFolderLock (folder, 0).isHeld());
+    EXPECT_TRUE (folder.getChildFile (DataFolderLock::kFileName).existsAsFile());
+}
+
+TEST (SharedDataFolder, SavesOnTwoThreadsAtOnceBothKeepTheirPrograms)
+{
+    FreshDataFolder data;
+    for (int round = 1; round <= stressRounds (3); ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        ObjectBankStore stores[2];
+        for (int who = 0; who < 2; ++who)
+        {
+            stores[who].useSharedBank (loadSharedUserBank (otProgram).bank);
+            stores[who].setRecord (4096 + who, roundProgram (who == 0 ? "A" : "B", round, 4096 + who));
+        }
+        std::atomic<int> waiting { 2 };
+        std::atomic<bool> saved[2] {};
+        const auto save = [&] (int who)
+        {
+            for (--waiting; waiting > 0;)
+                std::this_thread::yield();
+            saved[who] = saveUserBank (stores[who], programBankFile());
+        };
+        std::thread a (save, 0), b (save, 1);
+        a.join();
+        b.join();
+        EXPECT_TRUE (saved[0] && saved[1]);
+
+        ObjectBankStore onDisk;
+        onDisk.indexBank (otProgram, fileBytes (programBankFile()), 8191);
+        EXPECT_TRUE (sameBytes (onDisk.getRecord (4096), roundProgram ("A", round, 4096)));
+        EXPECT_TRUE (sameBytes (onDisk.getRecord (4097), roundProgram ("B", round, 4097)));
+    }
+}
+
+TEST (SharedDataFolder, ALockHeldByAProcessThatDiedIsTakenAtOnce)
+{
+    FreshDataFolder data;
+    const auto folder = data.pluginFolder();
+    const auto marker = data.folder.getChildFile ("held");
+    TestChild holder ("hold-lock", { folder.getFullPathName(), marker.getFullPathName() });
+    ASSERT_TRUE (holder.started());
+    ASSERT_TRUE (waitForFile (marker));
+    EXPECT_FALSE (DataFolderLock (folder, 0).isHeld());
+
+    holder.kill();
+    EXPECT_TRUE (DataFolderLock (folder, 0).isHeld());
 }

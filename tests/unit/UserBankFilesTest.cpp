@@ -238,6 +238,34 @@ TEST (UserBankFiles, AnInstanceThatChangedNothingNeverWritesOverAnothersChange)
     EXPECT_TRUE (programBankFile().existsAsFile());
 }
 
+// An instance that changed a record and put it back has not changed it: closing last, it
+// leaves the version another instance saved since.
+TEST (UserBankFiles, ARecordPutBackLeavesAnotherInstancesLaterSaveOfIt)
+{
+    struct Case { const char* what; int n; std::function<void (ObjectBankStore&, const juce::MemoryBlock& original)> undoneEdit; };
+    const Case cases[] = {
+        { "renamed and named back", 3, [] (ObjectBankStore& s, const juce::MemoryBlock& o) { s.setRecord (3, blockOf (programRecord ("Edited"))); s.setRecord (3, o); } },
+        { "removed and stored again", 3, [] (ObjectBankStore& s, const juce::MemoryBlock& o) { s.removeRecord (3); s.setRecord (3, o); } },
+        { "received into an empty slot and removed", 4096, [] (ObjectBankStore& s, const juce::MemoryBlock&) { s.setRecord (4096, blockOf (programRecord ("Received", 500))); s.removeRecord (4096); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FreshDataFolder data;
+        auto undoing = std::make_unique<MidiCntrState>();
+        auto other = std::make_unique<MidiCntrState>();
+        auto& store = undoing->getRN7().programBank->store;
+        c.undoneEdit (store, store.getRecord (c.n));
+        const auto othersVersion = blockOf (programRecord ("Other's version", 700));
+        other->getRN7().programBank->store.setRecord (c.n, othersVersion);
+        other.reset();
+        undoing.reset();
+
+        MidiCntrState later;
+        EXPECT_TRUE (sameBytes (later.getRN7().programBank->store.getRecord (c.n), othersVersion));
+    }
+}
+
 TEST (UserBankFiles, AFailedWriteKeepsThePreviousFile)
 {
     FreshDataFolder data;
