@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config ccache
           juce-modules-source fst-dev
           libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
           libxinerama-dev libxcursor-dev libxext-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
-          libgtest-dev libbenchmark-dev xvfb xauth
+          libgtest-dev libbenchmark-dev xvfb xauth gdb
           clang libclang-rt-14-dev)
 
 missing=()

@@ -32,14 +32,40 @@ run() {  # name, command... (with a throw-away home: the plug-ins write their da
     rm -rf "$home"
 }
 
-pluginval=("$tools/pluginval" --strictness-level 10 --timeout-ms 120000)
-
 # Both deliverables inside pluginval's own process, every test included: a plug-in that called
-# its host from a thread of its own would damage the host's data there.
-run pluginval-vst2 "${display[@]}" "${pluginval[@]}" --validate-in-process --validate "$vst2"
-run pluginval-vst3 "${display[@]}" "${pluginval[@]}" --validate-in-process --validate "$vst3"
+# its host from a thread of its own would damage the host's data there. A run that pluginval's
+# own lock race ended (scripts/run-pluginval.sh tells it by the stacks) says nothing of the
+# plug-in: it runs again with another seed, up to three runs; any other failure fails at once.
+pluginval() {  # name, plug-in
+    local name=$1 plugin=$2 attempt start status
+    for attempt in 1 2 3; do
+        start=$SECONDS
+        "$(dirname "$0")/run-pluginval.sh" "$tools" "$plugin" "$logs/$name.log"
+        status=$?
+        if [[ $status == 0 ]]; then
+            echo "PASS $name ($((SECONDS - start)) s)"
+            return
+        fi
+        if [[ $status != 3 ]]; then
+            break
+        fi
+        cp "$logs/$name.log" "$logs/$name.host-race-$attempt.log"
+        echo "RERUN $name: pluginval's own message-lock race (JUCE 7.0.5) ended run $attempt in" \
+            "$(grep 'Starting tests in' "$logs/$name.log" | tail -n 1 | sed 's/.*pluginval \/ //')," \
+            "not the plug-in (stacks in $logs/$name.host-race-$attempt.log)"
+    done
+    echo "FAIL $name (see $logs/$name.log)"
+    # What failed, for a CI log that keeps only this output.
+    grep -m 20 -e '^!!!' -e 'FAILED' -e 'received signal' "$logs/$name.log" | sed 's/^/    /'
+    grep -v '^ALSA' "$logs/$name.log" | grep -v '^#\|^Thread \|^$' | tail -n 12 | sed 's/^/    | /'
+    overall=1
+}
+overall=0
+pluginval pluginval-vst2 "$vst2"
+pluginval pluginval-vst3 "$vst3"
 
 run vst3-validator bash -c 'out=$("$0" -e "$1" 2>&1); printf "%s\n" "$out"; grep -Eq " 0 tests failed" <<<"$out"' \
     "$tools/vst3-validator" "$vst3"
 
+[[ $overall == 0 ]] || status=1
 exit $status
