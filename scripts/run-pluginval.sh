@@ -54,7 +54,8 @@ if [[ -x $tools/pluginval-debug ]] && command -v gdb >/dev/null; then
     pluginval=(gdb -q -batch -nx -ex 'set pagination off'
                -ex 'set print thread-events off' -ex 'set print inferior-events off'
                -ex 'handle SIGPIPE SIGUSR1 SIGUSR2 SIGALRM SIGCHLD SIGWINCH SIGTTIN SIGTTOU nostop noprint pass'
-               -ex 'set breakpoint pending on' -ex 'break exit if $rdi != 0' -ex 'break _exit if $rdi != 0'
+               -ex 'set breakpoint pending on' -ex 'break -qualified exit if $rdi != 0'
+               -ex 'break -qualified _exit if $rdi != 0'
                -ex run -ex 'thread apply all bt'
                -ex 'printf "quenda-pluginval-exit %d\n", $_exitcode'
                --args "$tools/pluginval-debug")
