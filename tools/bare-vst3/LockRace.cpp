@@ -4,9 +4,11 @@
 // The message thread grants the lock with `abortWait.set (1); lockedEvent.signal();`. A waiter
 // that has not gone to sleep yet can see abortWait between the two, return, and destroy its Lock
 // (and lockedEvent) while the message thread is still about to signal it: the signal then locks a
-// std::mutex in a dead, reused stack frame. That is pluginval's occasional hang on a busy machine.
+// std::mutex in a dead, reused stack frame. This fits pluginval's occasional failures on a busy machine.
 //
 // Usage: LockRace [seconds = 60] [busy threads = cores] [locker threads = 1] [busy sleep us = 50]
+//                 [message thread slice us = default] [busy thread slice us = default]
+// Reproduces on one core with: taskset -c 3 LockRace 120 2 1 50 200 100
 // Exit: 0 no race seen, 2 hang (message thread wedged), 134 glibc or std::terminate abort.
 
 #include <juce_events/juce_events.h>
