@@ -22,14 +22,18 @@
 # Exit status: 0 passed; 3 pluginval's own lock race ended the run; anything else: failed.
 set -uo pipefail
 
-# The message thread's stack, stopped inside the lock's message while it signals the event.
+# The message thread's stack, stopped inside the lock's message while it signals the event: the
+# frame the message called is the signal, or the mutex and condition code of the C library that
+# the signal runs into (its last call, the unlock, is a tail call and leaves no frame of its own).
+# Waiting for the lock's release is the lock working as meant, and is not the race.
 is_host_lock_race() {  # stacks file
     awk '
         /^Thread 1 / { inMain = 1; previous = ""; next }
         /^Thread [0-9]+ / { inMain = 0 }
         inMain && /^#[0-9]+ / {
-            if (previous ~ /juce::WaitableEvent::signal/ \
-                && $0 ~ /juce::MessageManager::Lock::(BlockingMessage::messageCallback|messageCallback|abort)/)
+            if ($0 ~ /juce::MessageManager::Lock::(BlockingMessage::messageCallback|messageCallback|abort)/ \
+                && previous ~ /juce::WaitableEvent::signal|pthread_mutex|pthread_cond|__pthread_tpp|lll_(un)?lock|futex/ \
+                && previous !~ /juce::WaitableEvent::wait|juce::CriticalSection::/)
                 found = 1
             previous = $0
         }

@@ -15,6 +15,7 @@ done <<'TABLE'
 host-lock-race-hang.txt race
 host-lock-race-abort.txt race
 host-lock-race-priority-abort.txt race
+host-lock-race-unlock-abort.txt race
 plugin-crash.txt fault
 plugin-hang-under-lock.txt fault
 signal-frames-off-the-message-thread.txt fault
