@@ -11,11 +11,13 @@ vst2="$build/QuendaVST2_artefacts/Release/VST/T7310-61 Quenda.so"
 logs="$build/validate-logs"
 mkdir -p "$logs"
 
-# The editor tests need a display: a virtual one when there is none.
-display=()
-if [[ -z ${DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then display=(xvfb-run -a); fi
-
 status=0
+failed() {  # name: says so, with what failed, for a CI log that keeps only this output
+    echo "FAIL $1 (see $logs/$1.log)"
+    grep -m 20 -e '^!!!' -e 'FAILED' -e 'received signal' "$logs/$1.log" | sed 's/^/    /'
+    grep -v '^ALSA' "$logs/$1.log" | grep -v '^#\|^Thread \|^$' | tail -n 12 | sed 's/^/    | /'
+    status=1
+}
 run() {  # name, command... (with a throw-away home: the plug-ins write their data folder there)
     local name=$1; shift
     local home; home=$(mktemp -d)
@@ -23,11 +25,7 @@ run() {  # name, command... (with a throw-away home: the plug-ins write their da
     if HOME=$home XDG_CONFIG_HOME=$home/.config "$@" >"$logs/$name.log" 2>&1; then
         echo "PASS $name ($((SECONDS - start)) s)"
     else
-        echo "FAIL $name (see $logs/$name.log)"
-        # What failed, for a CI log that keeps only this output.
-        grep -m 20 -e '^!!!' -e 'FAILED' "$logs/$name.log" | sed 's/^/    /'
-        grep -v '^ALSA' "$logs/$name.log" | tail -n 12 | sed 's/^/    | /'
-        status=1
+        failed "$name"
     fi
     rm -rf "$home"
 }
@@ -37,16 +35,16 @@ run() {  # name, command... (with a throw-away home: the plug-ins write their da
 # own lock race ended (scripts/run-pluginval.sh tells it by the stacks) says nothing of the
 # plug-in: it runs again with another seed, up to three runs; any other failure fails at once.
 pluginval() {  # name, plug-in
-    local name=$1 plugin=$2 attempt start status
+    local name=$1 plugin=$2 attempt start rc
     for attempt in 1 2 3; do
         start=$SECONDS
         "$(dirname "$0")/run-pluginval.sh" "$tools" "$plugin" "$logs/$name.log"
-        status=$?
-        if [[ $status == 0 ]]; then
+        rc=$?
+        if [[ $rc == 0 ]]; then
             echo "PASS $name ($((SECONDS - start)) s)"
             return
         fi
-        if [[ $status != 3 ]]; then
+        if [[ $rc != 3 ]]; then
             break
         fi
         cp "$logs/$name.log" "$logs/$name.host-race-$attempt.log"
@@ -54,18 +52,12 @@ pluginval() {  # name, plug-in
             "$(grep 'Starting tests in' "$logs/$name.log" | tail -n 1 | sed 's/.*pluginval \/ //')," \
             "not the plug-in (stacks in $logs/$name.host-race-$attempt.log)"
     done
-    echo "FAIL $name (see $logs/$name.log)"
-    # What failed, for a CI log that keeps only this output.
-    grep -m 20 -e '^!!!' -e 'FAILED' -e 'received signal' "$logs/$name.log" | sed 's/^/    /'
-    grep -v '^ALSA' "$logs/$name.log" | grep -v '^#\|^Thread \|^$' | tail -n 12 | sed 's/^/    | /'
-    overall=1
+    failed "$name"
 }
-overall=0
 pluginval pluginval-vst2 "$vst2"
 pluginval pluginval-vst3 "$vst3"
 
 run vst3-validator bash -c 'out=$("$0" -e "$1" 2>&1); printf "%s\n" "$out"; grep -Eq " 0 tests failed" <<<"$out"' \
     "$tools/vst3-validator" "$vst3"
 
-[[ $overall == 0 ]] || status=1
 exit $status
