@@ -5,6 +5,10 @@
 #include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -84,6 +88,60 @@ void BM_SaveUserBanks (benchmark::State& state)
         midiState.saveUserBanks();
     }
 }
+
+// Where the time of one such save goes, step by step, done with the steps' own calls on the
+// program bank file: read it, index it, put the program into it (the copy the first change
+// takes included), compare with the file, write the new file, sync it, rename it into place.
+// Each step's mean is a counter, in milliseconds.
+void BM_SaveSteps (benchmark::State& state)
+{
+    { MidiCntrState midiState; midiState.saveUserBanks(); }
+    const auto file = programBankFile();
+    const auto temp = file.getSiblingFile (".steps.tmp");
+    enum { read, index, merge, compare, write, sync, rename, numSteps };
+    static const char* const names[] = { "read", "index", "merge", "compare", "write", "sync", "rename" };
+    double total[numSteps] {};
+    int round = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        auto t = Clock::now();
+        const auto step = [&] (int which)
+        {
+            const auto now = Clock::now();
+            total[which] += std::chrono::duration<double, std::milli> (now - t).count();
+            t = now;
+        };
+        auto bytes = readFileAsBytes (file);
+        step (read);
+        ObjectBankStore onDisk;
+        onDisk.indexBank (otProgram, std::move (bytes), 8191);
+        step (index);
+        const auto name = juce::String ("Round " + juce::String (++round)).paddedRight (' ', 20) + "RN7";
+        onDisk.setRecord (4096, juce::MemoryBlock (name.toRawUTF8(), (size_t) name.length()));
+        step (merge);
+        const auto merged = onDisk.getBankBytes();
+        t = Clock::now();
+        {
+            juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
+            benchmark::DoNotOptimize (mapped.getSize() == merged.getSize()
+                                      && std::memcmp (mapped.getData(), merged.getData(), merged.getSize()) == 0);
+        }
+        step (compare);
+        {
+            const int fd = ::open (temp.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            benchmark::DoNotOptimize (::write (fd, merged.getData(), merged.getSize()));
+            step (write);
+            ::fsync (fd);
+            ::close (fd);
+            step (sync);
+        }
+        std::rename (temp.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
+        step (rename);
+    }
+    for (int i = 0; i < numSteps; ++i)
+        state.counters[names[i]] = benchmark::Counter (total[i], benchmark::Counter::kAvgIterations);
+}
 } // namespace
 
 BENCHMARK (BM_IndexProgramBank)->Unit (benchmark::kMillisecond);
@@ -94,3 +152,4 @@ BENCHMARK (BM_LoadFactoryBanks)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MidiCntrStateStartUp)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ProcessorCreation)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SaveUserBanks)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SaveSteps)->Unit (benchmark::kMillisecond);

@@ -7,7 +7,9 @@
 #include "support/SimMidiDevices.h"
 #include "support/TestProcesses.h"
 #include "support/TestSupport.h"
+#include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
@@ -255,21 +257,33 @@ bool waitForFile (const juce::File& file)
 }
 
 // An instance that stores one program and one arrangement, says it is ready, and closes as
-// soon as the go file appears. Arguments: the application-data folder, who, the program
-// number, the arrangement slot, the round, the ready file, the go file.
+// soon as the go file appears; it writes how long its close took (milliseconds) into the done
+// file. Arguments: the application-data folder, who, the program number, the arrangement slot,
+// the round, the ready file, the go file, the done file, and how many milliseconds its replace
+// of a file takes longer (a slow disk).
 int closeAnInstanceOnCue (const juce::StringArray& args)
 {
-    if (args.size() != 7)
+    if (args.size() != 9)
         return 2;
     setAppDataFolderOverride (juce::File (args[0]));
     const int round = args[4].getIntValue(), n = args[2].getIntValue(), slot = args[3].getIntValue();
+    static int slowReplaceMs;
+    slowReplaceMs = args[8].getIntValue();
+    if (slowReplaceMs > 0)
+        setFileReplacerOverride ([] (const juce::File& from, const juce::File& to)
+                                 {
+                                     juce::Thread::sleep (slowReplaceMs);
+                                     return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+                                 });
     auto instance = std::make_unique<QuendaAudioProcessor>();
     instance->getMidiState().getRN7().programBank->store.setRecord (n, roundProgram (args[1], round, n));
     instance->getMidiState().getPlugBank().setProgramData (slot, roundArrangement (args[1], round, slot));
     if (! juce::File (args[5]).create() || ! waitForFile (juce::File (args[6])))
         return 3;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     instance.reset();
-    return 0;
+    const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+    return juce::File (args[7]).replaceWithText (juce::String (took, 1)) ? 0 : 4;
 }
 const ChildMode closeOnCue ("close-on-cue", closeAnInstanceOnCue);
 
@@ -300,50 +314,85 @@ struct OtherCopysLock
 };
 } // namespace
 
-TEST (SharedDataFolder, TwoProcessesClosingAtOnceBothKeepTheirProgramsAndArrangements)
+// Processes closing at once, each with one changed program and one changed arrangement, the
+// first of them slow to replace a file: every program and arrangement is in the files after
+// each round. QUENDA_CLOSE_PROCESSES, QUENDA_STRESS_ROUNDS and QUENDA_SLOW_REPLACE_MS make it
+// the heavy run of scripts/closing-at-once.sh, which also prints how long each close took.
+TEST (SharedDataFolder, ProcessesClosingAtOnceAllKeepTheirProgramsAndArrangements)
 {
     FreshDataFolder data;
-    const int rounds = stressRounds (5);
+    const auto env = [] (const char* name, int normal)
+    {
+        const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+        return value.isNotEmpty() ? value.getIntValue() : normal;
+    };
+    const int processes = juce::jlimit (1, 64, env ("QUENDA_CLOSE_PROCESSES", 4));
+    const int slowReplaceMs = env ("QUENDA_SLOW_REPLACE_MS", 100);
+    const bool printTimes = juce::SystemStats::getEnvironmentVariable ("QUENDA_CLOSE_PROCESSES", {}).isNotEmpty();
+    const int rounds = juce::jmin (stressRounds (3), (8190 - 4096) / processes - 1);
+    // Each round its own programs, which the later rounds must keep too; slots come round again.
+    const auto entry = [processes] (int r, int who) { return processes * r + who; };
+    const auto programOf = [&] (int r, int who) { return 4096 + entry (r, who); };
+    const auto slotOf = [&] (int r, int who) { return entry (r, who) % PlugBank::kNumRecords; };
+    const auto nameOf = [] (int who) { return "P" + juce::String (who); };
     for (int round = 1; round <= rounds; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
-        // Each round its own programs, which the later rounds must keep too; slots come round again.
-        const auto programOf = [] (int r, int who) { return 4096 + 2 * r + who; };
-        const auto slotOf = [] (int r, int who) { return (2 * r + who) % PlugBank::kNumRecords; };
         const auto go = data.folder.getChildFile ("go " + juce::String (round));
-        std::vector<juce::File> ready;
+        std::vector<juce::File> ready, done;
         std::vector<std::unique_ptr<TestChild>> children;
-        for (int who = 0; who < 2; ++who)
+        for (int who = 0; who < processes; ++who)
         {
-            ready.push_back (data.folder.getChildFile ("ready " + juce::String (round) + juce::String (who)));
+            ready.push_back (data.folder.getChildFile ("ready " + juce::String (round) + " " + juce::String (who)));
+            done.push_back (data.folder.getChildFile ("done " + juce::String (round) + " " + juce::String (who)));
             children.push_back (std::make_unique<TestChild> (
-                "close-on-cue", juce::StringArray { data.folder.getFullPathName(), who == 0 ? "A" : "B", juce::String (programOf (round, who)),
+                "close-on-cue", juce::StringArray { data.folder.getFullPathName(), nameOf (who), juce::String (programOf (round, who)),
                                                     juce::String (slotOf (round, who)), juce::String (round), ready.back().getFullPathName(),
-                                                    go.getFullPathName() }));
+                                                    go.getFullPathName(), done.back().getFullPathName(),
+                                                    juce::String (who == 0 ? slowReplaceMs : 0) }));
             ASSERT_TRUE (children.back()->started());
         }
-        ASSERT_TRUE (waitForFile (ready[0]) && waitForFile (ready[1]));
+        for (const auto& file : ready)
+            ASSERT_TRUE (waitForFile (file));
         ASSERT_TRUE (go.create());
         for (auto& child : children)
             ASSERT_EQ (child->waitForExit(), 0);
+
+        if (printTimes)
+        {
+            std::vector<double> times;
+            for (const auto& file : done)
+                times.push_back (file.loadFileAsString().getDoubleValue());
+            std::sort (times.begin(), times.end());
+            std::string line = "close times (ms), round " + std::to_string (round) + ":";
+            for (const auto t : times)
+                line += " " + juce::String (t, 0).toStdString();
+            std::cout << line << std::endl;
+        }
 
         ObjectBankStore programs;
         programs.indexBank (otProgram, fileBytes (programBankFile()), 8191);
         const auto arrangements = bankRecords (fileBytes (defaultArrangementBankFile()));
         ASSERT_EQ (arrangements.getSize(), PlugBank::kBankSize);
+        int lost = 0;
         for (int r = 1; r <= round; ++r)
-            for (int who = 0; who < 2; ++who)
+            for (int who = 0; who < processes; ++who)
             {
-                const auto name = who == 0 ? "A" : "B";
-                EXPECT_TRUE (sameBytes (programs.getRecord (programOf (r, who)), roundProgram (name, r, programOf (r, who))))
-                    << "program " << programOf (r, who);
-                if (round - r < PlugBank::kNumRecords / 2)
+                const bool kept = sameBytes (programs.getRecord (programOf (r, who)), roundProgram (nameOf (who), r, programOf (r, who)));
+                EXPECT_TRUE (kept) << "program " << programOf (r, who);
+                lost += kept ? 0 : 1;
+                // Unless a later round's arrangement took its slot.
+                if (entry (r, who) + PlugBank::kNumRecords > entry (round, processes - 1))
                 {
                     const juce::MemoryBlock slot (static_cast<const char*> (arrangements.getData()) + slotOf (r, who) * PlugBank::kRecordSize,
                                                   PlugBank::kRecordSize);
-                    EXPECT_TRUE (sameBytes (slot, roundArrangement (name, r, slotOf (r, who)))) << "arrangement " << slotOf (r, who);
+                    const bool arrangementKept = sameBytes (slot, roundArrangement (nameOf (who), r, slotOf (r, who)));
+                    EXPECT_TRUE (arrangementKept) << "arrangement " << slotOf (r, who);
+                    lost += arrangementKept ? 0 : 1;
                 }
             }
+        if (printTimes)
+            std::cout << "round " << round << ": " << lost << " programs and arrangements lost" << std::endl;
     }
 }
 
