@@ -1,5 +1,6 @@
 #include "core/DataFolder.h"
 #include "core/PluginProcessor.h"
+#include "core/SaveLock.h"
 #include "support/TestSupport.h"
 
 namespace
