@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <set>
 #if JUCE_WINDOWS
@@ -59,7 +60,7 @@ Handle openShared (const juce::File& file, DWORD disposition)
 
 // Byte 0 of the lock file, locked through the handle: a lock of one handle excludes every
 // other handle, in this process too, and the system releases it when its process ends.
-Handle openLockFile (const juce::File& file) { return openShared (file, OPEN_ALWAYS); }
+Handle openLockFile (const juce::String& path) { return openShared (juce::File (path), OPEN_ALWAYS); }
 
 Attempt tryLock (Handle handle)
 {
@@ -156,7 +157,7 @@ Handle openWith (const juce::File& file, int flags)
     return fd;
 }
 
-Handle openLockFile (const juce::File& file) { return openWith (file, O_RDWR | O_CREAT); }
+Handle openLockFile (const juce::String& path) { return openWith (juce::File (path), O_RDWR | O_CREAT); }
 
 Attempt tryLock (Handle fd)
 {
@@ -236,6 +237,16 @@ std::uint64_t readProgress (Handle handle)
 {
     std::uint64_t word = 0;
     return readAt (handle, &word, sizeof (word), DataFolderLock::kProgressOffset) ? word : 0;
+}
+
+// The holders this process took for hung, by lock file, as the count they left: a save that
+// finds the count where it was then goes around at once instead of waiting the bound again
+// (a close saves up to five files).
+std::mutex hungHoldersLock;
+std::map<juce::String, std::uint64_t>& hungHolders()
+{
+    static std::map<juce::String, std::uint64_t> counts;
+    return counts;
 }
 
 // Threads of this copy of the code also take turns on a mutex first: the system's lock
@@ -367,12 +378,19 @@ DataFolderLock::Kind DataFolderLock::kind() const noexcept
 
 bool DataFolderLock::waitForSystemLock()
 {
-    lockHandle = openLockFile (folder.getChildFile (kFileName));
+    const auto path = folder.getChildFile (kFileName).getFullPathName();
+    lockHandle = openLockFile (path);
     if (lockHandle == kNoHandle)
         return false;
 
     auto seen = readProgress (lockHandle);
     auto movedAt = lockClock().nowMs();
+    const auto stillHung = [&path, &seen]
+    {
+        const std::lock_guard<std::mutex> sl (hungHoldersLock);
+        const auto found = hungHolders().find (path);
+        return found != hungHolders().end() && found->second == seen;
+    };
     for (int pause = 1;; pause = juce::jmin (pause * 2, kLongestPauseMs))
     {
         if (! ownsMutex)
@@ -389,8 +407,12 @@ bool DataFolderLock::waitForSystemLock()
             seen = count;
             movedAt = now;
         }
-        else if (now - movedAt >= hungAfterMs)
+        // Looked at after a pause: a holder that has just taken the lock writes its first step
+        // right away.
+        else if (now - movedAt >= hungAfterMs || (pause > 1 && stillHung()))
         {
+            const std::lock_guard<std::mutex> sl (hungHoldersLock);
+            hungHolders()[path] = seen;
             break;
         }
         lockClock().pause (pause);
@@ -557,11 +579,32 @@ std::vector<juce::uint8> readStamped (const juce::File& file, SaveReader read, F
 constexpr int kMostMerges = 8;
 } // namespace
 
+namespace
+{
+// The replaced file's blocks are freed when its last name and descriptor go: kept open until the
+// turn is handed on, that freeing (milliseconds for a bank of megabytes) is no part of the turn.
+struct ReplacedFileKept
+{
+   #if ! JUCE_WINDOWS
+    int fd = -1;
+    void keep (const juce::File& file) { fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC); }
+    ~ReplacedFileKept()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+   #else
+    void keep (const juce::File&) {}   // an open file could not be replaced there
+   #endif
+};
+} // namespace
+
 bool saveMergedFile (const juce::File& file, SaveReader read, const SaveMerge& merge)
 {
     if (file == juce::File() || file.isDirectory())
         return false;
 
+    ReplacedFileKept replaced;
     DataFolderLock lock (file.getParentDirectory());
     for (int merges = 1;; ++merges)
     {
@@ -591,8 +634,9 @@ bool saveMergedFile (const juce::File& file, SaveReader read, const SaveMerge& m
             lock.takeTurnFileToo();
             continue;
         }
-        const bool replaced = staged.commit();
+        replaced.keep (file);
+        const bool done = staged.commit();
         lock.progress (SaveStep::replaced);
-        return replaced;
+        return done;
     }
 }

@@ -94,7 +94,7 @@ bool saveUserBank (const ObjectBankStore& store, const juce::File& file)
             if (changed.empty())
                 return true;
             ObjectBankStore onDisk;
-            onDisk.indexBank (store.getObjectType(), std::move (bytes), store.getLastNumber());
+            onDisk.indexBankToChange (store.getObjectType(), std::move (bytes), store.getLastNumber());
             const bool placeable = std::all_of (changed.begin(), changed.end(), [&onDisk] (int n)
                                                 { return onDisk.hasRecordSlot (n) && onDisk.hasRecordSlot (n + 1); });
             if (placeable && onDisk.getBankSize() > 0)

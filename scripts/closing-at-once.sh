@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # The heavy run of instances closing at once on one data folder: N processes, each with one
 # changed program and one changed arrangement, close together for R rounds, the first one's
-# replace of a file slowed by S milliseconds, with (-l) a busy loop on every core. Prints how
-# long each close took and what was lost (nothing, or the test fails).
-#   scripts/closing-at-once.sh [-b build] [-n processes] [-r rounds] [-s slow-ms] [-l]
+# replace of a file slowed by S milliseconds, with (-l) a busy loop on every core and (-t) a
+# process stopped (SIGSTOP) with the lock in hand while they close, let go on after them.
+# Prints how long each close took and what was lost (nothing, or the test fails).
+#   scripts/closing-at-once.sh [-b build] [-n processes] [-r rounds] [-s slow-ms] [-l] [-t]
 #   scripts/closing-at-once.sh [-l] -- command args...   runs the command under the same load
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build processes=16 rounds=5 slow=2600 load=0
-while getopts "b:n:r:s:l" option; do
+build=build processes=16 rounds=5 slow=2600 load=0 stopped=0
+while getopts "b:n:r:s:lt" option; do
     case $option in
         b) build=$OPTARG ;;
         n) processes=$OPTARG ;;
         r) rounds=$OPTARG ;;
         s) slow=$OPTARG ;;
         l) load=1 ;;
+        t) stopped=1 ;;
         *) exit 2 ;;
     esac
 done
@@ -41,8 +43,8 @@ fi
 if [[ $# -gt 0 ]]; then
     "$@"
 else
-    echo "$processes processes, $rounds rounds, the first one's replace slowed by $slow ms"
-    QUENDA_CLOSE_PROCESSES=$processes QUENDA_STRESS_ROUNDS=$rounds QUENDA_SLOW_REPLACE_MS=$slow \
+    echo "$processes processes, $rounds rounds, the first one's replace slowed by $slow ms$( ((stopped)) && echo ", a holder stopped")"
+    QUENDA_CLOSE_PROCESSES=$processes QUENDA_STRESS_ROUNDS=$rounds QUENDA_SLOW_REPLACE_MS=$slow QUENDA_STOPPED_HOLDER=$stopped \
         "$build/tests/quenda_tests" --gtest_brief=1 \
         --gtest_filter='SharedDataFolder.ProcessesClosingAtOnceAllKeepTheirProgramsAndArrangements'
 fi

@@ -195,9 +195,10 @@ TEST (SaveLock, AHolderThatIsGoneIsTakenOverAtOnceAndAStoppedOneAfterTheBound)
         }
 }
 
-// A holder stopped with the lock in hand, its new file written: the saves after it wait the
-// bound, then take their turns around it. Once it goes on, it finds the file replaced, merges
-// its program into what they wrote, and every program is kept.
+// A holder stopped with the lock in hand, its new file written: the first save after it waits
+// the bound, then takes its turn around it; the next in the process, finding the holder where
+// it was, goes around at once. Once the holder goes on, it finds the file replaced, merges its
+// program into what they wrote, and every program is kept.
 TEST (SaveLock, AHolderStoppedWithTheLockIsGoneAroundAndMergesAgainWhenItGoesOn)
 {
     FreshDataFolder data;
@@ -212,7 +213,8 @@ TEST (SaveLock, AHolderStoppedWithTheLockIsGoneAroundAndMergesAgainWhenItGoesOn)
         {
             const double before = steppedNow;
             EXPECT_TRUE (saveProgram ("Around", n));
-            EXPECT_GE (steppedNow - before, kBound);
+            EXPECT_GE (steppedNow - before, n == 4097 ? kBound : 1);
+            EXPECT_LE (steppedNow - before, n == 4097 ? kBound + 10 : 10);
         }
     }
     stopped.resume();

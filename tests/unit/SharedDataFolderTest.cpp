@@ -314,9 +314,11 @@ int environmentNumber (const char* name, int normal)
 
 // Rounds of processes closing at once on one data folder, each with one changed program and
 // one changed arrangement, the first of them slow to replace a file. After each round every
-// program and arrangement of every round is in the files. With printTimes, prints each round's
-// close times, in order, and what was lost.
-void closeAtOnce (int processes, int rounds, int firstSlowMs, bool noSystemLock, bool printTimes)
+// program and arrangement of every round is in the files. With stoppedHolder, a process saving
+// a program of its own (8000 + the round) stops itself with the lock in hand before the others
+// close ("stop-mid-save", in SaveLockTest.cpp), and goes on once they have closed. With
+// printTimes, prints each round's close times, in order, and what was lost.
+void closeAtOnce (int processes, int rounds, int firstSlowMs, bool noSystemLock, bool stoppedHolder, bool printTimes)
 {
     FreshDataFolder data;
     rounds = juce::jmin (rounds, (8190 - 4096) / processes - 1);
@@ -342,17 +344,34 @@ void closeAtOnce (int processes, int rounds, int firstSlowMs, bool noSystemLock,
                                                     juce::String (who == 0 ? firstSlowMs : 0), noSystemLock ? "no-system-lock" : "-" }));
             ASSERT_TRUE (children.back()->started());
         }
+        std::unique_ptr<TestChild> stopped;
+        if (stoppedHolder)
+        {
+            stopped = std::make_unique<TestChild> ("stop-mid-save", juce::StringArray { data.folder.getFullPathName(), juce::String (8000 + round) });
+            ASSERT_TRUE (stopped->waitUntilStopped());
+        }
         for (const auto& file : ready)
             ASSERT_TRUE (waitForFile (file));
         ASSERT_TRUE (go.create());
         for (auto& child : children)
             ASSERT_EQ (child->waitForExit(), 0);
+        if (stopped != nullptr)
+        {
+            stopped->resume();
+            ASSERT_EQ (stopped->waitForExit(), 0);
+        }
 
         ObjectBankStore programs;
         programs.indexBank (otProgram, fileBytes (programBankFile()), 8191);
         const auto arrangements = bankRecords (fileBytes (defaultArrangementBankFile()));
         ASSERT_EQ (arrangements.getSize(), PlugBank::kBankSize);
         int lost = 0;
+        for (int r = 1; stoppedHolder && r <= round; ++r)
+        {
+            const bool kept = programs.getRecordName (8000 + r).startsWith ("Stopped");
+            EXPECT_TRUE (kept) << "program " << 8000 + r;
+            lost += kept ? 0 : 1;
+        }
         for (int r = 1; r <= round; ++r)
             for (int who = 0; who < processes; ++who)
             {
@@ -386,13 +405,13 @@ void closeAtOnce (int processes, int rounds, int firstSlowMs, bool noSystemLock,
 } // namespace
 
 // Processes closing at once, the first of them slow to replace a file: every program and
-// arrangement is in the files after each round. QUENDA_CLOSE_PROCESSES, QUENDA_STRESS_ROUNDS and
-// QUENDA_SLOW_REPLACE_MS make it the heavy run of scripts/closing-at-once.sh, which prints how
-// long each close took.
+// arrangement is in the files after each round. QUENDA_CLOSE_PROCESSES, QUENDA_STRESS_ROUNDS,
+// QUENDA_SLOW_REPLACE_MS and QUENDA_STOPPED_HOLDER make it the heavy run of
+// scripts/closing-at-once.sh, which prints how long each close took.
 TEST (SharedDataFolder, ProcessesClosingAtOnceAllKeepTheirProgramsAndArrangements)
 {
     closeAtOnce (juce::jlimit (1, 64, environmentNumber ("QUENDA_CLOSE_PROCESSES", 4)), stressRounds (3),
-                 environmentNumber ("QUENDA_SLOW_REPLACE_MS", 100), false,
+                 environmentNumber ("QUENDA_SLOW_REPLACE_MS", 100), false, environmentNumber ("QUENDA_STOPPED_HOLDER", 0) != 0,
                  juce::SystemStats::getEnvironmentVariable ("QUENDA_CLOSE_PROCESSES", {}).isNotEmpty());
 }
 
@@ -400,7 +419,7 @@ TEST (SharedDataFolder, ProcessesClosingAtOnceAllKeepTheirProgramsAndArrangement
 // file (each child checks that every step of its saves held it).
 TEST (SharedDataFolder, WithoutTheSystemsLockProcessesClosingAtOnceTakeTurnsOnTheTurnFile)
 {
-    closeAtOnce (2, stressRounds (3), 0, true, false);
+    closeAtOnce (2, stressRounds (3), 0, true, false, false);
 }
 
 TEST (SharedDataFolder, TheSaveLockExcludesTheOtherBinaryInTheSameProcessAndThisOnesOtherThreads)
