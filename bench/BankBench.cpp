@@ -1,10 +1,12 @@
 #include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
 #include "core/PluginProcessor.h"
+#include "core/SaveLock.h"
 #include "core/UserBankFiles.h"
 #include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -142,6 +144,49 @@ void BM_SaveSteps (benchmark::State& state)
     for (int i = 0; i < numSteps; ++i)
         state.counters[names[i]] = benchmark::Counter (total[i], benchmark::Counter::kAvgIterations);
 }
+
+// The window a save that is not alone still has: from its look at the file (is it still the
+// one it read?) to its replace of it. Another save's replace that lands in between is written
+// over. Measured as the save does it, the old file kept open so that the rename frees nothing;
+// the median, the 99th percentile and the longest, in microseconds.
+void BM_CheckThenReplaceWindow (benchmark::State& state)
+{
+    { MidiCntrState midiState; midiState.saveUserBanks(); }
+    const auto file = programBankFile();
+    juce::MemoryBlock bank;
+    file.loadFileAsData (bank);
+    const auto temp = file.getSiblingFile (".window.tmp");
+    std::vector<double> windows;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            // Written and synced, as the save writes it.
+            temp.deleteFile();
+            juce::FileOutputStream out (temp);
+            out.write (bank.getData(), bank.getSize());
+            out.flush();
+        }
+        const auto read = stampOf (file);
+        const int kept = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool same = stampOf (file) == read;
+        replaceFileAtomically (temp, file);
+        windows.push_back (std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize (same);
+        state.PauseTiming();
+        ::close (kept);
+        state.ResumeTiming();
+    }
+    std::sort (windows.begin(), windows.end());
+    if (! windows.empty())
+    {
+        state.counters["p50_us"] = windows[windows.size() / 2];
+        state.counters["p99_us"] = windows[windows.size() * 99 / 100];
+        state.counters["max_us"] = windows.back();
+    }
+}
 } // namespace
 
 BENCHMARK (BM_IndexProgramBank)->Unit (benchmark::kMillisecond);
@@ -153,3 +198,4 @@ BENCHMARK (BM_MidiCntrStateStartUp)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ProcessorCreation)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SaveUserBanks)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SaveSteps)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_CheckThenReplaceWindow)->Unit (benchmark::kMicrosecond)->Iterations (2000);

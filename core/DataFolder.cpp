@@ -175,7 +175,8 @@ int removeLeftoverTempFiles()
     for (const auto& entry : juce::RangedDirectoryIterator (pluginDataFolder(), false, "*", juce::File::findFiles))
     {
         const auto name = entry.getFile().getFileName();
-        // The save lock's file starts with a dot too, but never ends in the suffix: it stays.
+        // The save lock's files start with a dot too, but never end in the suffix: they stay.
+        // A turn file moved aside to be taken over does, and goes if its taker died.
         if (name.startsWithChar ('.') && name.endsWith (tempSuffix) && entry.getModificationTime() < cutoff
             && entry.getFile().deleteFile())
             ++removed;
