@@ -406,12 +406,13 @@ void closeAtOnce (int processes, int rounds, int firstSlowMs, bool noSystemLock,
 
 // Processes closing at once, the first of them slow to replace a file: every program and
 // arrangement is in the files after each round. QUENDA_CLOSE_PROCESSES, QUENDA_STRESS_ROUNDS,
-// QUENDA_SLOW_REPLACE_MS and QUENDA_STOPPED_HOLDER make it the heavy run of
-// scripts/closing-at-once.sh, which prints how long each close took.
+// QUENDA_SLOW_REPLACE_MS, QUENDA_NO_SYSTEM_LOCK and QUENDA_STOPPED_HOLDER make it the heavy run
+// of scripts/closing-at-once.sh, which prints how long each close took.
 TEST (SharedDataFolder, ProcessesClosingAtOnceAllKeepTheirProgramsAndArrangements)
 {
     closeAtOnce (juce::jlimit (1, 64, environmentNumber ("QUENDA_CLOSE_PROCESSES", 4)), stressRounds (3),
-                 environmentNumber ("QUENDA_SLOW_REPLACE_MS", 100), false, environmentNumber ("QUENDA_STOPPED_HOLDER", 0) != 0,
+                 environmentNumber ("QUENDA_SLOW_REPLACE_MS", 100), environmentNumber ("QUENDA_NO_SYSTEM_LOCK", 0) != 0,
+                 environmentNumber ("QUENDA_STOPPED_HOLDER", 0) != 0,
                  juce::SystemStats::getEnvironmentVariable ("QUENDA_CLOSE_PROCESSES", {}).isNotEmpty());
 }
 
