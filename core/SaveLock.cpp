@@ -259,7 +259,11 @@ std::mutex& threadsOfThisCopy()
 
 juce::String thisHost()
 {
-    static const auto host = juce::SystemStats::getComputerName().removeCharacters (" \n\r\t").substring (0, 64);
+    static const auto host = [] () -> juce::String
+    {
+        const auto name = juce::SystemStats::getComputerName().removeCharacters (" \n\r\t").substring (0, 64);
+        return name.isEmpty() ? "-" : name;
+    }();
     return host;
 }
 
