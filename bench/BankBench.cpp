@@ -1,10 +1,16 @@
 #include "core/DataFolder.h"
 #include "core/MidiCntrState.h"
 #include "core/PluginProcessor.h"
+#include "core/SaveLock.h"
 #include "core/UserBankFiles.h"
 #include "model/RN7Class.h"
 #include "resources/FactoryBanks.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -84,6 +90,103 @@ void BM_SaveUserBanks (benchmark::State& state)
         midiState.saveUserBanks();
     }
 }
+
+// Where the time of one such save goes, step by step, done with the steps' own calls on the
+// program bank file: read it, index it, put the program into it (the copy the first change
+// takes included), compare with the file, write the new file, sync it, rename it into place.
+// Each step's mean is a counter, in milliseconds.
+void BM_SaveSteps (benchmark::State& state)
+{
+    { MidiCntrState midiState; midiState.saveUserBanks(); }
+    const auto file = programBankFile();
+    const auto temp = file.getSiblingFile (".steps.tmp");
+    enum { read, index, merge, compare, write, sync, rename, numSteps };
+    static const char* const names[] = { "read", "index", "merge", "compare", "write", "sync", "rename" };
+    double total[numSteps] {};
+    int round = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        auto t = Clock::now();
+        const auto step = [&] (int which)
+        {
+            const auto now = Clock::now();
+            total[which] += std::chrono::duration<double, std::milli> (now - t).count();
+            t = now;
+        };
+        auto bytes = readFileAsBytes (file);
+        step (read);
+        ObjectBankStore onDisk;
+        onDisk.indexBank (otProgram, std::move (bytes), 8191);
+        step (index);
+        const auto name = juce::String ("Round " + juce::String (++round)).paddedRight (' ', 20) + "RN7";
+        onDisk.setRecord (4096, juce::MemoryBlock (name.toRawUTF8(), (size_t) name.length()));
+        step (merge);
+        const auto merged = onDisk.getBankBytes();
+        t = Clock::now();
+        {
+            juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
+            benchmark::DoNotOptimize (mapped.getSize() == merged.getSize()
+                                      && std::memcmp (mapped.getData(), merged.getData(), merged.getSize()) == 0);
+        }
+        step (compare);
+        {
+            const int fd = ::open (temp.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            benchmark::DoNotOptimize (::write (fd, merged.getData(), merged.getSize()));
+            step (write);
+            ::fsync (fd);
+            ::close (fd);
+            step (sync);
+        }
+        std::rename (temp.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
+        step (rename);
+    }
+    for (int i = 0; i < numSteps; ++i)
+        state.counters[names[i]] = benchmark::Counter (total[i], benchmark::Counter::kAvgIterations);
+}
+
+// The window a save that is not alone still has: from its look at the file (is it still the
+// one it read?) to its replace of it. Another save's replace that lands in between is written
+// over. Measured as the save does it, the old file kept open so that the rename frees nothing;
+// the median, the 99th percentile and the longest, in microseconds.
+void BM_CheckThenReplaceWindow (benchmark::State& state)
+{
+    { MidiCntrState midiState; midiState.saveUserBanks(); }
+    const auto file = programBankFile();
+    juce::MemoryBlock bank;
+    file.loadFileAsData (bank);
+    const auto temp = file.getSiblingFile (".window.tmp");
+    std::vector<double> windows;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            // Written and synced, as the save writes it.
+            temp.deleteFile();
+            juce::FileOutputStream out (temp);
+            out.write (bank.getData(), bank.getSize());
+            out.flush();
+        }
+        const auto read = stampOf (file);
+        const int kept = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool same = stampOf (file) == read;
+        replaceFileAtomically (temp, file);
+        windows.push_back (std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize (same);
+        state.PauseTiming();
+        ::close (kept);
+        state.ResumeTiming();
+    }
+    std::sort (windows.begin(), windows.end());
+    if (! windows.empty())
+    {
+        state.counters["p50_us"] = windows[windows.size() / 2];
+        state.counters["p99_us"] = windows[windows.size() * 99 / 100];
+        state.counters["max_us"] = windows.back();
+    }
+}
 } // namespace
 
 BENCHMARK (BM_IndexProgramBank)->Unit (benchmark::kMillisecond);
@@ -94,3 +197,5 @@ BENCHMARK (BM_LoadFactoryBanks)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MidiCntrStateStartUp)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ProcessorCreation)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SaveUserBanks)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SaveSteps)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_CheckThenReplaceWindow)->Unit (benchmark::kMicrosecond)->Iterations (2000);

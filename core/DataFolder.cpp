@@ -1,14 +1,8 @@
 #include "core/DataFolder.h"
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <mutex>
 #if JUCE_WINDOWS
  #include <windows.h>
-#else
- #include <fcntl.h>
- #include <sys/file.h>
- #include <unistd.h>
 #endif
 
 namespace
@@ -117,146 +111,59 @@ bool writeBytesToFile (const void* data, size_t size, const juce::File& file)
     if (fileHolds (file, data, size))
         return true;
 
-    if (const auto folder = file.getParentDirectory(); ! folder.createDirectory() && ! folder.isDirectory())
+    StagedWrite write (file);
+    return write.prepare (data, size) && write.commit();
+}
+
+StagedWrite::StagedWrite (const juce::File& file) : target (file) {}
+
+StagedWrite::~StagedWrite()
+{
+    if (temp != juce::File())
+        temp.deleteFile();
+}
+
+bool StagedWrite::prepare (const void* data, size_t size)
+{
+    jassert (! prepared);
+    if (target == juce::File() || target.isDirectory())
+        return false;
+    if (size == 0 || data == nullptr)
+    {
+        removes = prepared = true;
+        return true;
+    }
+    if (const auto folder = target.getParentDirectory(); ! folder.createDirectory() && ! folder.isDirectory())
         return false;
 
-    const auto temp = file.getSiblingFile ("." + file.getFileName() + "."
-                                           + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
-                                           + tempSuffix);
+    temp = target.getSiblingFile ("." + target.getFileName() + "."
+                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + tempSuffix);
     {
+        // The name is new, so the file starts empty: no truncation (which would sync once more).
         juce::FileOutputStream out (temp);
         if (! out.openedOk())
             return false;
-        out.truncate();
         const bool written = out.write (data, size);
         out.flush();  // also syncs, so the rename never publishes a file whose bytes are not on disk
         if (! written || out.getStatus().failed())
-        {
-            temp.deleteFile();
             return false;
-        }
     }
+    prepared = temp.getSize() == (juce::int64) size;
+    return prepared;
+}
 
-    // One atomic step: at every moment the target is either the old file or the new one.
-    if (temp.getSize() != (juce::int64) size || ! replaceFileAtomically (temp, file))
-    {
-        temp.deleteFile();
+bool StagedWrite::commit()
+{
+    if (! prepared)
         return false;
-    }
+    prepared = false;
+    if (removes)
+        return ! target.existsAsFile() || target.deleteFile();
+    // One atomic step: at every moment the target is either the old file or the new one.
+    if (! replaceFileAtomically (temp, target))
+        return false;
+    temp = juce::File();
     return true;
-}
-
-namespace
-{
-enum class Attempt { taken, busy, failed };
-
-#if JUCE_WINDOWS
-// Byte 0 of the lock file, locked through the handle: a lock of one handle excludes every
-// other handle, in this process too, and the system releases it when its process ends.
-std::intptr_t openLockFile (const juce::File& file)
-{
-    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    return h == INVALID_HANDLE_VALUE ? -1 : (std::intptr_t) h;
-}
-
-Attempt tryLock (std::intptr_t handle)
-{
-    OVERLAPPED start {};
-    if (LockFileEx ((HANDLE) handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
-        return Attempt::taken;
-    return GetLastError() == ERROR_LOCK_VIOLATION ? Attempt::busy : Attempt::failed;
-}
-
-void unlockAndClose (std::intptr_t handle, bool held)
-{
-    OVERLAPPED start {};
-    if (held)
-        UnlockFileEx ((HANDLE) handle, 0, 1, 0, &start);
-    CloseHandle ((HANDLE) handle);
-}
-#else
-// flock() locks belong to the open file description: each lock opens the file anew, so that
-// two copies of this code in one process (a VST2 and a VST3 instance) and two threads exclude
-// each other as two processes do. POSIX record locks (fcntl, and JUCE's InterProcessLock)
-// are held per process and dropped when any descriptor of the file closes: they would not.
-std::intptr_t openLockFile (const juce::File& file)
-{
-    int fd;
-    do
-        fd = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-Attempt tryLock (std::intptr_t fd)
-{
-    for (;;)
-    {
-        if (::flock ((int) fd, LOCK_EX | LOCK_NB) == 0)
-            return Attempt::taken;
-        if (errno != EINTR)
-            return errno == EWOULDBLOCK ? Attempt::busy : Attempt::failed;
-    }
-}
-
-void unlockAndClose (std::intptr_t fd, bool held)
-{
-    if (held)
-        ::flock ((int) fd, LOCK_UN);
-    ::close ((int) fd);
-}
-#endif
-
-// Threads of this copy of the code also take turns on a mutex first: the system's lock
-// orders them as well, but only the mutex tells the thread checkers so.
-std::mutex& threadsOfThisCopy()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-} // namespace
-
-DataFolderLock::DataFolderLock (const juce::File& folder, int maxWaitMs)
-{
-    // Made by whoever comes first: another process or thread may make it at the same moment.
-    if (folder == juce::File() || (! folder.createDirectory() && ! folder.isDirectory()))
-        return;
-    handle = openLockFile (folder.getChildFile (kFileName));
-    if (handle == -1)
-        return;
-
-    // Polled rather than blocking, so that the wait has a bound; short pauses first, as a
-    // holder is usually one save of a few tens of milliseconds away from letting go.
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, maxWaitMs);
-    for (int pause = 1;; pause = juce::jmin (pause * 2, 16))
-    {
-        if (! ownsMutex)
-            ownsMutex = threadsOfThisCopy().try_lock();
-        const auto attempt = ownsMutex ? tryLock (handle) : Attempt::busy;
-        if (attempt == Attempt::taken)
-        {
-            held = true;
-            return;
-        }
-        if (attempt == Attempt::failed || juce::Time::getMillisecondCounterHiRes() >= deadline)
-            break;
-        juce::Thread::sleep (pause);
-    }
-    if (ownsMutex)
-        threadsOfThisCopy().unlock();
-    ownsMutex = false;
-    unlockAndClose (handle, false);
-    handle = -1;
-}
-
-DataFolderLock::~DataFolderLock()
-{
-    if (handle != -1)
-        unlockAndClose (handle, held);
-    if (ownsMutex)
-        threadsOfThisCopy().unlock();
 }
 
 int removeLeftoverTempFiles()
@@ -268,7 +175,8 @@ int removeLeftoverTempFiles()
     for (const auto& entry : juce::RangedDirectoryIterator (pluginDataFolder(), false, "*", juce::File::findFiles))
     {
         const auto name = entry.getFile().getFileName();
-        // The save lock's file starts with a dot too, but never ends in the suffix: it stays.
+        // The save lock's files start with a dot too, but never end in the suffix: they stay.
+        // A turn file moved aside to be taken over does, and goes if its taker died.
         if (name.startsWithChar ('.') && name.endsWith (tempSuffix) && entry.getModificationTime() < cutoff
             && entry.getFile().deleteFile())
             ++removed;

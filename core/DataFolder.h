@@ -1,6 +1,5 @@
 #pragma once
 #include "core/JuceIncludes.h"
-#include <cstdint>
 #include <vector>
 
 // The per-user application-data folder and every file path of the plug-in inside it.
@@ -36,34 +35,25 @@ bool writeBytesToFile (const void* data, size_t size, const juce::File& file);
 // untouched for over a minute); returns how many.
 int removeLeftoverTempFiles();
 
-// The lock a save that reads a shared file, merges its own changes into it and replaces it
-// holds from the read to the replace, so that instances closing at once each merge into what
-// the one before wrote. It is a lock of the operating system on a file of its own in the
-// folder (kFileName, left in place: deleting it would race with the next locker), taken
-// through a description of the file opened for this lock alone: processes, the two
-// plug-in binaries in one host process and threads all exclude one another (threads of one
-// binary take a mutex first, which the thread checkers see). The system
-// drops the lock of a process that dies, so the next save takes it at once. The wait is
-// bounded: a holder still there after kMaxWaitMs is hung, and the save goes ahead without the
-// lock (isHeld() false) rather than hold up the host's close or drop the instance's changes.
-// Not re-entrant: a thread that holds it must not take it again.
-class DataFolderLock
+// The safe write in two steps, for a save that checks the target between them: 'prepare'
+// writes the bytes whole and synced to a temporary file beside the target, 'commit' puts it in
+// the target's place in one atomic step. An empty block prepares the target's removal. A
+// temporary file not committed goes with the object.
+class StagedWrite
 {
 public:
-    static constexpr const char* kFileName = ".quenda-save.lock";
-    static constexpr int kMaxWaitMs = 2000;
+    explicit StagedWrite (const juce::File& target);
+    ~StagedWrite();
 
-    // Waits at most maxWaitMs for the lock of the folder (created when missing).
-    explicit DataFolderLock (const juce::File& folder, int maxWaitMs = kMaxWaitMs);
-    ~DataFolderLock();
-
-    bool isHeld() const noexcept { return held; }
+    bool prepare (const void* data, size_t size);
+    bool isPrepared() const noexcept { return prepared; }
+    bool commit();
 
 private:
-    std::intptr_t handle = -1;   // the lock file's descriptor (a HANDLE on Windows)
-    bool held = false, ownsMutex = false;
+    juce::File target, temp;
+    bool prepared = false, removes = false;
 
-    JUCE_DECLARE_NON_COPYABLE (DataFolderLock)
+    JUCE_DECLARE_NON_COPYABLE (StagedWrite)
 };
 
 // The atomic replace: POSIX rename, or on Windows the move that replaces an existing file.

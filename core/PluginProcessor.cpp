@@ -3,6 +3,7 @@
 #include "core/EventWords.h"
 #include "core/HostStateFormat.h"
 #include "core/MidiThru.h"
+#include "core/SaveLock.h"
 #include <optional>
 #include <thread>
 
@@ -498,23 +499,28 @@ void QuendaAudioProcessor::writeBankStateFile (const juce::File& file)
     // instance may have saved its own since this one started. A missing or empty file is
     // written whole.
     auto& bank = midiState.getPlugBank();
-    const auto fileThereNow = [&file] { return file.existsAsFile() && file.getSize() > 0; };
-    if (bank.getChangedRecords() == 0 && fileThereNow())
+    if (bank.getChangedRecords() == 0 && file.existsAsFile() && file.getSize() > 0)
         return;
 
     // Instances closing at once, in any process or binary, take turns from the read to the
     // replace: each reads what the last one wrote.
-    const DataFolderLock lock (file.getParentDirectory());
-    const bool fileThere = fileThereNow();
-    if (fileThere && bank.getChangedRecords() == 0)
-        return;
-    const auto onDisk = fileThere ? readStateFile (file, hoststate::BankChunk::kSize) : juce::MemoryBlock();
-    const bool holdsRecords = onDisk.getSize() > (size_t) kBankHeaderSize;
-    juce::MemoryBlock blob;
-    hoststate::appendBankChunk (blob, holdsRecords ? bank.getBankBlobOver (static_cast<const char*> (onDisk.getData()) + kBankHeaderSize,
-                                                                           onDisk.getSize() - (size_t) kBankHeaderSize)
-                                                   : bank.getBankBlob());
-    writeBlockToFile (blob, file);
+    const SaveReader read = [] (const juce::File& f)
+    {
+        const auto block = readStateFile (f, hoststate::BankChunk::kSize);
+        const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+        return std::vector<juce::uint8> (bytes, bytes + block.getSize());
+    };
+    saveMergedFile (file, read, [&bank] (std::vector<juce::uint8>& onDisk, const SaveWriter& write)
+    {
+        if (! onDisk.empty() && bank.getChangedRecords() == 0)
+            return true;
+        const bool holdsRecords = onDisk.size() > (size_t) kBankHeaderSize;
+        juce::MemoryBlock blob;
+        hoststate::appendBankChunk (blob, holdsRecords ? bank.getBankBlobOver (onDisk.data() + kBankHeaderSize,
+                                                                               onDisk.size() - (size_t) kBankHeaderSize)
+                                                       : bank.getBankBlob());
+        return write (blob.getData(), blob.getSize());
+    });
 }
 
 void QuendaAudioProcessor::writeProgramStateFile (const juce::File& file)

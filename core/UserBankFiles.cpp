@@ -1,13 +1,11 @@
 #include "core/UserBankFiles.h"
 #include "core/DataFolder.h"
+#include "core/SaveLock.h"
 #include "model/RN7Class.h"
 #include "model/RecordLayout.h"
 #include <algorithm>
 #include <array>
 #include <mutex>
-#if ! JUCE_WINDOWS
- #include <sys/stat.h>
-#endif
 
 juce::MemoryBlock loadProgramBankFile()   { return readFileAsBlock (programBankFile()); }
 juce::MemoryBlock loadMultiBankFile()     { return readFileAsBlock (multiBankFile()); }
@@ -45,56 +43,12 @@ std::vector<juce::uint8> loadUserBankBytes (int objectType)
 
 namespace
 {
-// What tells one state of a file from another without reading it. Where the system has them,
-// the file's identity and change time too: the plug-in replaces a bank file by renaming a new
-// one over it, which always gives a file of another identity.
-struct FileIdentity
-{
-    bool regular = false;
-    juce::int64 size = -1, modifiedNs = 0, changedNs = 0;
-    juce::uint64 device = 0, inode = 0;
-    juce::String path;
-
-    bool operator== (const FileIdentity& o) const
-    {
-        return regular == o.regular && size == o.size && modifiedNs == o.modifiedNs && changedNs == o.changedNs
-            && device == o.device && inode == o.inode && path == o.path;
-    }
-};
-
-FileIdentity identify (const juce::File& file)
-{
-    FileIdentity id;
-    id.path = file.getFullPathName();
-   #if JUCE_WINDOWS
-    id.regular = file.existsAsFile();
-    if (id.regular)
-    {
-        id.size = file.getSize();
-        id.modifiedNs = file.getLastModificationTime().toMilliseconds() * 1000000;
-    }
-   #else
-    struct stat info {};
-    if (file == juce::File() || ::stat (id.path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
-        return id;
-    id.regular = true;
-    id.size = (juce::int64) info.st_size;
-    id.device = (juce::uint64) info.st_dev;
-    id.inode = (juce::uint64) info.st_ino;
-   #if JUCE_MAC
-    id.modifiedNs = (juce::int64) info.st_mtimespec.tv_sec * 1000000000 + info.st_mtimespec.tv_nsec;
-    id.changedNs = (juce::int64) info.st_ctimespec.tv_sec * 1000000000 + info.st_ctimespec.tv_nsec;
-   #else
-    id.modifiedNs = (juce::int64) info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
-    id.changedNs = (juce::int64) info.st_ctim.tv_sec * 1000000000 + info.st_ctim.tv_nsec;
-   #endif
-   #endif
-    return id;
-}
-
+// A bank file replaced by another save is another file (the plug-in renames a new one over it):
+// a stamp taken before it is read tells whether it is still the one read.
 struct LoadedBank
 {
-    FileIdentity identity;
+    juce::String path;
+    FileStamp stamp;
     UserBankLoad load;
 };
 } // namespace
@@ -112,14 +66,14 @@ UserBankLoad loadSharedUserBank (int objectType)
     const auto file = userBankFile (objectType);
     const std::lock_guard<std::mutex> sl (lock);
     // Taken before reading, so a file changed meanwhile is never taken as unchanged.
-    const auto identity = identify (file);
+    const auto stamp = stampOf (file);
     auto& entry = loaded[(size_t) slot];
-    if (entry.load.bank != nullptr && entry.identity == identity)
+    if (entry.load.bank != nullptr && entry.path == file.getFullPathName() && entry.stamp == stamp)
         return entry.load;
 
     UserBankLoad load;
     load.bank = RN7Class::indexBankForSharing (objectType, readFileAsBytes (file));
-    entry = { identity, load };
+    entry = { file.getFullPathName(), stamp, load };
     return load;
 }
 
@@ -133,26 +87,31 @@ bool saveUserBank (const ObjectBankStore& store, const juce::File& file)
     if (changed.empty() && (fileHoldsBank() || (store.getBankSize() == 0 && ! file.exists())))
         return true;
 
-    // From the read to the replace, instances in every process and both binaries take turns:
-    // each merges into what the last one wrote.
-    const DataFolderLock lock (file.getParentDirectory());
-    const auto write = [&file] (const juce::uint8* data, size_t size) { return writeBytesToFile (data, size, file); };
-    if (fileHoldsBank())
+    return saveMergedFile (file, readFileAsBytes, [&] (std::vector<juce::uint8>& bytes, const SaveWriter& write)
     {
-        if (changed.empty())
-            return true;
-        ObjectBankStore onDisk;
-        onDisk.indexBank (store.getObjectType(), readFileAsBytes (file), store.getLastNumber());
-        const bool placeable = std::all_of (changed.begin(), changed.end(), [&onDisk] (int n)
-                                            { return onDisk.hasRecordSlot (n) && onDisk.hasRecordSlot (n + 1); });
-        if (placeable && onDisk.getBankSize() > 0)
+        if (! bytes.empty())
         {
-            for (const int n : changed)
-                onDisk.setRecord (n, store.getRecord (n));
-            return onDisk.useBankBytes (write);
+            if (changed.empty())
+                return true;
+            ObjectBankStore onDisk;
+            onDisk.indexBankToChange (store.getObjectType(), std::move (bytes), store.getLastNumber());
+            const bool placeable = std::all_of (changed.begin(), changed.end(), [&onDisk] (int n)
+                                                { return onDisk.hasRecordSlot (n) && onDisk.hasRecordSlot (n + 1); });
+            if (placeable && onDisk.getBankSize() > 0)
+            {
+                // Records the file holds as this instance has them already: nothing to write.
+                bool differs = false;
+                for (const int n : changed)
+                    if (const auto record = store.getRecord (n); ! (onDisk.getRecord (n) == record))
+                    {
+                        onDisk.setRecord (n, record);
+                        differs = true;
+                    }
+                return ! differs || onDisk.useBankBytes (write);
+            }
         }
-    }
-    // Written from the store in place: a copy of megabytes per bank is what made closing an
-    // instance slow.
-    return store.useBankBytes (write);
+        // Written from the store in place: a copy of megabytes per bank is what made closing
+        // an instance slow.
+        return store.useBankBytes (write);
+    });
 }

@@ -66,6 +66,19 @@ void ObjectBankStore::indexBank (int type, std::vector<juce::uint8>&& bytes, int
     useSharedBank (indexShared (type, std::move (bytes), lastNumber));
 }
 
+void ObjectBankStore::indexBankToChange (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
+{
+    auto bank = std::make_unique<Bank>();
+    bank->owned = std::move (bytes);
+    bank->index (type, lastNumber);
+    const juce::ScopedLock sl (lock);
+    ++changeCount;
+    original.reset();
+    shared.reset();
+    own = std::move (bank);
+    changed.clear();
+}
+
 ObjectBankStore::SharedBank ObjectBankStore::indexShared (int type, std::vector<juce::uint8>&& bytes, int lastNumber)
 {
     auto bank = std::make_shared<Bank>();

@@ -63,6 +63,10 @@ public:
     // The same, taking over the bytes instead of copying them (a user file of megabytes is
     // read once and never copied again).
     void indexBank (int type, std::vector<juce::uint8>&& bankBytes, int lastNumber);
+    // The same for a bank that is changed at once and read by no one else (the file a save
+    // merges its records into): changes go to the bytes in place, without a copy of them, and
+    // are not told from the bank as indexed (getChangedNumbers names every record stored).
+    void indexBankToChange (int type, std::vector<juce::uint8>&& bankBytes, int lastNumber);
 
     int getRecordLength (int n) const;
     bool isRecordPresent (int n) const;

@@ -257,6 +257,29 @@ TEST (ObjectBankStore, ASharedBankReadsAsItsOwnAndAWrittenStoreTakesACopy)
     EXPECT_FALSE (reader.isReading (shared));
 }
 
+// A bank indexed to be changed at once (a file a save merges into) is changed in place: the
+// bytes handed over are the bytes written, with the same records as a copy changed alike.
+TEST (ObjectBankStore, ABankIndexedToChangeIsChangedInPlace)
+{
+    const auto bank = BankBuilder (138, 12).record (2, namedRecord (400, "Two")).record (8, namedRecord (60, "Eight")).build();
+    std::vector<juce::uint8> bytes (static_cast<const juce::uint8*> (bank.getData()),
+                                    static_cast<const juce::uint8*> (bank.getData()) + bank.getSize());
+    bytes.reserve (bytes.size() + 1000);
+    const auto* where = bytes.data();
+    ObjectBankStore inPlace, copied;
+    inPlace.indexBankToChange (138, std::move (bytes), 11);
+    copied.indexBank (138, bank, 11);
+    for (auto* store : { &inPlace, &copied })
+    {
+        store->setRecord (5, blockOf (namedRecord (700, "Five")));
+        store->setRecord (2, blockOf (namedRecord (30, "Two again")));
+    }
+    EXPECT_TRUE (inPlace.useBankBytes ([where] (const juce::uint8* data, size_t) { return data == where; }));
+    EXPECT_TRUE (sameBytes (inPlace.getBankBytes(), copied.getBankBytes()));
+    for (int n = -1; n <= 13; ++n)
+        EXPECT_TRUE (sameBytes (inPlace.getRecord (n), copied.getRecord (n))) << n;
+}
+
 // What a store counts as changed is what differs from the bank it started with, whatever
 // happened in between: a store that put a record back leaves other writers' versions of it
 // alone when it saves.

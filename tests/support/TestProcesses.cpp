@@ -105,3 +105,31 @@ void TestChild::kill()
     pid = -1;
     status = -1;
 }
+
+bool TestChild::waitUntilStopped()
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 120000.0;
+    while (pid > 0 && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        int got = 0;
+        const auto done = ::waitpid (pid, &got, WNOHANG | WUNTRACED);
+        if (done == pid)
+        {
+            if (WIFSTOPPED (got))
+                return true;
+            status = got;
+            pid = -1;
+            return false;
+        }
+        if (done < 0 && errno != EINTR)
+            return false;
+        juce::Thread::sleep (2);
+    }
+    return false;
+}
+
+void TestChild::resume()
+{
+    if (pid > 0)
+        ::kill (pid, SIGCONT);
+}

@@ -31,6 +31,11 @@ public:
     int waitForExit();
     // Ends it as a crash would, without a chance to clean up, and waits until it has gone.
     void kill();
+    // Waits until it has stopped itself (SIGSTOP), for at most two minutes; false when it
+    // ended or did not stop.
+    bool waitUntilStopped();
+    // Lets a stopped child go on.
+    void resume();
 
 private:
     pid_t pid = -1;

@@ -1,5 +1,6 @@
 #include "core/DataFolder.h"
 #include "core/PluginProcessor.h"
+#include "core/SaveLock.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -42,6 +43,7 @@ TEST (SafeWrite, OnlyStaleTemporaryFilesOfOurOwnAreRemoved)
         { "notes.tmp", true, false },
         { ".hidden", true, false },
         { DataFolderLock::kFileName, true, false },   // the save lock stays, however old
+        { DataFolderLock::kTurnFileName, true, false },   // and so does a turn, its holder's to remove
         { "T73XX_Program Data.dat", true, false },
     };
     for (const auto& c : cases)

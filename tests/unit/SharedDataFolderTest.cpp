@@ -1,13 +1,16 @@
 #include "core/DataFolder.h"
 #include "core/HostStateFormat.h"
 #include "core/PluginProcessor.h"
+#include "core/SaveLock.h"
 #include "core/UserBankFiles.h"
 #include "resources/FactoryBanks.h"
 #include "support/BankBuilder.h"
 #include "support/SimMidiDevices.h"
 #include "support/TestProcesses.h"
 #include "support/TestSupport.h"
+#include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
@@ -254,126 +257,186 @@ bool waitForFile (const juce::File& file)
     return file.exists();
 }
 
+int slowReplaceMs = 0;
+bool slowReplace (const juce::File& from, const juce::File& to)
+{
+    juce::Thread::sleep (slowReplaceMs);
+    return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+// Whether a step of a save ran with something other than the turn file.
+std::atomic<bool> steppedWithoutTurnFile { false };
+void noteTurnFile (SaveStep, DataFolderLock::Kind kind)
+{
+    if (kind != DataFolderLock::Kind::turnFile)
+        steppedWithoutTurnFile = true;
+}
+
 // An instance that stores one program and one arrangement, says it is ready, and closes as
-// soon as the go file appears. Arguments: the application-data folder, who, the program
-// number, the arrangement slot, the round, the ready file, the go file.
+// soon as the go file appears; it writes how long its close took (milliseconds) into the done
+// file. Arguments: the application-data folder, who, the program number, the arrangement slot,
+// the round, the ready file, the go file, the done file, how many milliseconds its replace of
+// a file takes longer (a slow disk), and "no-system-lock" for a file system without locks
+// (each save then must take its turn on the turn file) or "-".
 int closeAnInstanceOnCue (const juce::StringArray& args)
 {
-    if (args.size() != 7)
+    if (args.size() != 10)
         return 2;
     setAppDataFolderOverride (juce::File (args[0]));
     const int round = args[4].getIntValue(), n = args[2].getIntValue(), slot = args[3].getIntValue();
+    slowReplaceMs = args[8].getIntValue();
+    if (slowReplaceMs > 0)
+        setFileReplacerOverride (slowReplace);
+    if (args[9] == "no-system-lock")
+    {
+        setNoSystemLockOverride (true);
+        setSaveStepHook (noteTurnFile);
+    }
     auto instance = std::make_unique<QuendaAudioProcessor>();
     instance->getMidiState().getRN7().programBank->store.setRecord (n, roundProgram (args[1], round, n));
     instance->getMidiState().getPlugBank().setProgramData (slot, roundArrangement (args[1], round, slot));
     if (! juce::File (args[5]).create() || ! waitForFile (juce::File (args[6])))
         return 3;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     instance.reset();
-    return 0;
+    const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+    if (steppedWithoutTurnFile)
+        return 5;
+    return juce::File (args[7]).replaceWithText (juce::String (took, 1)) ? 0 : 4;
 }
 const ChildMode closeOnCue ("close-on-cue", closeAnInstanceOnCue);
 
-// Takes the lock of the folder, says so in the marker file and waits to be killed.
-int holdTheLockUntilKilled (const juce::StringArray& args)
+int environmentNumber (const char* name, int normal)
 {
-    const DataFolderLock lock { juce::File (args[0]) };
-    if (! lock.isHeld() || ! juce::File (args[1]).create())
-        return 3;
-    juce::Thread::sleep (60000);
-    return 0;
+    const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+    return value.isNotEmpty() ? value.getIntValue() : normal;
 }
-const ChildMode holdLock ("hold-lock", holdTheLockUntilKilled);
 
-// The lock file opened and locked as the other binary's copy of the code does: a description
-// of its own, not known to this copy.
-struct OtherCopysLock
-{
-    explicit OtherCopysLock (const juce::File& folder)
-        : fd (::open (folder.getChildFile (DataFolderLock::kFileName).getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
-    {
-    }
-    ~OtherCopysLock() { ::close (fd); }
-    bool tryTake() { return ::flock (fd, LOCK_EX | LOCK_NB) == 0; }
-    void release() { ::flock (fd, LOCK_UN); }
-
-    int fd;
-};
-} // namespace
-
-TEST (SharedDataFolder, TwoProcessesClosingAtOnceBothKeepTheirProgramsAndArrangements)
+// Rounds of processes closing at once on one data folder, each with one changed program and
+// one changed arrangement, the first of them slow to replace a file. After each round every
+// program and arrangement of every round is in the files. With stoppedHolder, a process saving
+// a program of its own (8000 + the round) stops itself with the lock in hand before the others
+// close ("stop-mid-save", in SaveLockTest.cpp), and goes on once they have closed. With
+// printTimes, prints each round's close times, in order, and what was lost.
+void closeAtOnce (int processes, int rounds, int firstSlowMs, bool noSystemLock, bool stoppedHolder, bool printTimes)
 {
     FreshDataFolder data;
-    const int rounds = stressRounds (5);
+    rounds = juce::jmin (rounds, (8190 - 4096) / processes - 1);
+    // Each round its own programs, which the later rounds must keep too; slots come round again.
+    const auto entry = [processes] (int r, int who) { return processes * r + who; };
+    const auto programOf = [&] (int r, int who) { return 4096 + entry (r, who); };
+    const auto slotOf = [&] (int r, int who) { return entry (r, who) % PlugBank::kNumRecords; };
+    const auto nameOf = [] (int who) { return "P" + juce::String (who); };
     for (int round = 1; round <= rounds; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
-        // Each round its own programs, which the later rounds must keep too; slots come round again.
-        const auto programOf = [] (int r, int who) { return 4096 + 2 * r + who; };
-        const auto slotOf = [] (int r, int who) { return (2 * r + who) % PlugBank::kNumRecords; };
         const auto go = data.folder.getChildFile ("go " + juce::String (round));
-        std::vector<juce::File> ready;
+        std::vector<juce::File> ready, done;
         std::vector<std::unique_ptr<TestChild>> children;
-        for (int who = 0; who < 2; ++who)
+        for (int who = 0; who < processes; ++who)
         {
-            ready.push_back (data.folder.getChildFile ("ready " + juce::String (round) + juce::String (who)));
+            ready.push_back (data.folder.getChildFile ("ready " + juce::String (round) + " " + juce::String (who)));
+            done.push_back (data.folder.getChildFile ("done " + juce::String (round) + " " + juce::String (who)));
             children.push_back (std::make_unique<TestChild> (
-                "close-on-cue", juce::StringArray { data.folder.getFullPathName(), who == 0 ? "A" : "B", juce::String (programOf (round, who)),
+                "close-on-cue", juce::StringArray { data.folder.getFullPathName(), nameOf (who), juce::String (programOf (round, who)),
                                                     juce::String (slotOf (round, who)), juce::String (round), ready.back().getFullPathName(),
-                                                    go.getFullPathName() }));
+                                                    go.getFullPathName(), done.back().getFullPathName(),
+                                                    juce::String (who == 0 ? firstSlowMs : 0), noSystemLock ? "no-system-lock" : "-" }));
             ASSERT_TRUE (children.back()->started());
         }
-        ASSERT_TRUE (waitForFile (ready[0]) && waitForFile (ready[1]));
+        std::unique_ptr<TestChild> stopped;
+        if (stoppedHolder)
+        {
+            stopped = std::make_unique<TestChild> ("stop-mid-save", juce::StringArray { data.folder.getFullPathName(), juce::String (8000 + round) });
+            ASSERT_TRUE (stopped->waitUntilStopped());
+        }
+        for (const auto& file : ready)
+            ASSERT_TRUE (waitForFile (file));
         ASSERT_TRUE (go.create());
         for (auto& child : children)
             ASSERT_EQ (child->waitForExit(), 0);
+        if (stopped != nullptr)
+        {
+            stopped->resume();
+            ASSERT_EQ (stopped->waitForExit(), 0);
+        }
 
         ObjectBankStore programs;
         programs.indexBank (otProgram, fileBytes (programBankFile()), 8191);
         const auto arrangements = bankRecords (fileBytes (defaultArrangementBankFile()));
         ASSERT_EQ (arrangements.getSize(), PlugBank::kBankSize);
+        int lost = 0;
+        for (int r = 1; stoppedHolder && r <= round; ++r)
+        {
+            const bool kept = programs.getRecordName (8000 + r).startsWith ("Stopped");
+            EXPECT_TRUE (kept) << "program " << 8000 + r;
+            lost += kept ? 0 : 1;
+        }
         for (int r = 1; r <= round; ++r)
-            for (int who = 0; who < 2; ++who)
+            for (int who = 0; who < processes; ++who)
             {
-                const auto name = who == 0 ? "A" : "B";
-                EXPECT_TRUE (sameBytes (programs.getRecord (programOf (r, who)), roundProgram (name, r, programOf (r, who))))
-                    << "program " << programOf (r, who);
-                if (round - r < PlugBank::kNumRecords / 2)
+                const bool kept = sameBytes (programs.getRecord (programOf (r, who)), roundProgram (nameOf (who), r, programOf (r, who)));
+                EXPECT_TRUE (kept) << "program " << programOf (r, who);
+                lost += kept ? 0 : 1;
+                // Unless a later round's arrangement took its slot.
+                if (entry (r, who) + PlugBank::kNumRecords > entry (round, processes - 1))
                 {
                     const juce::MemoryBlock slot (static_cast<const char*> (arrangements.getData()) + slotOf (r, who) * PlugBank::kRecordSize,
                                                   PlugBank::kRecordSize);
-                    EXPECT_TRUE (sameBytes (slot, roundArrangement (name, r, slotOf (r, who)))) << "arrangement " << slotOf (r, who);
+                    const bool arrangementKept = sameBytes (slot, roundArrangement (nameOf (who), r, slotOf (r, who)));
+                    EXPECT_TRUE (arrangementKept) << "arrangement " << slotOf (r, who);
+                    lost += arrangementKept ? 0 : 1;
                 }
             }
+
+        if (printTimes)
+        {
+            std::vector<double> times;
+            for (const auto& file : done)
+                times.push_back (file.loadFileAsString().getDoubleValue());
+            std::sort (times.begin(), times.end());
+            std::string line = "round " + std::to_string (round) + ", close times (ms):";
+            for (const auto t : times)
+                line += " " + juce::String (t, 0).toStdString();
+            std::cout << line << "; programs and arrangements lost: " << lost << std::endl;
+        }
     }
+}
+} // namespace
+
+// Processes closing at once, the first of them slow to replace a file: every program and
+// arrangement is in the files after each round. QUENDA_CLOSE_PROCESSES, QUENDA_STRESS_ROUNDS,
+// QUENDA_SLOW_REPLACE_MS, QUENDA_NO_SYSTEM_LOCK and QUENDA_STOPPED_HOLDER make it the heavy run
+// of scripts/closing-at-once.sh, which prints how long each close took.
+TEST (SharedDataFolder, ProcessesClosingAtOnceAllKeepTheirProgramsAndArrangements)
+{
+    closeAtOnce (juce::jlimit (1, 64, environmentNumber ("QUENDA_CLOSE_PROCESSES", 4)), stressRounds (3),
+                 environmentNumber ("QUENDA_SLOW_REPLACE_MS", 100), environmentNumber ("QUENDA_NO_SYSTEM_LOCK", 0) != 0,
+                 environmentNumber ("QUENDA_STOPPED_HOLDER", 0) != 0,
+                 juce::SystemStats::getEnvironmentVariable ("QUENDA_CLOSE_PROCESSES", {}).isNotEmpty());
+}
+
+// Where the system has no lock for the folder's file system, the saves take turns on the turn
+// file (each child checks that every step of its saves held it).
+TEST (SharedDataFolder, WithoutTheSystemsLockProcessesClosingAtOnceTakeTurnsOnTheTurnFile)
+{
+    closeAtOnce (2, stressRounds (3), 0, true, false, false);
 }
 
 TEST (SharedDataFolder, TheSaveLockExcludesTheOtherBinaryInTheSameProcessAndThisOnesOtherThreads)
 {
     FreshDataFolder data;
     const auto folder = data.pluginFolder();
-    {
-        const DataFolderLock mine (folder);
-        ASSERT_TRUE (mine.isHeld());
-        OtherCopysLock other (folder);
-        EXPECT_FALSE (other.tryTake());
-        EXPECT_FALSE (DataFolderLock (folder, 0).isHeld());
-    }
-
-    // The other copy holds it: this one's saves wait for it, and after the bound save all the same.
-    OtherCopysLock other (folder);
-    ASSERT_TRUE (other.tryTake());
-    EXPECT_FALSE (DataFolderLock (folder, 0).isHeld());
-    ObjectBankStore changed;
-    changed.indexBank (otProgram, startingBank (otProgram), 8191);
-    changed.setRecord (4096, roundProgram ("Waited", 1, 4096));
-    EXPECT_TRUE (saveUserBank (changed, programBankFile()));
-    ObjectBankStore saved;
-    saved.indexBank (otProgram, fileBytes (programBankFile()), 8191);
-    EXPECT_TRUE (sameBytes (saved.getRecord (4096), roundProgram ("Waited", 1, 4096)));
-
-    other.release();
-    EXPECT_TRUE (DataFolderLock (folder, 0).isHeld());
-    EXPECT_TRUE (folder.getChildFile (DataFolderLock::kFileName).existsAsFile());
+    const DataFolderLock mine (folder);
+    ASSERT_EQ (mine.kind(), DataFolderLock::Kind::systemLock);
+    const auto other = folder.getChildFile (DataFolderLock::kFileName).getFullPathName();
+    const int fd = ::open (other.toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE (fd, 0);
+    // The other binary's copy of the code: a description of its own, not known to this copy.
+    EXPECT_NE (::flock (fd, LOCK_EX | LOCK_NB), 0);
+    ::close (fd);
+    // Another thread of this copy (bound 0: it goes around at once, to the turn file).
+    std::thread ([&folder] { EXPECT_EQ (DataFolderLock (folder, 0).kind(), DataFolderLock::Kind::turnFile); }).join();
 }
 
 TEST (SharedDataFolder, SavesOnTwoThreadsAtOnceBothKeepTheirPrograms)
@@ -406,18 +469,4 @@ TEST (SharedDataFolder, SavesOnTwoThreadsAtOnceBothKeepTheirPrograms)
         EXPECT_TRUE (sameBytes (onDisk.getRecord (4096), roundProgram ("A", round, 4096)));
         EXPECT_TRUE (sameBytes (onDisk.getRecord (4097), roundProgram ("B", round, 4097)));
     }
-}
-
-TEST (SharedDataFolder, ALockHeldByAProcessThatDiedIsTakenAtOnce)
-{
-    FreshDataFolder data;
-    const auto folder = data.pluginFolder();
-    const auto marker = data.folder.getChildFile ("held");
-    TestChild holder ("hold-lock", { folder.getFullPathName(), marker.getFullPathName() });
-    ASSERT_TRUE (holder.started());
-    ASSERT_TRUE (waitForFile (marker));
-    EXPECT_FALSE (DataFolderLock (folder, 0).isHeld());
-
-    holder.kill();
-    EXPECT_TRUE (DataFolderLock (folder, 0).isHeld());
 }

@@ -1,0 +1,646 @@
+#include "core/SaveLock.h"
+#include "core/DataFolder.h"
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <set>
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <csignal>
+ #include <fcntl.h>
+ #include <sys/file.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+namespace
+{
+double realNow() { return juce::Time::getMillisecondCounterHiRes(); }
+void realPause (int milliseconds) { juce::Thread::sleep (milliseconds); }
+const SaveLockClock realClock { realNow, realPause };
+
+std::atomic<const SaveLockClock*> clockOverride { nullptr };
+std::atomic<SaveStepHook> stepHook { nullptr };
+std::atomic<bool> noSystemLock { false };
+
+const SaveLockClock& lockClock()
+{
+    const auto* replacement = clockOverride.load();
+    return replacement != nullptr ? *replacement : realClock;
+}
+
+// Polls are cheap (a try of the lock and a read of a few bytes): short pauses hand the turn on
+// soon after its holder lets go, as the saves ahead take some tens of milliseconds each.
+constexpr int kLongestPauseMs = 4;
+
+enum class Attempt { taken, busy, failed };
+
+std::uint64_t randomWord()
+{
+    return (std::uint64_t) juce::Random::getSystemRandom().nextInt64();
+}
+
+//==============================================================================
+// The platform's calls: the system's lock and its progress count, the turn file, processes.
+#if JUCE_WINDOWS
+using Handle = std::intptr_t;
+constexpr Handle kNoHandle = -1;
+
+Handle openShared (const juce::File& file, DWORD disposition)
+{
+    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? kNoHandle : (Handle) h;
+}
+
+// Byte 0 of the lock file, locked through the handle: a lock of one handle excludes every
+// other handle, in this process too, and the system releases it when its process ends.
+Handle openLockFile (const juce::String& path) { return openShared (juce::File (path), OPEN_ALWAYS); }
+
+Attempt tryLock (Handle handle)
+{
+    OVERLAPPED start {};
+    if (LockFileEx ((HANDLE) handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start))
+        return Attempt::taken;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Attempt::busy : Attempt::failed;
+}
+
+void unlockAndClose (Handle handle, bool held)
+{
+    OVERLAPPED start {};
+    if (held)
+        UnlockFileEx ((HANDLE) handle, 0, 1, 0, &start);
+    CloseHandle ((HANDLE) handle);
+}
+
+bool readAt (Handle handle, void* data, size_t size, int offset)
+{
+    OVERLAPPED at {};
+    at.Offset = (DWORD) offset;
+    DWORD done = 0;
+    return ReadFile ((HANDLE) handle, data, (DWORD) size, &done, &at) && done == size;
+}
+
+bool writeAt (Handle handle, const void* data, size_t size, int offset)
+{
+    OVERLAPPED at {};
+    at.Offset = (DWORD) offset;
+    DWORD done = 0;
+    return WriteFile ((HANDLE) handle, data, (DWORD) size, &done, &at) && done == size;
+}
+
+void closeHandle (Handle handle) { CloseHandle ((HANDLE) handle); }
+
+// The file made only if it is not there; kNoHandle with 'exists' set when it is.
+Handle createNew (const juce::File& file, bool& exists)
+{
+    const auto handle = openShared (file, CREATE_NEW);
+    exists = handle == kNoHandle && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS);
+    return handle;
+}
+
+bool moveAside (const juce::File& from, const juce::File& to)
+{
+    return MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(), 0) != 0;
+}
+
+// Back to its name, unless another file took the name meanwhile.
+bool moveBack (const juce::File& from, const juce::File& to) { return moveAside (from, to); }
+
+juce::uint64 thisProcess() { return (juce::uint64) GetCurrentProcessId(); }
+
+// The text of a file that another save may be writing, at most a line's worth.
+juce::String readSmallFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return {};
+    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    char text[256] {};
+    DWORD got = 0;
+    const bool read = ReadFile (h, text, (DWORD) sizeof (text) - 1, &got, nullptr) != 0;
+    CloseHandle (h);
+    return read && got > 0 ? juce::String::fromUTF8 (text, (int) got) : juce::String();
+}
+
+bool processHasEnded (juce::uint64 pid)
+{
+    const auto h = OpenProcess (SYNCHRONIZE, FALSE, (DWORD) pid);
+    if (h == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = WaitForSingleObject (h, 0) == WAIT_OBJECT_0;
+    CloseHandle (h);
+    return ended;
+}
+#else
+using Handle = std::intptr_t;
+constexpr Handle kNoHandle = -1;
+
+// flock() locks belong to the open file description: each lock opens the file anew, so that
+// two copies of this code in one process (a VST2 and a VST3 instance) and two threads exclude
+// each other as two processes do. POSIX record locks (fcntl, and JUCE's InterProcessLock)
+// are held per process and dropped when any descriptor of the file closes: they would not.
+Handle openWith (const juce::File& file, int flags)
+{
+    int fd;
+    do
+        fd = ::open (file.getFullPathName().toRawUTF8(), flags | O_CLOEXEC, 0644);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+Handle openLockFile (const juce::String& path) { return openWith (juce::File (path), O_RDWR | O_CREAT); }
+
+Attempt tryLock (Handle fd)
+{
+    for (;;)
+    {
+        if (::flock ((int) fd, LOCK_EX | LOCK_NB) == 0)
+            return Attempt::taken;
+        if (errno != EINTR)
+            return errno == EWOULDBLOCK ? Attempt::busy : Attempt::failed;
+    }
+}
+
+void unlockAndClose (Handle fd, bool held)
+{
+    if (held)
+        ::flock ((int) fd, LOCK_UN);
+    ::close ((int) fd);
+}
+
+bool readAt (Handle fd, void* data, size_t size, int offset)
+{
+    return ::pread ((int) fd, data, size, offset) == (ssize_t) size;
+}
+
+bool writeAt (Handle fd, const void* data, size_t size, int offset)
+{
+    return ::pwrite ((int) fd, data, size, offset) == (ssize_t) size;
+}
+
+void closeHandle (Handle fd) { ::close ((int) fd); }
+
+Handle createNew (const juce::File& file, bool& exists)
+{
+    const auto fd = openWith (file, O_RDWR | O_CREAT | O_EXCL);
+    exists = fd < 0 && errno == EEXIST;
+    return fd;
+}
+
+bool moveAside (const juce::File& from, const juce::File& to)
+{
+    return ::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+bool moveBack (const juce::File& from, const juce::File& to)
+{
+    // A second name, made only while the name is free, then the first one goes.
+    if (::link (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
+        return false;
+    ::unlink (from.getFullPathName().toRawUTF8());
+    return true;
+}
+
+juce::uint64 thisProcess() { return (juce::uint64) ::getpid(); }
+
+bool processHasEnded (juce::uint64 pid)
+{
+    return pid > 0 && pid <= (juce::uint64) std::numeric_limits<pid_t>::max() && ::kill ((pid_t) pid, 0) != 0 && errno == ESRCH;
+}
+
+juce::String readSmallFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return {};
+    const auto fd = openWith (file, O_RDONLY);
+    if (fd == kNoHandle)
+        return {};
+    char text[256] {};
+    const auto got = ::read ((int) fd, text, sizeof (text) - 1);
+    ::close ((int) fd);
+    return got > 0 ? juce::String::fromUTF8 (text, (int) got) : juce::String();
+}
+#endif
+
+//==============================================================================
+// The system lock's progress count: any change is a step of a holder.
+std::uint64_t readProgress (Handle handle)
+{
+    std::uint64_t word = 0;
+    return readAt (handle, &word, sizeof (word), DataFolderLock::kProgressOffset) ? word : 0;
+}
+
+// The holders this process took for hung, by lock file, as the count they left: a save that
+// finds the count where it was then goes around at once instead of waiting the bound again
+// (a close saves up to five files).
+std::mutex hungHoldersLock;
+std::map<juce::String, std::uint64_t>& hungHolders()
+{
+    static std::map<juce::String, std::uint64_t> counts;
+    return counts;
+}
+
+// Threads of this copy of the code also take turns on a mutex first: the system's lock
+// orders them as well, but only the mutex tells the thread checkers so.
+std::mutex& threadsOfThisCopy()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+juce::String thisHost()
+{
+    static const auto host = [] () -> juce::String
+    {
+        const auto name = juce::SystemStats::getComputerName().removeCharacters (" \n\r\t").substring (0, 64);
+        return name.isEmpty() ? "-" : name;
+    }();
+    return host;
+}
+
+// The turn files this process holds, by token: a turn file naming this process but none of
+// these is a leftover of an earlier process that had the same id.
+std::mutex liveTokensLock;
+std::set<std::uint64_t>& liveTokens()
+{
+    static std::set<std::uint64_t> tokens;
+    return tokens;
+}
+
+struct TurnHolder
+{
+    juce::uint64 pid = 0;
+    std::uint64_t token = 0;
+    juce::String host;
+};
+
+TurnHolder parseTurn (const juce::String& text)
+{
+    const auto words = juce::StringArray::fromTokens (text.trim(), " ", "");
+    TurnHolder holder;
+    if (words.size() == 4)
+    {
+        holder.pid = (juce::uint64) words[0].getLargeIntValue();
+        holder.token = (std::uint64_t) words[2].getHexValue64();
+        holder.host = words[3];
+    }
+    return holder;
+}
+
+// Whether the holder named in a turn file has certainly gone: its process on this host ended.
+// A holder of another host, or a text that names none, is never taken for gone.
+bool turnHolderGone (const juce::String& text)
+{
+    const auto holder = parseTurn (text);
+    if (holder.pid == 0 || holder.host != thisHost())
+        return false;
+    if (holder.pid == thisProcess())
+    {
+        const std::lock_guard<std::mutex> sl (liveTokensLock);
+        return liveTokens().count (holder.token) == 0;
+    }
+    return processHasEnded (holder.pid);
+}
+
+void tellStep (SaveStep step, DataFolderLock::Kind kind)
+{
+    if (auto* hook = stepHook.load())
+        hook (step, kind);
+}
+} // namespace
+
+//==============================================================================
+// The turn file this lock made: its holder line is rewritten, same length, at each step.
+struct DataFolderLock::TurnFile
+{
+    juce::File file;
+    Handle handle = kNoHandle;
+    std::uint64_t token = randomWord(), count = 0;
+
+    juce::String line() const
+    {
+        return juce::String (thisProcess()).paddedLeft ('0', 10) + " " + juce::String::toHexString ((juce::int64) count).paddedLeft ('0', 16)
+             + " " + juce::String::toHexString ((juce::int64) token).paddedLeft ('0', 16) + " " + thisHost() + "\n";
+    }
+
+    void write() const
+    {
+        const auto text = line();
+        writeAt (handle, text.toRawUTF8(), text.getNumBytesAsUTF8(), 0);
+    }
+
+    // Whether the file of that name is still this one's (another save may have taken it
+    // over from a holder it took for hung).
+    bool stillOurs() const { return readSmallFile (file) == line(); }
+
+    ~TurnFile()
+    {
+        const bool ours = stillOurs();
+        closeHandle (handle);
+        if (ours)
+            file.deleteFile();
+        const std::lock_guard<std::mutex> sl (liveTokensLock);
+        liveTokens().erase (token);
+    }
+};
+
+DataFolderLock::DataFolderLock (const juce::File& folderToLock, int hungAfter)
+    : folder (folderToLock), hungAfterMs (juce::jmax (0, hungAfter))
+{
+    // Made by whoever comes first: another process or thread may make it at the same moment.
+    if (folder == juce::File() || (! folder.createDirectory() && ! folder.isDirectory()))
+        return;
+    const auto start = lockClock().nowMs();
+    if (! waitForSystemLock())
+        waitForTurnFile();
+    waited = lockClock().nowMs() - start;
+    progress (SaveStep::locked);
+}
+
+DataFolderLock::~DataFolderLock()
+{
+    turn.reset();
+    if (lockHandle != kNoHandle)
+        unlockAndClose (lockHandle, systemHeld);
+    if (ownsMutex)
+        threadsOfThisCopy().unlock();
+}
+
+DataFolderLock::Kind DataFolderLock::kind() const noexcept
+{
+    return systemHeld ? Kind::systemLock : turn != nullptr ? Kind::turnFile : Kind::none;
+}
+
+bool DataFolderLock::waitForSystemLock()
+{
+    const auto path = folder.getChildFile (kFileName).getFullPathName();
+    lockHandle = openLockFile (path);
+    if (lockHandle == kNoHandle)
+        return false;
+
+    auto seen = readProgress (lockHandle);
+    auto movedAt = lockClock().nowMs();
+    const auto stillHung = [&path, &seen]
+    {
+        const std::lock_guard<std::mutex> sl (hungHoldersLock);
+        const auto found = hungHolders().find (path);
+        return found != hungHolders().end() && found->second == seen;
+    };
+    for (int pause = 1;; pause = juce::jmin (pause * 2, kLongestPauseMs))
+    {
+        if (! ownsMutex)
+            ownsMutex = threadsOfThisCopy().try_lock();
+        const auto attempt = noSystemLock.load() ? Attempt::failed : ownsMutex ? tryLock (lockHandle) : Attempt::busy;
+        if (attempt == Attempt::taken)
+            return systemHeld = true;
+        if (attempt == Attempt::failed)
+            break;
+        // The holder's steps, and every holder after it, move the count.
+        const auto now = lockClock().nowMs();
+        if (const auto count = readProgress (lockHandle); count != seen)
+        {
+            seen = count;
+            movedAt = now;
+        }
+        // Looked at after a pause: a holder that has just taken the lock writes its first step
+        // right away.
+        else if (now - movedAt >= hungAfterMs || (pause > 1 && stillHung()))
+        {
+            const std::lock_guard<std::mutex> sl (hungHoldersLock);
+            hungHolders()[path] = seen;
+            break;
+        }
+        lockClock().pause (pause);
+    }
+    if (ownsMutex)
+        threadsOfThisCopy().unlock();
+    ownsMutex = false;
+    unlockAndClose (lockHandle, false);
+    lockHandle = kNoHandle;
+    return false;
+}
+
+bool DataFolderLock::waitForTurnFile()
+{
+    const auto file = folder.getChildFile (kTurnFileName);
+    juce::String seen;
+    auto movedAt = lockClock().nowMs();
+    int failedMoves = 0;
+    for (int pause = 1;; pause = juce::jmin (pause * 2, kLongestPauseMs))
+    {
+        bool exists = false;
+        if (const auto handle = createNew (file, exists); handle != kNoHandle)
+        {
+            turn = std::make_unique<TurnFile>();
+            turn->file = file;
+            turn->handle = handle;
+            {
+                const std::lock_guard<std::mutex> sl (liveTokensLock);
+                liveTokens().insert (turn->token);
+            }
+            turn->write();
+            return true;
+        }
+        if (! exists)
+            return false;   // it cannot be made at all (a folder that is read-only, ...)
+
+        const auto text = readSmallFile (file);
+        const auto now = lockClock().nowMs();
+        if (text != seen)
+        {
+            seen = text;
+            movedAt = now;
+        }
+        if (turnHolderGone (text) || now - movedAt >= hungAfterMs)
+        {
+            // Moved aside under a name of its own first, so that of several savers taking it
+            // over only one does; a file that is not the one judged (a new holder came between)
+            // goes back.
+            const auto aside = folder.getChildFile (juce::String (kTurnFileName) + "." + juce::String::toHexString ((juce::int64) randomWord()) + ".tmp");
+            if (moveAside (file, aside))
+            {
+                if (readSmallFile (aside) != text && moveBack (aside, file))
+                    lockClock().pause (pause);
+                else
+                    aside.deleteFile();
+            }
+            else if (file.exists() && ++failedMoves >= 3)
+            {
+                return false;   // it cannot be moved: taking turns there is not possible
+            }
+            seen = {};
+            movedAt = lockClock().nowMs();
+            continue;
+        }
+        lockClock().pause (pause);
+    }
+}
+
+void DataFolderLock::takeTurnFileToo()
+{
+    if (turn != nullptr && turn->stillOurs())
+        return;
+    if (turn != nullptr)
+    {
+        // Taken over: the file is another's now, and stays.
+        turn->file = juce::File();
+        turn.reset();
+    }
+    if (folder != juce::File())
+        waitForTurnFile();
+}
+
+void DataFolderLock::progress (SaveStep step)
+{
+    if (systemHeld)
+    {
+        // One count for every holder in turn: each adds to what the one before left.
+        const auto count = readProgress (lockHandle) + 1;
+        writeAt (lockHandle, &count, sizeof (count), kProgressOffset);
+    }
+    if (turn != nullptr)
+    {
+        ++turn->count;
+        turn->write();
+    }
+    tellStep (step, kind());
+}
+
+void setSaveLockClockOverride (const SaveLockClock* replacement) { clockOverride = replacement; }
+void setSaveStepHook (SaveStepHook hook)                          { stepHook = hook; }
+void setNoSystemLockOverride (bool none)                          { noSystemLock = none; }
+
+//==============================================================================
+FileStamp stampOf (const juce::File& file)
+{
+    FileStamp stamp;
+    if (file == juce::File())
+        return stamp;
+   #if JUCE_WINDOWS
+    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return stamp;
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (GetFileInformationByHandle (h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    {
+        const auto join = [] (DWORD high, DWORD low) { return ((juce::uint64) high << 32) | low; };
+        stamp.regular = true;
+        stamp.size = (juce::int64) join (info.nFileSizeHigh, info.nFileSizeLow);
+        stamp.modifiedNs = (juce::int64) join (info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) * 100;
+        stamp.changedNs = (juce::int64) join (info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime) * 100;
+        stamp.device = info.dwVolumeSerialNumber;
+        stamp.fileId = join (info.nFileIndexHigh, info.nFileIndexLow);
+    }
+    CloseHandle (h);
+   #else
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return stamp;
+    stamp.regular = true;
+    stamp.size = (juce::int64) info.st_size;
+    stamp.device = (juce::uint64) info.st_dev;
+    stamp.fileId = (juce::uint64) info.st_ino;
+   #if JUCE_MAC
+    stamp.modifiedNs = (juce::int64) info.st_mtimespec.tv_sec * 1000000000 + info.st_mtimespec.tv_nsec;
+    stamp.changedNs = (juce::int64) info.st_ctimespec.tv_sec * 1000000000 + info.st_ctimespec.tv_nsec;
+   #else
+    stamp.modifiedNs = (juce::int64) info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = (juce::int64) info.st_ctim.tv_sec * 1000000000 + info.st_ctim.tv_nsec;
+   #endif
+   #endif
+    return stamp;
+}
+
+namespace
+{
+// The file's bytes and the stamp of the file they came from: read again should it be replaced
+// while it is read.
+std::vector<juce::uint8> readStamped (const juce::File& file, SaveReader read, FileStamp& stamp)
+{
+    std::vector<juce::uint8> bytes;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        stamp = stampOf (file);
+        bytes = stamp.regular ? read (file) : std::vector<juce::uint8>();
+        if (stampOf (file) == stamp)
+            break;
+    }
+    return bytes;
+}
+
+// Merges done again because saves around the lock replaced the file: a bound, so that a save
+// never goes round for ever; the turn file makes more than one rare.
+constexpr int kMostMerges = 8;
+} // namespace
+
+namespace
+{
+// The replaced file's blocks are freed when its last name and descriptor go: kept open until the
+// turn is handed on, that freeing (milliseconds for a bank of megabytes) is no part of the turn.
+struct ReplacedFileKept
+{
+   #if ! JUCE_WINDOWS
+    int fd = -1;
+    void keep (const juce::File& file) { fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC); }
+    ~ReplacedFileKept()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+   #else
+    void keep (const juce::File&) {}   // an open file could not be replaced there
+   #endif
+};
+} // namespace
+
+bool saveMergedFile (const juce::File& file, SaveReader read, const SaveMerge& merge)
+{
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    ReplacedFileKept replaced;
+    DataFolderLock lock (file.getParentDirectory());
+    for (int merges = 1;; ++merges)
+    {
+        FileStamp stamp;
+        auto onDisk = readStamped (file, read, stamp);
+        lock.progress (SaveStep::read);
+
+        StagedWrite staged (file);
+        const SaveWriter write = [&] (const void* data, size_t size)
+        {
+            // Equal to what was read: nothing to do (unless the merge took the bytes over).
+            if (size == 0 ? ! stamp.regular
+                          : (data != nullptr && onDisk.size() == size && std::memcmp (onDisk.data(), data, size) == 0))
+                return true;
+            return staged.prepare (data, size);
+        };
+        if (! merge (onDisk, write))
+            return false;
+        if (! staged.isPrepared())
+            return true;
+        lock.progress (SaveStep::prepared);
+
+        // Only a save that went around this one (a holder it took for hung, or no lock to be
+        // had) replaces the file meanwhile: merged again over what it wrote, in turns with it.
+        if (stampOf (file) != stamp && merges < kMostMerges)
+        {
+            lock.takeTurnFileToo();
+            continue;
+        }
+        replaced.keep (file);
+        const bool done = staged.commit();
+        lock.progress (SaveStep::replaced);
+        return done;
+    }
+}

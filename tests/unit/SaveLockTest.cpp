@@ -1,0 +1,300 @@
+#include "core/DataFolder.h"
+#include "core/SaveLock.h"
+#include "core/UserBankFiles.h"
+#include "resources/FactoryBanks.h"
+#include "support/BankBuilder.h"
+#include "support/TestProcesses.h"
+#include "support/TestSupport.h"
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+// The turn of a save in the data folder: how long it waits for whom, what it takes over, and
+// what a save that went around another does to what that one wrote. The wait's bound is read
+// from a clock that moves only by the wait's own pauses, so it passes in order of events.
+namespace
+{
+using Kind = DataFolderLock::Kind;
+constexpr double kBound = DataFolderLock::kHungAfterMs;
+
+std::atomic<double> steppedNow { 0 };
+std::function<void()> atEachPause;   // a holder's doings, between the waiter's polls
+double steppedNowMs() { return steppedNow.load(); }
+void steppedPause (int milliseconds)
+{
+    steppedNow = steppedNow.load() + milliseconds;
+    if (atEachPause)
+        atEachPause();
+    std::this_thread::yield();
+}
+const SaveLockClock steppedClock { steppedNowMs, steppedPause };
+
+struct SteppedClock
+{
+    SteppedClock() { setSaveLockClockOverride (&steppedClock); }
+    ~SteppedClock()
+    {
+        setSaveLockClockOverride (nullptr);
+        atEachPause = nullptr;
+    }
+};
+
+struct NoSystemLock
+{
+    explicit NoSystemLock (bool on) { setNoSystemLockOverride (on); }
+    ~NoSystemLock() { setNoSystemLockOverride (false); }
+};
+
+juce::MemoryBlock programOf (const juce::String& who, int n)
+{
+    const auto text = (who + " " + juce::String (n)).paddedRight (' ', 20) + "RN7";
+    return blockOf (text.paddedRight ('.', 90 + n % 11).toStdString());
+}
+
+juce::MemoryBlock factoryPrograms()
+{
+    const auto bank = factoryBankData (otProgram);
+    return juce::MemoryBlock (bank.data, bank.size);
+}
+
+ObjectBankStore& programsOnDisk (ObjectBankStore& store)
+{
+    juce::MemoryBlock bytes;
+    programBankFile().loadFileAsData (bytes);
+    store.indexBank (otProgram, bytes, 8191);
+    return store;
+}
+
+// Saves one program over the bank file as it is.
+bool saveProgram (const juce::String& who, int n)
+{
+    ObjectBankStore store;
+    store.useSharedBank (loadSharedUserBank (otProgram).bank);
+    store.setRecord (n, programOf (who, n));
+    return saveUserBank (store, programBankFile());
+}
+
+bool waitForFile (const juce::File& file)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    while (! file.exists() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (1);
+    return file.exists();
+}
+
+// Takes the turn of the folder ("turn": on a file system without the system's lock), says so in
+// the marker file and stops itself; once let go on, it lets go. Arguments: the folder, the
+// marker file, "system" or "turn".
+int holdTheTurnAndStop (const juce::StringArray& args)
+{
+    const NoSystemLock none (args[2] == "turn");
+    const DataFolderLock lock { juce::File (args[0]) };
+    if (lock.kind() != (args[2] == "turn" ? Kind::turnFile : Kind::systemLock) || ! juce::File (args[1]).create())
+        return 3;
+    std::raise (SIGSTOP);
+    return 0;
+}
+const ChildMode holdAndStop ("hold-and-stop", holdTheTurnAndStop);
+
+void stopOnceWhenPrepared (SaveStep step, Kind)
+{
+    static bool stopped = false;
+    if (step == SaveStep::prepared && ! std::exchange (stopped, true))
+        std::raise (SIGSTOP);
+}
+
+// Saves one program (arguments: the application-data folder, the number) and stops itself once
+// its new file is written, just before it checks the file and replaces it: a holder stopped
+// with the lock in hand.
+int stopInTheMiddleOfASave (const juce::StringArray& args)
+{
+    setAppDataFolderOverride (juce::File (args[0]));
+    setSaveStepHook (stopOnceWhenPrepared);
+    return saveProgram ("Stopped", args[1].getIntValue()) ? 0 : 3;
+}
+const ChildMode stopMidSave ("stop-mid-save", stopInTheMiddleOfASave);
+} // namespace
+
+TEST (SaveLock, AWaitLastsWhileTheHolderMovesOnAndEndsAtTheBoundOnceItStops)
+{
+    struct Case { const char* what; double movesUntil; bool letsGo; Kind taken; double waitedFrom, waitedTo; };
+    const Case cases[] = {
+        { "moves on for three bounds, then lets go", 3 * kBound, true, Kind::systemLock, 3 * kBound, 3 * kBound + 10 },
+        { "moves on for three bounds, then stops", 3 * kBound, false, Kind::turnFile, 4 * kBound - 5, 4 * kBound + 10 },
+        { "never moves", 0, false, Kind::turnFile, kBound, kBound + 10 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FreshDataFolder data;
+        const auto folder = data.pluginFolder();
+        ASSERT_TRUE (folder.createDirectory());
+        // The holder: the other binary's copy of the code, with a description of its own.
+        const int fd = ::open (folder.getChildFile (DataFolderLock::kFileName).getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_EQ (::flock (fd, LOCK_EX | LOCK_NB), 0);
+        SteppedClock clock;
+        const double start = steppedNow;
+        std::uint64_t steps = 0;
+        atEachPause = [&]
+        {
+            if (steppedNow - start < c.movesUntil)
+            {
+                ++steps;
+                ASSERT_EQ (::pwrite (fd, &steps, sizeof (steps), DataFolderLock::kProgressOffset), (ssize_t) sizeof (steps));
+            }
+            else if (c.letsGo)
+            {
+                ::flock (fd, LOCK_UN);
+            }
+        };
+        {
+            const DataFolderLock lock (folder);
+            EXPECT_EQ (lock.kind(), c.taken);
+            EXPECT_GE (lock.waitedMs(), c.waitedFrom);
+            EXPECT_LE (lock.waitedMs(), c.waitedTo);
+        }
+        ::close (fd);
+    }
+}
+
+TEST (SaveLock, AHolderThatIsGoneIsTakenOverAtOnceAndAStoppedOneAfterTheBound)
+{
+    for (const bool turnFile : { false, true })
+        for (const bool killed : { true, false })
+        {
+            SCOPED_TRACE (std::string (turnFile ? "turn file" : "system lock") + (killed ? ", holder killed" : ", holder stopped"));
+            FreshDataFolder data;
+            const auto folder = data.pluginFolder();
+            const auto marker = data.folder.getChildFile ("held");
+            TestChild holder ("hold-and-stop", { folder.getFullPathName(), marker.getFullPathName(), turnFile ? "turn" : "system" });
+            ASSERT_TRUE (holder.started());
+            ASSERT_TRUE (waitForFile (marker));
+            ASSERT_TRUE (holder.waitUntilStopped());
+            if (killed)
+                holder.kill();
+
+            const NoSystemLock none (turnFile);
+            SteppedClock clock;
+            {
+                const DataFolderLock lock (folder);
+                EXPECT_EQ (lock.kind(), killed && ! turnFile ? Kind::systemLock : Kind::turnFile);
+                EXPECT_GE (lock.waitedMs(), killed ? 0.0 : kBound);
+                EXPECT_LE (lock.waitedMs(), killed ? 0.0 : kBound + 10);
+            }
+            if (! killed)
+            {
+                holder.resume();
+                EXPECT_EQ (holder.waitForExit(), 0);
+            }
+            // Whoever held it, the turn file goes with its last holder.
+            EXPECT_FALSE (folder.getChildFile (DataFolderLock::kTurnFileName).exists());
+        }
+}
+
+// A holder stopped with the lock in hand, its new file written: the first save after it waits
+// the bound, then takes its turn around it; the next in the process, finding the holder where
+// it was, goes around at once. Once the holder goes on, it finds the file replaced, merges its
+// program into what they wrote, and every program is kept.
+TEST (SaveLock, AHolderStoppedWithTheLockIsGoneAroundAndMergesAgainWhenItGoesOn)
+{
+    FreshDataFolder data;
+    ASSERT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
+    TestChild stopped ("stop-mid-save", { data.folder.getFullPathName(), "4096" });
+    ASSERT_TRUE (stopped.started());
+    ASSERT_TRUE (stopped.waitUntilStopped());
+
+    {
+        SteppedClock clock;
+        for (const int n : { 4097, 4098 })
+        {
+            const double before = steppedNow;
+            EXPECT_TRUE (saveProgram ("Around", n));
+            EXPECT_GE (steppedNow - before, n == 4097 ? kBound : 1);
+            EXPECT_LE (steppedNow - before, n == 4097 ? kBound + 10 : 10);
+        }
+    }
+    stopped.resume();
+    ASSERT_EQ (stopped.waitForExit(), 0);
+
+    ObjectBankStore onDisk;
+    programsOnDisk (onDisk);
+    EXPECT_TRUE (sameBytes (onDisk.getRecord (4096), programOf ("Stopped", 4096)));
+    EXPECT_TRUE (sameBytes (onDisk.getRecord (4097), programOf ("Around", 4097)));
+    EXPECT_TRUE (sameBytes (onDisk.getRecord (4098), programOf ("Around", 4098)));
+}
+
+// Another save replaces the file between this save's merge and its replace (as a save that
+// went around it would): the merge is done again over what that one wrote.
+namespace
+{
+enum class Meanwhile { storesAnotherProgram, removesTheFile };
+Meanwhile meanwhile;
+int preparedSteps = 0;
+void actOnceWhenPrepared (SaveStep step, Kind)
+{
+    if (step != SaveStep::prepared || preparedSteps++ > 0)
+        return;
+    if (meanwhile == Meanwhile::removesTheFile)
+    {
+        programBankFile().deleteFile();
+        return;
+    }
+    ObjectBankStore other;
+    other.indexBank (otProgram, factoryPrograms(), 8191);
+    other.setRecord (4200, programOf ("Meanwhile", 4200));
+    writeBlockToFile (other.getBankBytes(), programBankFile());
+}
+} // namespace
+
+TEST (SaveLock, ASaveWhoseFileWasReplacedSinceItsReadMergesAgain)
+{
+    for (const auto what : { Meanwhile::storesAnotherProgram, Meanwhile::removesTheFile })
+    {
+        SCOPED_TRACE ((int) what);
+        FreshDataFolder data;
+        ASSERT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
+        meanwhile = what;
+        preparedSteps = 0;
+        setSaveStepHook (actOnceWhenPrepared);
+        const bool saved = saveProgram ("Mine", 4096);
+        setSaveStepHook (nullptr);
+        EXPECT_TRUE (saved);
+        EXPECT_EQ (preparedSteps, 2);
+
+        ObjectBankStore onDisk;
+        programsOnDisk (onDisk);
+        EXPECT_TRUE (sameBytes (onDisk.getRecord (4096), programOf ("Mine", 4096)));
+        if (what == Meanwhile::storesAnotherProgram)
+        {
+            EXPECT_TRUE (sameBytes (onDisk.getRecord (4200), programOf ("Meanwhile", 4200)));
+        }
+        else
+        {
+            ObjectBankStore mine;
+            mine.indexBank (otProgram, factoryPrograms(), 8191);
+            mine.setRecord (4096, programOf ("Mine", 4096));
+            EXPECT_TRUE (sameBytes (onDisk.getBankBytes(), mine.getBankBytes()));
+        }
+    }
+}
+
+// A save whose change the file holds already writes nothing (and syncs nothing).
+TEST (SaveLock, AMergeThatChangesNothingLeavesTheFileAlone)
+{
+    FreshDataFolder data;
+    ObjectBankStore before;
+    before.indexBank (otProgram, factoryPrograms(), 8191);
+    before.setRecord (4096, programOf ("Same", 4096));
+    ASSERT_TRUE (writeBlockToFile (before.getBankBytes(), programBankFile()));
+    const auto stamp = stampOf (programBankFile());
+
+    ObjectBankStore store;
+    store.indexBank (otProgram, factoryPrograms(), 8191);
+    store.setRecord (4096, programOf ("Same", 4096));
+    EXPECT_TRUE (saveUserBank (store, programBankFile()));
+    EXPECT_TRUE (stampOf (programBankFile()) == stamp);
+}
