@@ -1057,7 +1057,7 @@ int ignoreXError (Display*, XErrorEvent*)
 }
 } // namespace
 
-bool Host::openEditor()
+bool Host::openEditor (float contentScale)
 {
     static const auto previousHandler = XSetErrorHandler (ignoreXError);
     (void) previousHandler;
@@ -1077,6 +1077,17 @@ bool Host::openEditor()
         return false;
     }
 
+    if (contentScale > 0.0f)
+    {
+        IPlugViewContentScaleSupport* scaling = nullptr;
+        if (view->queryInterface (IPlugViewContentScaleSupport::iid, reinterpret_cast<void**> (&scaling)) == kResultOk
+            && scaling != nullptr)
+        {
+            scaling->setContentScaleFactor (contentScale);
+            scaling->release();
+        }
+    }
+
     ViewRect size {};
     view->getSize (&size);
     window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, (unsigned) std::max (1, size.getWidth()),
@@ -1094,6 +1105,17 @@ bool Host::openEditor()
         window = 0;
         return false;
     }
+    return true;
+}
+
+bool Host::probeEditor()
+{
+    auto* probe = controller->createView (Vst::ViewType::kEditor);
+    if (probe == nullptr)
+        return false;
+    ViewRect size {};
+    probe->getSize (&size);
+    probe->release();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -332,8 +333,12 @@ public:
     std::vector<char> saveState();
     bool restoreState (const std::vector<char>& state);
 
-    // The editor in a window of its own; false when there is no display or no editor.
-    bool openEditor();
+    // The editor in a window of its own; false when there is no display or no editor. A
+    // contentScale above 0 is given to the view before it is attached, as hosts that know the
+    // screen's scale do.
+    bool openEditor (float contentScale = 0.0f);
+    // A view made and released again without being attached (hosts that only ask its size).
+    bool probeEditor();
     void closeEditor();
     bool isEditorOpen() const noexcept { return view != nullptr; }
     size_t runLoopRegistrations() const { return frame.numRegistrations(); }
