@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Runs pluginval on a plug-in many times while this script loads the machine, to make an
 # intermittent failure show on demand and to measure how often it happens. Each run goes
-# through scripts/run-pluginval.sh, as in the test command, which tells pluginval's own
-# message-lock race (JUCE 7.0.5: a hang or an abort as a parameter section begins, on busy
-# machines, whatever the plug-in) from a fault of the plug-in's. Measured on 8 cores beside
-# other builds: with "cpu" about 1 run in 8 to 1 in 16 meets that race.
+# through scripts/run-pluginval.sh, as in the test command: a failed run keeps its log, with
+# every thread's stack where gdb and pluginval-debug are there.
 #
 # Usage: scripts/pluginval-under-load.sh [-n RUNS] [-j AT_A_TIME] [-l LOAD] [-o LOG_DIR] [PLUGIN]
 #   PLUGIN  default: build/Quenda_artefacts/Release/VST3/T7310-61 Quenda.vst3
@@ -13,7 +11,7 @@
 #   -l      the load, one of:
 #     cold   evicts pluginval's, the plug-in's and their libraries' pages from the page cache
 #            every 0.2 s, so that code run for the first time waits for the disk (a fresh machine)
-#     cpu    two busy loops per core: more runnable threads than cores (default; fails most)
+#     cpu    two busy loops per core: more runnable threads than cores (default)
 #     pin    pins each pluginval run onto 2 cores that 3 busy loops share with it
 #     fork   a fork/exec storm: one loop of /bin/true per core
 #     memory one python worker per 2 cores churning through 1 GiB allocations (page faults)
@@ -24,9 +22,8 @@
 # Environment: QUENDA_VALIDATORS, the folder of pluginval and pluginval-debug (default
 #   ../shared/tools next to this project); run-pluginval.sh's own limits
 #   (QUENDA_PLUGINVAL_QUIET_S, QUENDA_PLUGINVAL_LIMIT_S).
-# Prints per run PASS, RACE (pluginval's own race ended it; the test command runs such a run
-# again) or FAIL, with its seed, time and section; keeps the logs of the runs that did not pass;
-# exit status 0 only when no run failed.
+# Prints per run PASS or FAIL, with its seed and time (and for a failure its section and log);
+# keeps the logs of the runs that failed; exit status 0 only when every run passed.
 # Needs bash, coreutils, util-linux, python3, xvfb-run (for the editor tests) and gdb.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -102,7 +99,7 @@ start_load() {
 }
 
 # --- one run ---
-run_one() {  # index, slot; status 0 passed, 3 pluginval's own race, else failed
+run_one() {  # index, slot; status 0 passed, else failed
     local i=$1 slot=$2 seed start status log section pin=() first
     seed=$(printf '0x%08x' $(( (RANDOM << 17 ^ RANDOM << 2 ^ RANDOM) & 0xffffffff )))
     log="$logs/run$i-seed$seed.log" start=$SECONDS
@@ -118,7 +115,6 @@ run_one() {  # index, slot; status 0 passed, 3 pluginval's own race, else failed
     section=$(grep -a 'Starting test' "$log" | tail -n 1 | sed 's/.*pluginval \/ //; s/\.\.\.$//')
     case $status in
         0) echo "PASS run $i seed $seed $((SECONDS - start)) s"; rm -f "$log" ;;
-        3) echo "RACE run $i seed $seed $((SECONDS - start)) s in \"${section:-?}\": pluginval's own message-lock race, log: $log" ;;
         *) local why; why=$(grep -a -o -E -e "Assertion .*failed" -e '\*\*\* FAILED.*' -e 'what\(\): .*' \
                -e 'received signal [A-Z]+' -e 'no progress for [0-9]+ s' "$log" | head -n 2 | paste -sd ' ')
            echo "FAIL run $i seed $seed $((SECONDS - start)) s in \"${section:-?}\" (exit $status${why:+: $why}) log: $log" ;;
@@ -138,7 +134,7 @@ fi
 sleep 2
 
 spawn "while :; do cut -d' ' -f1 /proc/loadavg >>$scratch/loadavg; sleep 10; done"
-passed=0 raced=0 failed=0 next=1
+passed=0 failed=0 next=1
 declare -A free_slots=()
 for ((s = 0; s < jobs; s++)); do free_slots[$s]=1; done
 while ((next <= runs || ${#slot_of[@]} > 0)); do
@@ -150,9 +146,9 @@ while ((next <= runs || ${#slot_of[@]} > 0)); do
     done
     wait -n -p done_pid "${!slot_of[@]}"; rc=$?
     [[ -n ${done_pid:-} && -n ${slot_of[$done_pid]:-} ]] || continue
-    case $rc in 0) passed=$((passed + 1)) ;; 3) raced=$((raced + 1)) ;; *) failed=$((failed + 1)) ;; esac
+    if [[ $rc == 0 ]]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     free_slots[${slot_of[$done_pid]}]=1; unset "slot_of[$done_pid]"
 done
-echo "$passed of $runs runs passed, $raced met pluginval's own lock race, $failed failed (load '$load'; 1-min load average during the runs:" \
+echo "$passed of $runs runs passed, $failed failed (load '$load'; 1-min load average during the runs:" \
      "$(awk 'NR==1{lo=hi=$1} {s+=$1; if($1<lo)lo=$1; if($1>hi)hi=$1} END{printf "min %.1f, mean %.1f, max %.1f", lo, s/NR, hi}' "$scratch/loadavg"))"
-((failed == 0 && passed + raced == runs))
+((failed == 0 && passed == runs))

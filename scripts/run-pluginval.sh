@@ -1,49 +1,16 @@
 #!/usr/bin/env bash
 # Runs pluginval once on one plug-in (strictness 10, inside its own process, editor tests
-# included) and tells a fault of the plug-in's from a known fault of pluginval's own.
-#
-# pluginval v1.0.3 is built on JUCE 7.0.5, whose MessageManagerLock has a race: the message
-# thread grants the lock by setting two flags and then signalling an event that lives in the
-# waiting thread's stack frame. A waiter that looks before it sleeps sees the flags, takes the
-# lock, does its work, lets go and leaves that frame while the message thread may still be
-# inside the signal, which then locks a mutex in a dead frame: it hangs, aborts in
-# pthread_mutex_lock or crashes. pluginval's VST3 host side takes that lock for every
-# parameter text it asks for, thousands of times a run, so on a busy machine a run now and then
-# ends so in "Parameters" or "Fuzz parameters", whatever the plug-in does. The stacks tell it:
-# the message thread stopped inside the lock's message, signalling the event.
+# included), so that a failure leaves what a person needs to read it.
 #
 # Usage: scripts/run-pluginval.sh TOOLS_DIR PLUGIN LOG [SEED]
-#        scripts/run-pluginval.sh --classify STACKS   (0: the host's lock race, 1: not)
 # TOOLS_DIR holds pluginval (and pluginval-debug, whose symbols name the frames). With gdb and
 # pluginval-debug, the run goes under gdb so that a crash, an abort, an exit with an error
 # (pluginval's own time limit for a test ends it so) or a hang (no output for
 # QUENDA_PLUGINVAL_QUIET_S seconds, default 300, or a run longer than QUENDA_PLUGINVAL_LIMIT_S,
-# default 1800) leaves every thread's stack in the log. Without them a failure is a failure.
-# Exit status: 0 passed; 3 pluginval's own lock race ended the run; anything else: failed.
+# default 1800) leaves every thread's stack in the log. Without them the log holds pluginval's
+# own output.
+# Exit status: 0 passed; anything else: failed.
 set -uo pipefail
-
-# The message thread's stack, stopped inside the lock's message while it signals the event: the
-# frame the message called is the signal, or the mutex and condition code of the C library that
-# the signal runs into (its last call, the unlock, is a tail call and leaves no frame of its own).
-# Waiting for the lock's release is the lock working as meant, and is not the race.
-is_host_lock_race() {  # stacks file
-    awk '
-        /^Thread 1 / { inMain = 1; previous = ""; next }
-        /^Thread [0-9]+ / { inMain = 0 }
-        inMain && /^#[0-9]+ / {
-            if ($0 ~ /juce::MessageManager::Lock::(BlockingMessage::messageCallback|messageCallback|abort)/ \
-                && previous ~ /juce::WaitableEvent::signal|pthread_mutex|pthread_cond|__pthread_tpp|lll_(un)?lock|futex/ \
-                && previous !~ /juce::WaitableEvent::wait|juce::CriticalSection::/)
-                found = 1
-            previous = $0
-        }
-        END { exit found ? 0 : 1 }' "$1"
-}
-
-if [[ ${1:-} == --classify ]]; then
-    is_host_lock_race "${2:?--classify needs a file}"
-    exit $?
-fi
 
 tools=${1:?tools folder}
 plugin=${2:?plug-in}
@@ -105,9 +72,6 @@ if (( under_gdb )); then
     code=$(sed -n 's/^quenda-pluginval-exit \([0-9][0-9]*\)$/\1/p' "$log" | tail -n 1)
     if [[ -n $code && $hung == 0 ]]; then
         exit "$code"
-    fi
-    if is_host_lock_race "$log"; then
-        exit 3
     fi
     exit 1
 fi

@@ -31,28 +31,14 @@ run() {  # name, command... (with a throw-away home: the plug-ins write their da
 }
 
 # Both deliverables inside pluginval's own process, every test included: a plug-in that called
-# its host from a thread of its own would damage the host's data there. A run that pluginval's
-# own lock race ended (scripts/run-pluginval.sh tells it by the stacks) says nothing of the
-# plug-in: it runs again with another seed, up to three runs; any other failure fails at once.
+# its host from a thread of its own would damage the host's data there. Any failure fails.
 pluginval() {  # name, plug-in
-    local name=$1 plugin=$2 attempt start rc
-    for attempt in 1 2 3; do
-        start=$SECONDS
-        "$(dirname "$0")/run-pluginval.sh" "$tools" "$plugin" "$logs/$name.log"
-        rc=$?
-        if [[ $rc == 0 ]]; then
-            echo "PASS $name ($((SECONDS - start)) s)"
-            return
-        fi
-        if [[ $rc != 3 ]]; then
-            break
-        fi
-        cp "$logs/$name.log" "$logs/$name.host-race-$attempt.log"
-        echo "RERUN $name: pluginval's own message-lock race (JUCE 7.0.5) ended run $attempt in" \
-            "$(grep 'Starting tests in' "$logs/$name.log" | tail -n 1 | sed 's/.*pluginval \/ //')," \
-            "not the plug-in (stacks in $logs/$name.host-race-$attempt.log)"
-    done
-    failed "$name"
+    local name=$1 plugin=$2 start=$SECONDS
+    if "$(dirname "$0")/run-pluginval.sh" "$tools" "$plugin" "$logs/$name.log"; then
+        echo "PASS $name ($((SECONDS - start)) s)"
+    else
+        failed "$name"
+    fi
 }
 pluginval pluginval-vst2 "$vst2"
 pluginval pluginval-vst3 "$vst3"

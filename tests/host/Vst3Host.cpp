@@ -590,9 +590,12 @@ bool Module::load (const std::string& path, std::string& error)
     receivedMessage = reinterpret_cast<QuendaTestReceivedMessage> (hook ("quenda_test_received_message"));
     clearReceived = reinterpret_cast<QuendaTestClearReceived> (hook ("quenda_test_clear_received"));
     shutdown = reinterpret_cast<QuendaTestShutdown> (hook ("quenda_test_shutdown"));
+    postFence = reinterpret_cast<QuendaTestPostFence> (hook ("quenda_test_post_fence"));
+    fencesDelivered = reinterpret_cast<QuendaTestFencesDelivered> (hook ("quenda_test_fences_delivered"));
     if (parameterCount == nullptr || parameterValue == nullptr || currentProgram == nullptr || parameterName == nullptr
         || distinctPrograms == nullptr || forgetInstance == nullptr || turnKnob == nullptr || receivedCount == nullptr
-        || receivedMessage == nullptr || clearReceived == nullptr || shutdown == nullptr)
+        || receivedMessage == nullptr || clearReceived == nullptr || shutdown == nullptr || postFence == nullptr
+        || fencesDelivered == nullptr)
     {
         error = "the module lacks the test entry points";
         return false;
@@ -882,10 +885,14 @@ void TitleReads::add (const TitleReads& other)
 
 bool Host::settle (int quietMs, int maxMs)
 {
+    // Quiet is told by the order of events, not by time alone: a busy machine may hold either
+    // of the plug-in's threads back for longer than quietMs.
     const auto activity = [this] { return (int64) log.size() + reports.load(); };
     const auto start = nowMs();
     auto lastChange = start;
     auto last = activity();
+    auto blocksAtChange = blocksDone.load();
+    auto fence = module.postFence();
     while (nowMs() - start < maxMs)
     {
         service (10);
@@ -894,8 +901,10 @@ bool Host::settle (int quietMs, int maxMs)
         {
             last = now;
             lastChange = nowMs();
+            blocksAtChange = blocksDone.load();
+            fence = module.postFence();
         }
-        else if (nowMs() - lastChange >= quietMs)
+        else if (nowMs() - lastChange >= quietMs && blocksDone.load() >= blocksAtChange + 2 && module.fencesDelivered() >= fence)
         {
             return true;
         }
@@ -1057,7 +1066,7 @@ int ignoreXError (Display*, XErrorEvent*)
 }
 } // namespace
 
-bool Host::openEditor()
+bool Host::openEditor (float contentScale)
 {
     static const auto previousHandler = XSetErrorHandler (ignoreXError);
     (void) previousHandler;
@@ -1077,6 +1086,17 @@ bool Host::openEditor()
         return false;
     }
 
+    if (contentScale > 0.0f)
+    {
+        IPlugViewContentScaleSupport* scaling = nullptr;
+        if (view->queryInterface (IPlugViewContentScaleSupport::iid, reinterpret_cast<void**> (&scaling)) == kResultOk
+            && scaling != nullptr)
+        {
+            scaling->setContentScaleFactor (contentScale);
+            scaling->release();
+        }
+    }
+
     ViewRect size {};
     view->getSize (&size);
     window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, (unsigned) std::max (1, size.getWidth()),
@@ -1094,6 +1114,17 @@ bool Host::openEditor()
         window = 0;
         return false;
     }
+    return true;
+}
+
+bool Host::probeEditor()
+{
+    auto* probe = controller->createView (Vst::ViewType::kEditor);
+    if (probe == nullptr)
+        return false;
+    ViewRect size {};
+    probe->getSize (&size);
+    probe->release();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -274,6 +275,8 @@ struct Module
     QuendaTestReceivedMessage receivedMessage = nullptr;
     QuendaTestClearReceived clearReceived = nullptr;
     QuendaTestShutdown shutdown = nullptr;
+    QuendaTestPostFence postFence = nullptr;
+    QuendaTestFencesDelivered fencesDelivered = nullptr;
 };
 
 // The restarts with titles changed a host was asked for, and its re-reads of every
@@ -320,9 +323,11 @@ public:
 
     // The host's loop for about this long: the run loop, the blocks' reports, restarts.
     void service (int milliseconds);
-    // Services until neither the plug-in nor its blocks have told the host anything for
-    // quietMs (false when that did not happen within maxMs).
-    bool settle (int quietMs = 150, int maxMs = 4000);
+    // Services until the plug-in has gone quiet: since it or its blocks last told the host
+    // anything, the audio thread has run two more blocks, the plug-in's message thread has
+    // delivered what it was given before then, and quietMs have passed. False when that did
+    // not happen within maxMs, a bound for a plug-in that never stops talking (no measure).
+    bool settle (int quietMs = 150, int maxMs = 30000);
     // Services until the audio thread has run two more blocks: what the host queued for the
     // processor has reached it.
     void waitForBlocks (int count = 2);
@@ -332,8 +337,12 @@ public:
     std::vector<char> saveState();
     bool restoreState (const std::vector<char>& state);
 
-    // The editor in a window of its own; false when there is no display or no editor.
-    bool openEditor();
+    // The editor in a window of its own; false when there is no display or no editor. A
+    // contentScale above 0 is given to the view before it is attached, as hosts that know the
+    // screen's scale do.
+    bool openEditor (float contentScale = 0.0f);
+    // A view made and released again without being attached (hosts that only ask its size).
+    bool probeEditor();
     void closeEditor();
     bool isEditorOpen() const noexcept { return view != nullptr; }
     size_t runLoopRegistrations() const { return frame.numRegistrations(); }

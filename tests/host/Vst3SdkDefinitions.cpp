@@ -4,11 +4,13 @@
 #include <pluginterfaces/base/coreiids.cpp>
 #include <public.sdk/source/vst/vstinitiids.cpp>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 
 namespace Steinberg
 {
 DEF_CLASS_IID (IPlugView)
 DEF_CLASS_IID (IPlugFrame)
+DEF_CLASS_IID (IPlugViewContentScaleSupport)
 DEF_CLASS_IID (Linux::IEventHandler)
 DEF_CLASS_IID (Linux::ITimerHandler)
 DEF_CLASS_IID (Linux::IRunLoop)

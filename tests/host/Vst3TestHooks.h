@@ -39,4 +39,10 @@ typedef void (*QuendaTestClearReceived)();
 
 // Closes the simulated devices; for the end of the run, once every instance is gone.
 typedef void (*QuendaTestShutdown)();
+
+// A fence through the plug-in's message loop: posts a message and returns its number; the
+// other gives the number of the last one delivered. Once a fence is delivered, everything the
+// plug-in's message thread had been given before it has run.
+typedef int (*QuendaTestPostFence)();
+typedef int (*QuendaTestFencesDelivered)();
 }

@@ -212,6 +212,26 @@ QUENDA_TEST_EXPORT void quenda_test_clear_received()
     theWorld().instrument->clearReceived();
 }
 
+namespace
+{
+std::atomic<int> fencesPosted { 0 }, fencesDelivered { 0 };
+}
+
+QUENDA_TEST_EXPORT int quenda_test_post_fence();
+QUENDA_TEST_EXPORT int quenda_test_post_fence()
+{
+    const int fence = ++fencesPosted;
+    // Messages are delivered in the order posted, so the last one delivered is the highest.
+    juce::MessageManager::callAsync ([fence] { fencesDelivered.store (fence); });
+    return fence;
+}
+
+QUENDA_TEST_EXPORT int quenda_test_fences_delivered();
+QUENDA_TEST_EXPORT int quenda_test_fences_delivered()
+{
+    return fencesDelivered.load();
+}
+
 QUENDA_TEST_EXPORT void quenda_test_shutdown();
 QUENDA_TEST_EXPORT void quenda_test_shutdown()
 {

@@ -42,28 +42,24 @@ protected:
         sequencer->startReceive (first, last);
     }
 
-    // Lets the run go on until it finishes or the instrument has had nothing to answer for a
-    // while (it waits for a reply that never comes). True when the run finished.
+    // Lets the run go on until it finishes or waits for a reply that never comes. The run's
+    // requests reach the simulated instrument on this thread, within the call that sends them,
+    // and its answers reach the state on the input's thread: once the answers are delivered,
+    // the messages they posted are delivered and no new request went out, nothing is left
+    // that could move the run on. True when the run finished.
     bool runUntilFinishedOrStalled()
     {
-        size_t heard = 0;
-        auto quietSince = juce::Time::getMillisecondCounterHiRes();
-        const auto end = quietSince + 20000.0;
-        while (finished == 0 && juce::Time::getMillisecondCounterHiRes() < end)
+        for (;;)
         {
-            runMessageLoop (2);
-            const auto now = instrument->received().size();
-            if (now != heard)
-            {
-                heard = now;
-                quietSince = juce::Time::getMillisecondCounterHiRes();
-            }
-            else if (juce::Time::getMillisecondCounterHiRes() - quietSince > 250.0)
-            {
-                break;
-            }
+            const auto heard = instrument->received().size();
+            if (! instrument->waitUntilAnswersDelivered())
+                return false;
+            deliverPendingMessages();
+            if (finished > 0)
+                return true;
+            if (instrument->received().size() == heard)
+                return false;
         }
-        return finished > 0;
     }
 
     // The requests the instrument heard, one line each: "info t n", "data t n offset count",

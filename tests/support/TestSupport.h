@@ -45,6 +45,16 @@ inline void runMessageLoop (int milliseconds = 20)
     while (juce::Time::getMillisecondCounterHiRes() < end);
 }
 
+// Delivers every message pending on this thread's queue, and those they post in turn, until
+// none is left: what a call on this thread set going has then been delivered, however slow the
+// machine. (Bounded by count: a message that always posts another cannot hold it forever.)
+inline void deliverPendingMessages()
+{
+    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
 // Delivers messages until the condition holds, for at most about ten seconds; returns the
 // condition. Tests wait for an outcome this way, never for a fixed time.
 inline bool runMessageLoopUntil (const std::function<bool()>& condition)

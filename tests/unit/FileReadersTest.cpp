@@ -4,12 +4,11 @@
 #include "support/TestSupport.h"
 
 // The settings and port-names files are read at construction, so a planted or corrupt
-// file must never stall the host. The bound below is generous: it tells a linear read
-// (milliseconds) from a quadratic one (minutes for 1 MiB); it is no benchmark.
+// file must never stall the host. The tests read a megabyte: linearly that takes
+// milliseconds, quadratically it would run for many minutes, into ctest's limit for the test.
+// No time is measured.
 namespace
 {
-constexpr double kFarBelowAStallMs = 10000.0;
-
 // Random bytes, or random printable characters for a text.
 std::string garbage (size_t size, bool withMarkers, bool asText = false)
 {
@@ -28,20 +27,12 @@ void writeDataFile (const juce::File& file, const std::string& bytes)
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
 }
-
-double millisecondsOf (const std::function<void()>& work)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    work();
-    return juce::Time::getMillisecondCounterHiRes() - start;
-}
 } // namespace
 
 TEST (FileReaders, SplittingAMegabyteOfTokensIsLinear)
 {
     const auto text = juce::String::fromUTF8 (garbage (1 << 20, true, true).c_str());
-    juce::StringArray entries;
-    EXPECT_LT (millisecondsOf ([&] { entries = settings::splitSettingsTokens (text); }), kFarBelowAStallMs);
+    const auto entries = settings::splitSettingsTokens (text);
     EXPECT_GT (entries.size(), 1000);
 
     // Multi-byte characters inside and between the tokens split as characters.
@@ -58,8 +49,7 @@ TEST (FileReaders, AMegabyteOfGarbageInEitherFileStartsWithTheDefaults)
         writeDataFile (settingsFile(), garbage (1 << 20, withMarkers));
         writeDataFile (portNamesFile(), garbage (1 << 20, withMarkers));
 
-        std::unique_ptr<MidiCntrState> state;
-        EXPECT_LT (millisecondsOf ([&] { state = std::make_unique<MidiCntrState>(); }), kFarBelowAStallMs);
+        const auto state = std::make_unique<MidiCntrState>();
         EXPECT_EQ (state->getSettings().entries().size(), settings::kNumEntries);
         EXPECT_EQ (state->getSettings().entries()[0], "1.0.6 - 0 0 0");
         EXPECT_EQ (state->getPortNames(), (juce::StringArray { "NONE", "NONE", "NONE" }));

@@ -228,8 +228,7 @@ TEST_F (IncomingMidiTest, RepliesAreJoinedCheckedAndRouted)
     fromInstrument (bytesOf ({ 0xfe }));
     fromInstrument (copyBytesFrom (50, reply));
 
-    for (int i = 0; i < 200 && listener.replies.size() < 3; ++i)
-        runMessageLoop (5);
+    ASSERT_TRUE (runMessageLoopUntil ([&listener] { return listener.replies.size() >= 3; }));
     ASSERT_EQ (listener.replies.size(), 3u);
     for (const auto& r : listener.replies)
         EXPECT_EQ (toInts (r), toInts (withoutF0 (reply)));

@@ -187,8 +187,7 @@ TEST_F (ObjectSendsTest, TheInstrumentAnswersADumpRequestAndTheProgramArrivesInT
     state->getRN7().fifo->addChangeListener (&sequencer);
     state->setRepliesToTransfer (1);
     state->requestObjectDump (2, number);
-    for (int i = 0; i < 400 && ! sequencer.complete; ++i)
-        runMessageLoop (5);
+    runMessageLoopUntil ([&sequencer] { return sequencer.complete; });
     state->getRN7().fifo->removeChangeListener (&sequencer);
 
     EXPECT_TRUE (sequencer.complete);

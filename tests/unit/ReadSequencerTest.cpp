@@ -170,7 +170,9 @@ TEST_F (ReadSequencerTest, ASingleReadEndsWithTheIdleStateOnceStored)
     sequencer->startTransfer (155, ProgBarMode::receive, true);
     services->requestObjectDump (11, 4200);
     ASSERT_TRUE (runMessageLoopUntil ([this] { return storeOf (155).isRecordPresent (4200); }));
-    runMessageLoop (20);
+    // Whatever the store set going has run.
+    ASSERT_TRUE (instrument->waitUntilAnswersDelivered());
+    deliverPendingMessages();
 
     EXPECT_EQ (toInts (storeOf (155).getRecord (4200)), toInts (storedForm (object, "Single")));
     EXPECT_EQ (services->transfer().getReceiveState(), FIFO_Class::idleState);

@@ -26,7 +26,7 @@ protected:
 
     void press (int kind) { panel.getKindButton (kind)->notifyListeners(); }
 
-    // Waits until the dialog has closed (200 ms after CANCEL).
+    // Waits until the dialog has closed (its close delay after CANCEL).
     bool dialogCloses()
     {
         return runMessageLoopUntil ([this] { return panel.getDialog() == nullptr; });
@@ -107,10 +107,14 @@ TEST_F (ReceivePanelTest, CancelMidRunClosesAfter200MsAndLaterRepliesReachNothin
     EXPECT_EQ (dialog->getStatus(), "Receiving ID#: 5001 Second              ");
     EXPECT_GT (dialog->getFillWidth(), 1);
 
+    // It stays up for its close delay, on the panel's timer, which the test steps.
     dialog->getCancelButton().notifyListeners();
-    runMessageLoop (100);
-    EXPECT_NE (panel.getDialog(), nullptr);   // it stays up for 200 ms
-    ASSERT_TRUE (dialogCloses());
+    EXPECT_NE (panel.getDialog(), nullptr);
+    ASSERT_TRUE (panel.isTimerRunning());
+    EXPECT_EQ (panel.getTimerInterval(), RecTrn::kCloseDelayMs);
+    panel.stopTimer();
+    panel.timerCallback();
+    EXPECT_EQ (panel.getDialog(), nullptr);
     EXPECT_EQ (storeOf (138).getRecordName (5000).trimEnd(), "First");
     EXPECT_EQ (services->transfer().transfer.runActive, 0);
 
@@ -192,7 +196,7 @@ TEST_F (ReceivePanelTest, CancelWithoutRoutingIsIgnored)
     press (138);
     services->setRepliesToTransfer (false);
     panel.getDialog()->getCancelButton().notifyListeners();
-    runMessageLoop (300);
+    EXPECT_FALSE (panel.isTimerRunning());   // no close is on its way
     EXPECT_NE (panel.getDialog(), nullptr);
 }
 

@@ -267,14 +267,19 @@ TEST_F (WritePanelTest, WritingAMultiSendsNameAndDescriptionThenReadsItBack)
 
     instrument->clearReceived();
     p.getButton (WriteSnd::writeId).notifyListeners();
+    // The read-back waits its delay on the panel's timer, which the test steps.
+    ASSERT_TRUE (p.isTimerRunning());
+    EXPECT_EQ (p.getTimerInterval(), writerules::kReadBackDelayMs);
+    p.stopTimer();
     ASSERT_TRUE (waitForSysex (2));
     auto sent = sysexHeard();
     EXPECT_EQ (sent[0], nameBlock (0x0b, 4200, 0, "Split Lead      "));
     EXPECT_EQ (Bytes (sent[1].begin(), sent[1].begin() + 12), (Bytes { 0xf0, 0x07, 0x46, 0x07, 0x00, 0x0b, 32, 104, 0x20, 0x33, 0x00, 0x01 }));
     EXPECT_EQ (p.getStage(), WriteSnd::Stage::written);
 
-    // Later (200 ms) the information request for 155/4200, then the object comes back.
+    // After the delay the information request for 155/4200, then the object comes back.
     EXPECT_FALSE (heard (infoRequest (155, 4200)));
+    p.timerCallback();
     ASSERT_TRUE (runMessageLoopUntil ([this] { return heard (infoRequest (155, 4200)); }));
     ASSERT_TRUE (runMessageLoopUntil ([this] { return ! events().empty(); }));
     runMessageLoop (50);
@@ -315,7 +320,7 @@ TEST_F (WritePanelTest, WritingAProgramByModeAndCancel)
         p.getDisplay().setNumber (1);
         instrument->clearReceived();
         p.getButton (WriteSnd::writeId).notifyListeners();
-        runMessageLoop (300);
+        ASSERT_TRUE (waitForSysex (3));
         const auto sent = sysexHeard();
         ASSERT_EQ (sent.size(), 3u);
         const int selectors[][2] = { { 4, 3 }, { 5, 3 }, { 0, 1 } };
@@ -329,7 +334,7 @@ TEST_F (WritePanelTest, WritingAProgramByModeAndCancel)
         auto& p = open (SelectorListType::programs, 1, WriteSnd::nameAndReadBack, 5);
         instrument->clearReceived();
         p.getButton (WriteSnd::cancelId).notifyListeners();
-        runMessageLoop (250);
+        EXPECT_FALSE (p.isTimerRunning());   // no read-back is on its way
         EXPECT_EQ (events(), (std::vector<std::pair<int, int>> { { eventkind::close, 0 } }));
         EXPECT_TRUE (instrument->received().empty());
     }
