@@ -247,9 +247,10 @@ public:
     void loadPendingPartPrograms();
     // A restored state or an arrangement loads every part itself.
     void discardPendingPartPrograms() noexcept;
-    // A per-channel value the part was given (k its number in the channel's 16) after the
-    // part's last program select; the select itself starts afresh. Any thread.
+    // A value the part was given after its last program select: one of the channel's 16 (k)
+    // or one of its 128 controllers. The select itself starts afresh. Any thread.
     void notePartValueAfterSelect (int part, int k, int value) noexcept;
+    void notePartControllerAfterSelect (int part, int controller, int value) noexcept;
     void noteProgramSelectQueued (int part) noexcept;
     // The port layer sent a program select it had held back: the instrument has put the
     // program's values back, so what the part was given after choosing it goes again.
@@ -348,6 +349,10 @@ private:
         std::atomic<int> pendingProgram { 0 };          // to load on the message thread; 0: none
         std::atomic<juce::uint32> sentSinceSelect { 0 }; // bit k: value k given after the select
         std::array<std::atomic<int>, 16> sentValues {};
+        // The same for the part's controllers: bit c % 32 of word c / 32 for controller c.
+        std::array<std::atomic<juce::uint32>, 4> controllersSinceSelect {};
+        std::array<std::atomic<int>, 128> controllerValues {};
+        void forgetValuesGiven() noexcept;
     };
     std::array<PartChoice, 16> partChoices;
     enum class PartLoad
@@ -370,6 +375,8 @@ private:
     void tellHostPartChanges (int part, const PartSnapshot& before);
     void rebuildTables (int part, int insertChain, int aux1Chain, int aux2Chain);
     void fillControllerLists (int part);
+    // Puts back over the tables' values the controllers the part was given after its select.
+    void keepControllersGivenAfterSelect (int part);
     std::function<juce::uint32()> hostQueueClock;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)

@@ -178,6 +178,8 @@ void MidiCntrState::storeValue (int index, int value) noexcept
         const auto& entry = parameterMap.entry (index);
         if (entry.displayKind == dkChannel)
             notePartValueAfterSelect (entry.channel, entry.number, value);
+        else if (entry.displayKind == dkController)
+            notePartControllerAfterSelect (entry.channel, entry.number, value);
     }
     parameterMap.setValue (index, value);
 }
@@ -223,7 +225,7 @@ void MidiCntrState::setControllerParameter (int channel, int controller, int val
     if (parameterMap.getValue (index) == value)
         return;
     queueHostParameterUpdate (index, value);
-    parameterMap.setValue (index, value);
+    storeValue (index, value);
     postParameterChange (index, value);
 }
 
@@ -329,10 +331,28 @@ void MidiCntrState::notePartValueAfterSelect (int part, int k, int value) noexce
     std::atomic_thread_fence (std::memory_order_seq_cst);
 }
 
+void MidiCntrState::notePartControllerAfterSelect (int part, int controller, int value) noexcept
+{
+    if (! juce::isPositiveAndBelow (part, 16) || ! juce::isPositiveAndBelow (controller, 128))
+        return;
+    auto& choice = partChoices[(size_t) part];
+    // As for the part's own values: the value, its mark, and the fence the load pairs with.
+    choice.controllerValues[(size_t) controller].store (value);
+    choice.controllersSinceSelect[(size_t) controller / 32].fetch_or (1u << (controller % 32));
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+}
+
+void MidiCntrState::PartChoice::forgetValuesGiven() noexcept
+{
+    sentSinceSelect.store (0);
+    for (auto& word : controllersSinceSelect)
+        word.store (0);
+}
+
 void MidiCntrState::noteProgramSelectQueued (int part) noexcept
 {
     if (juce::isPositiveAndBelow (part, 16))
-        partChoices[(size_t) part].sentSinceSelect.store (0);
+        partChoices[(size_t) part].forgetValuesGiven();
 }
 
 void MidiCntrState::heldSelectSent (int part)
@@ -346,6 +366,10 @@ void MidiCntrState::heldSelectSent (int part)
     for (int k = 0; k < 16; ++k)
         if ((sent & (1u << k)) != 0)
             sendParameterDelayed (paramindex::channelParam (part, k), choice.sentValues[(size_t) k].load());
+    // The program's own controller values came back with it too.
+    for (int cc = 0; cc < 128; ++cc)
+        if ((choice.controllersSinceSelect[(size_t) cc / 32].load() & (1u << (cc % 32))) != 0)
+            sendParameterDelayed (paramindex::controller (part, cc), choice.controllerValues[(size_t) cc].load());
 }
 
 void MidiCntrState::loadPart (int program, int part, PartLoad how)
@@ -362,7 +386,7 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
         // Chosen now: a load still waiting was chosen earlier, and what the part was sent
         // belongs to the program it played before.
         choice.pendingProgram.store (0);
-        choice.sentSinceSelect.store (0);
+        choice.forgetValuesGiven();
     }
     if (how == PartLoad::ifOther && currentProgramOfPart[part] == program)
         return;
@@ -485,6 +509,26 @@ void MidiCntrState::rebuildTables (int part, int insertChain, int aux1Chain, int
 {
     rebuildPartControlTables (rn7.getProgramEdit (part), *rn7.fxChainBank, insertChain, aux1Chain, aux2Chain);
     fillControllerLists (part);
+    keepControllersGivenAfterSelect (part);
+}
+
+void MidiCntrState::keepControllersGivenAfterSelect (int part)
+{
+    // The tables' values are in place before the marks are read: the fence pairs with
+    // notePartControllerAfterSelect's, so a controller stored meanwhile is either marked here
+    // or stored after the tables' value (see loadPart).
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    auto& choice = partChoices[(size_t) part];
+    for (int word = 0; word < 4; ++word)
+    {
+        const auto given = choice.controllersSinceSelect[(size_t) word].load();
+        for (int bit = 0; bit < 32; ++bit)
+            if ((given & (1u << bit)) != 0)
+            {
+                const int cc = 32 * word + bit;
+                parameterMap.setValue (paramindex::controller (part, cc), choice.controllerValues[(size_t) cc].load());
+            }
+    }
 }
 
 void MidiCntrState::fillControllerLists (int part)
@@ -494,6 +538,7 @@ void MidiCntrState::fillControllerLists (int part)
     // Bank selects never enter a list.
     bool used[128] = {};
     used[0] = used[32] = true;
+    bool listed[128] = {};
 
     auto& edit = rn7.getProgramEdit (part);
     const juce::ScopedLock tablesLock (edit.getLock());
@@ -507,6 +552,16 @@ void MidiCntrState::fillControllerLists (int part)
         if (ChannelListBuffers::slotOfKind (kind) < 0)
             continue;
         if (channelLists.append (kind, part, controller, tables.getEntryName (j), tables.getEntryValue (j), parameterMap))
-            used[controller] = true;
+            used[controller] = listed[controller] = true;
     }
+    // The part's controllers are its program's: one the program does not list has no name
+    // and the value a new instance starts with, whatever the part played before. So the same
+    // programs give the same names and values however the parts came to play them.
+    for (int cc = 0; cc < 128; ++cc)
+        if (! listed[cc])
+        {
+            const int index = paramindex::controller (part, cc);
+            parameterMap.setNameCode (index, {});
+            parameterMap.setValue (index, 0);
+        }
 }
