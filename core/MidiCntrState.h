@@ -224,6 +224,18 @@ public:
     // that a load of that program, here or on another thread, keeps it.
     void storeValue (int index, int value) noexcept;
     void setParameterAndAnnounce (int index, int value) { setParameterAndSend (index, value, true, true); }
+    // The stores of one group of values (a part's own and its controllers', or, kOtherValues,
+    // all the rest) that storeValue made on any thread since a watch began: whoever changes
+    // many values at once (a load, an arrangement) and finds such a store cannot tell what the
+    // host heard last of those it set, and tells it all of them.
+    static constexpr int kOtherValues = 16;
+    struct StoreWatch
+    {
+        juce::uint32 begun = 0;
+        bool busy = false;   // a store was under way as the watch began
+    };
+    StoreWatch watchStores (int group) const noexcept;
+    bool storedDuring (int group, const StoreWatch& watch) const noexcept;
     void selectPartProgram (int index, int value, bool queueHost = true, bool post = true);
     void selectChannelProgram (int channel, int program);
     void loadPartProgram (int index, int program, bool queueHost);
@@ -355,6 +367,8 @@ private:
         void forgetValuesGiven() noexcept;
     };
     std::array<PartChoice, 16> partChoices;
+    std::array<std::atomic<juce::uint32>, 17> storesBegun {}, storesEnded {};
+    int storeGroupOf (int index) const noexcept;
     enum class PartLoad
     {
         ifOther,       // chosen now; nothing to do when the part plays the program already
@@ -367,6 +381,7 @@ private:
     // then to hear of what moved. Under the part's guard.
     struct PartSnapshot
     {
+        StoreWatch watch;
         std::array<int, 16> channelValues {};
         std::array<int, 128> controllerValues {};
         juce::uint32 namesVersion = 0;

@@ -171,8 +171,12 @@ void MidiCntrState::setParameterAndSend (int index, int value, bool queueHost, b
 
 void MidiCntrState::storeValue (int index, int value) noexcept
 {
-    // Noted before it is stored: a load of the part's program running meanwhile on another
-    // thread either finds the note or has put the program's value in place before this store.
+    // Counted as begun, noted and fenced before it is stored, counted as ended after: a load
+    // of the part's program running meanwhile on another thread either finds the note or has
+    // put the program's value in place before this store, and it sees that a store came
+    // while it ran (storedDuring).
+    const int group = storeGroupOf (index);
+    storesBegun[(size_t) group].fetch_add (1);
     if (juce::isPositiveAndBelow (index, parameterMap.size()))
     {
         const auto& entry = parameterMap.entry (index);
@@ -181,7 +185,37 @@ void MidiCntrState::storeValue (int index, int value) noexcept
         else if (entry.displayKind == dkController)
             notePartControllerAfterSelect (entry.channel, entry.number, value);
     }
+    std::atomic_thread_fence (std::memory_order_seq_cst);
     parameterMap.setValue (index, value);
+    storesEnded[(size_t) group].fetch_add (1);
+}
+
+int MidiCntrState::storeGroupOf (int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (index, parameterMap.size()))
+        return kOtherValues;
+    const auto& entry = parameterMap.entry (index);
+    return entry.displayKind == dkChannel || entry.displayKind == dkController ? juce::jlimit (0, 15, (int) entry.channel) : kOtherValues;
+}
+
+MidiCntrState::StoreWatch MidiCntrState::watchStores (int group) const noexcept
+{
+    // The ends first: a store that has begun and not ended shows as one under way. One that
+    // has ended is in the values read after this.
+    StoreWatch watch;
+    const auto g = (size_t) juce::jlimit (0, kOtherValues, group);
+    const auto ended = storesEnded[g].load();
+    watch.begun = storesBegun[g].load();
+    watch.busy = watch.begun != ended;
+    return watch;
+}
+
+bool MidiCntrState::storedDuring (int group, const StoreWatch& watch) const noexcept
+{
+    // After the watcher's own stores: a store of another that they overwrote has begun by
+    // now (the fence pairs with storeValue's).
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    return watch.busy || storesBegun[(size_t) juce::jlimit (0, kOtherValues, group)].load() != watch.begun;
 }
 
 void MidiCntrState::selectPartProgram (int index, int value, bool queueHost, bool post)
@@ -442,6 +476,7 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
 MidiCntrState::PartSnapshot MidiCntrState::takePartSnapshot (int part) const
 {
     PartSnapshot snapshot;
+    snapshot.watch = watchStores (part);
     for (int k = 0; k < 16; ++k)
         snapshot.channelValues[(size_t) k] = parameterMap.getValue (paramindex::channelParam (part, k));
     for (int cc = 0; cc < 128; ++cc)
@@ -452,12 +487,15 @@ MidiCntrState::PartSnapshot MidiCntrState::takePartSnapshot (int part) const
 
 void MidiCntrState::tellHostPartChanges (int part, const PartSnapshot& before)
 {
-    // Every value the part's program or tables moved: its own 16 and its controllers.
+    // Every value the part's program or tables moved: its own 16 and its controllers. Where
+    // another thread stored one of them meanwhile (the host, the instrument), what the host
+    // heard last of them is not known: it hears every one.
+    const bool all = storedDuring (part, before.watch);
     for (int k = 0; k < 16; ++k)
-        if (parameterMap.getValue (paramindex::channelParam (part, k)) != before.channelValues[(size_t) k])
+        if (all || parameterMap.getValue (paramindex::channelParam (part, k)) != before.channelValues[(size_t) k])
             events.queueHostTell (paramindex::channelParam (part, k));
     for (int cc = 0; cc < 128; ++cc)
-        if (parameterMap.getValue (paramindex::controller (part, cc)) != before.controllerValues[(size_t) cc])
+        if (all || parameterMap.getValue (paramindex::controller (part, cc)) != before.controllerValues[(size_t) cc])
             events.queueHostTell (paramindex::controller (part, cc));
     // A VST3 host keeps the names it read until it is told that they changed; a VST2 host
     // reads them again itself.

@@ -295,8 +295,21 @@ void QuendaAudioProcessor::tellHostChangedValues()
 
 void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
 {
+    // The caller tells the host what moved and the parts what they load. Of the values the
+    // record sets (each part's program, the global values), the host hears every one in a
+    // group where another thread stored a value meanwhile: it may have heard of that store.
+    std::array<MidiCntrState::StoreWatch, MidiCntrState::kOtherValues + 1> watches;
+    for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
+        watches[(size_t) group] = midiState.watchStores (group);
     midiState.getPlugBank().applyProgramRecord (record, midiState.getParameterMap().getValues());
     resendChannelPrograms();
+    for (int part = 0; part < 16; ++part)
+        if (midiState.storedDuring (part, watches[(size_t) part]))
+            for (int k : { paramindex::kProgram, paramindex::kProgramHigh, paramindex::kProgramLow })
+                midiState.queueHostTell (paramindex::channelParam (part, k));
+    if (midiState.storedDuring (MidiCntrState::kOtherValues, watches[(size_t) MidiCntrState::kOtherValues]))
+        for (int index = paramindex::kMulti; index <= paramindex::kMultiLow; ++index)
+            midiState.queueHostTell (index);
 }
 
 const juce::String QuendaAudioProcessor::getProgramName (int index)
@@ -794,7 +807,7 @@ void QuendaAudioProcessor::playProgramChosenByHost (int writtenIndex, int channe
     {
         if (index != writtenIndex && map.getValue (index) != value)
             midiState.queueHostTell (index);
-        map.setValue (index, value);
+        midiState.storeValue (index, value);
     }
     // The select first: values the host writes after it, on this thread or another, reach
     // the instrument after it, and the part's load keeps them.
