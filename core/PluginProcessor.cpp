@@ -276,6 +276,9 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
 
 void QuendaAudioProcessor::takeValuesBefore()
 {
+    // Watched first: a store the values miss is one that began after.
+    for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
+        storesWatched[(size_t) group] = midiState.watchStores (group);
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         valuesBeforeArrangement[(size_t) i] = map.getValue (i);
@@ -287,29 +290,25 @@ void QuendaAudioProcessor::tellHostChangedValues()
     // would otherwise keep showing the old ones. They hear the value in use when they are
     // told, not now: a value taken now would, if the host changes programs again meanwhile,
     // put this arrangement's programs back over the next one's.
+    // Where another thread stored a value of a part, or a global value, meanwhile (the host
+    // writing on its audio thread), the host may have heard of that store: it hears every
+    // value of the group that an arrangement or a state sets, moved or not.
+    std::array<bool, MidiCntrState::kOtherValues + 1> storedDuring {};
+    for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
+        storedDuring[(size_t) group] = midiState.storedDuring (group, storesWatched[(size_t) group]);
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
-        if (map.getValue (i) != valuesBeforeArrangement[(size_t) i])
+    {
+        const int group = i < paramindex::kMulti ? map.getChannel (i) : (i <= paramindex::kMultiLow ? MidiCntrState::kOtherValues : -1);
+        if (map.getValue (i) != valuesBeforeArrangement[(size_t) i] || (group >= 0 && storedDuring[(size_t) group]))
             midiState.queueHostTell (i);
+    }
 }
 
 void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
 {
-    // The caller tells the host what moved and the parts what they load. Of the values the
-    // record sets (each part's program, the global values), the host hears every one in a
-    // group where another thread stored a value meanwhile: it may have heard of that store.
-    std::array<MidiCntrState::StoreWatch, MidiCntrState::kOtherValues + 1> watches;
-    for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
-        watches[(size_t) group] = midiState.watchStores (group);
     midiState.getPlugBank().applyProgramRecord (record, midiState.getParameterMap().getValues());
     resendChannelPrograms();
-    for (int part = 0; part < 16; ++part)
-        if (midiState.storedDuring (part, watches[(size_t) part]))
-            for (int k : { paramindex::kProgram, paramindex::kProgramHigh, paramindex::kProgramLow })
-                midiState.queueHostTell (paramindex::channelParam (part, k));
-    if (midiState.storedDuring (MidiCntrState::kOtherValues, watches[(size_t) MidiCntrState::kOtherValues]))
-        for (int index = paramindex::kMulti; index <= paramindex::kMultiLow; ++index)
-            midiState.queueHostTell (index);
 }
 
 const juce::String QuendaAudioProcessor::getProgramName (int index)

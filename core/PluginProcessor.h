@@ -204,6 +204,7 @@ private:
     static constexpr int kNumGestureFlags = quenda::kNumHostParameters + 1;
     std::array<std::atomic<juce::uint8>, (size_t) kNumGestureFlags> gestureState {};
     std::vector<int> valuesBeforeArrangement;
+    std::array<MidiCntrState::StoreWatch, MidiCntrState::kOtherValues + 1> storesWatched {};
     // Held while an arrangement or a state is applied and while queued host updates are
     // delivered, so that nothing queued before a restore lands after it.
     juce::CriticalSection hostSideLock;
