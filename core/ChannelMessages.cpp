@@ -44,7 +44,7 @@ void MidiCntrState::sendModWheel (int channel, int value)
     else
     {
         const int index = paramindex::controller (ch, 1);
-        parameterMap.setValue (index, value);
+        storeValue (index, value);
         queueHostTell (index);
     }
 

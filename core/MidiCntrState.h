@@ -224,6 +224,18 @@ public:
     // that a load of that program, here or on another thread, keeps it.
     void storeValue (int index, int value) noexcept;
     void setParameterAndAnnounce (int index, int value) { setParameterAndSend (index, value, true, true); }
+    // The stores of one group of values (a part's own and its controllers', or, kOtherValues,
+    // all the rest) that storeValue made on any thread since a watch began: whoever changes
+    // many values at once (a load, an arrangement) and finds such a store cannot tell what the
+    // host heard last of those it set, and tells it all of them.
+    static constexpr int kOtherValues = 16;
+    struct StoreWatch
+    {
+        juce::uint32 begun = 0;
+        bool busy = false;   // a store was under way as the watch began
+    };
+    StoreWatch watchStores (int group) const noexcept;
+    bool storedDuring (int group, const StoreWatch& watch) const noexcept;
     void selectPartProgram (int index, int value, bool queueHost = true, bool post = true);
     void selectChannelProgram (int channel, int program);
     void loadPartProgram (int index, int program, bool queueHost);
@@ -247,9 +259,10 @@ public:
     void loadPendingPartPrograms();
     // A restored state or an arrangement loads every part itself.
     void discardPendingPartPrograms() noexcept;
-    // A per-channel value the part was given (k its number in the channel's 16) after the
-    // part's last program select; the select itself starts afresh. Any thread.
+    // A value the part was given after its last program select: one of the channel's 16 (k)
+    // or one of its 128 controllers. The select itself starts afresh. Any thread.
     void notePartValueAfterSelect (int part, int k, int value) noexcept;
+    void notePartControllerAfterSelect (int part, int controller, int value) noexcept;
     void noteProgramSelectQueued (int part) noexcept;
     // The port layer sent a program select it had held back: the instrument has put the
     // program's values back, so what the part was given after choosing it goes again.
@@ -348,8 +361,14 @@ private:
         std::atomic<int> pendingProgram { 0 };          // to load on the message thread; 0: none
         std::atomic<juce::uint32> sentSinceSelect { 0 }; // bit k: value k given after the select
         std::array<std::atomic<int>, 16> sentValues {};
+        // The same for the part's controllers: bit c % 32 of word c / 32 for controller c.
+        std::array<std::atomic<juce::uint32>, 4> controllersSinceSelect {};
+        std::array<std::atomic<int>, 128> controllerValues {};
+        void forgetValuesGiven() noexcept;
     };
     std::array<PartChoice, 16> partChoices;
+    std::array<std::atomic<juce::uint32>, 17> storesBegun {}, storesEnded {};
+    int storeGroupOf (int index) const noexcept;
     enum class PartLoad
     {
         ifOther,       // chosen now; nothing to do when the part plays the program already
@@ -362,6 +381,7 @@ private:
     // then to hear of what moved. Under the part's guard.
     struct PartSnapshot
     {
+        StoreWatch watch;
         std::array<int, 16> channelValues {};
         std::array<int, 128> controllerValues {};
         juce::uint32 namesVersion = 0;
@@ -370,6 +390,8 @@ private:
     void tellHostPartChanges (int part, const PartSnapshot& before);
     void rebuildTables (int part, int insertChain, int aux1Chain, int aux2Chain);
     void fillControllerLists (int part);
+    // Puts back over the tables' values the controllers the part was given after its select.
+    void keepControllersGivenAfterSelect (int part);
     std::function<juce::uint32()> hostQueueClock;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)

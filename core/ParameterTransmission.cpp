@@ -171,15 +171,51 @@ void MidiCntrState::setParameterAndSend (int index, int value, bool queueHost, b
 
 void MidiCntrState::storeValue (int index, int value) noexcept
 {
-    // Noted before it is stored: a load of the part's program running meanwhile on another
-    // thread either finds the note or has put the program's value in place before this store.
+    // Counted as begun, noted and fenced before it is stored, counted as ended after: a load
+    // of the part's program running meanwhile on another thread either finds the note or has
+    // put the program's value in place before this store, and it sees that a store came
+    // while it ran (storedDuring).
+    const int group = storeGroupOf (index);
+    storesBegun[(size_t) group].fetch_add (1);
     if (juce::isPositiveAndBelow (index, parameterMap.size()))
     {
         const auto& entry = parameterMap.entry (index);
         if (entry.displayKind == dkChannel)
             notePartValueAfterSelect (entry.channel, entry.number, value);
+        else if (entry.displayKind == dkController)
+            notePartControllerAfterSelect (entry.channel, entry.number, value);
     }
+    std::atomic_thread_fence (std::memory_order_seq_cst);
     parameterMap.setValue (index, value);
+    storesEnded[(size_t) group].fetch_add (1);
+}
+
+int MidiCntrState::storeGroupOf (int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (index, parameterMap.size()))
+        return kOtherValues;
+    const auto& entry = parameterMap.entry (index);
+    return entry.displayKind == dkChannel || entry.displayKind == dkController ? juce::jlimit (0, 15, (int) entry.channel) : kOtherValues;
+}
+
+MidiCntrState::StoreWatch MidiCntrState::watchStores (int group) const noexcept
+{
+    // The ends first: a store that has begun and not ended shows as one under way. One that
+    // has ended is in the values read after this.
+    StoreWatch watch;
+    const auto g = (size_t) juce::jlimit (0, kOtherValues, group);
+    const auto ended = storesEnded[g].load();
+    watch.begun = storesBegun[g].load();
+    watch.busy = watch.begun != ended;
+    return watch;
+}
+
+bool MidiCntrState::storedDuring (int group, const StoreWatch& watch) const noexcept
+{
+    // After the watcher's own stores: a store of another that they overwrote has begun by
+    // now (the fence pairs with storeValue's).
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    return watch.busy || storesBegun[(size_t) juce::jlimit (0, kOtherValues, group)].load() != watch.begun;
 }
 
 void MidiCntrState::selectPartProgram (int index, int value, bool queueHost, bool post)
@@ -223,7 +259,7 @@ void MidiCntrState::setControllerParameter (int channel, int controller, int val
     if (parameterMap.getValue (index) == value)
         return;
     queueHostParameterUpdate (index, value);
-    parameterMap.setValue (index, value);
+    storeValue (index, value);
     postParameterChange (index, value);
 }
 
@@ -329,10 +365,28 @@ void MidiCntrState::notePartValueAfterSelect (int part, int k, int value) noexce
     std::atomic_thread_fence (std::memory_order_seq_cst);
 }
 
+void MidiCntrState::notePartControllerAfterSelect (int part, int controller, int value) noexcept
+{
+    if (! juce::isPositiveAndBelow (part, 16) || ! juce::isPositiveAndBelow (controller, 128))
+        return;
+    auto& choice = partChoices[(size_t) part];
+    // As for the part's own values: the value, its mark, and the fence the load pairs with.
+    choice.controllerValues[(size_t) controller].store (value);
+    choice.controllersSinceSelect[(size_t) controller / 32].fetch_or (1u << (controller % 32));
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+}
+
+void MidiCntrState::PartChoice::forgetValuesGiven() noexcept
+{
+    sentSinceSelect.store (0);
+    for (auto& word : controllersSinceSelect)
+        word.store (0);
+}
+
 void MidiCntrState::noteProgramSelectQueued (int part) noexcept
 {
     if (juce::isPositiveAndBelow (part, 16))
-        partChoices[(size_t) part].sentSinceSelect.store (0);
+        partChoices[(size_t) part].forgetValuesGiven();
 }
 
 void MidiCntrState::heldSelectSent (int part)
@@ -346,6 +400,10 @@ void MidiCntrState::heldSelectSent (int part)
     for (int k = 0; k < 16; ++k)
         if ((sent & (1u << k)) != 0)
             sendParameterDelayed (paramindex::channelParam (part, k), choice.sentValues[(size_t) k].load());
+    // The program's own controller values came back with it too.
+    for (int cc = 0; cc < 128; ++cc)
+        if ((choice.controllersSinceSelect[(size_t) cc / 32].load() & (1u << (cc % 32))) != 0)
+            sendParameterDelayed (paramindex::controller (part, cc), choice.controllerValues[(size_t) cc].load());
 }
 
 void MidiCntrState::loadPart (int program, int part, PartLoad how)
@@ -362,7 +420,7 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
         // Chosen now: a load still waiting was chosen earlier, and what the part was sent
         // belongs to the program it played before.
         choice.pendingProgram.store (0);
-        choice.sentSinceSelect.store (0);
+        choice.forgetValuesGiven();
     }
     if (how == PartLoad::ifOther && currentProgramOfPart[part] == program)
         return;
@@ -418,6 +476,7 @@ void MidiCntrState::loadPart (int program, int part, PartLoad how)
 MidiCntrState::PartSnapshot MidiCntrState::takePartSnapshot (int part) const
 {
     PartSnapshot snapshot;
+    snapshot.watch = watchStores (part);
     for (int k = 0; k < 16; ++k)
         snapshot.channelValues[(size_t) k] = parameterMap.getValue (paramindex::channelParam (part, k));
     for (int cc = 0; cc < 128; ++cc)
@@ -428,12 +487,15 @@ MidiCntrState::PartSnapshot MidiCntrState::takePartSnapshot (int part) const
 
 void MidiCntrState::tellHostPartChanges (int part, const PartSnapshot& before)
 {
-    // Every value the part's program or tables moved: its own 16 and its controllers.
+    // Every value the part's program or tables moved: its own 16 and its controllers. Where
+    // another thread stored one of them meanwhile (the host, the instrument), what the host
+    // heard last of them is not known: it hears every one.
+    const bool all = storedDuring (part, before.watch);
     for (int k = 0; k < 16; ++k)
-        if (parameterMap.getValue (paramindex::channelParam (part, k)) != before.channelValues[(size_t) k])
+        if (all || parameterMap.getValue (paramindex::channelParam (part, k)) != before.channelValues[(size_t) k])
             events.queueHostTell (paramindex::channelParam (part, k));
     for (int cc = 0; cc < 128; ++cc)
-        if (parameterMap.getValue (paramindex::controller (part, cc)) != before.controllerValues[(size_t) cc])
+        if (all || parameterMap.getValue (paramindex::controller (part, cc)) != before.controllerValues[(size_t) cc])
             events.queueHostTell (paramindex::controller (part, cc));
     // A VST3 host keeps the names it read until it is told that they changed; a VST2 host
     // reads them again itself.
@@ -485,6 +547,26 @@ void MidiCntrState::rebuildTables (int part, int insertChain, int aux1Chain, int
 {
     rebuildPartControlTables (rn7.getProgramEdit (part), *rn7.fxChainBank, insertChain, aux1Chain, aux2Chain);
     fillControllerLists (part);
+    keepControllersGivenAfterSelect (part);
+}
+
+void MidiCntrState::keepControllersGivenAfterSelect (int part)
+{
+    // The tables' values are in place before the marks are read: the fence pairs with
+    // notePartControllerAfterSelect's, so a controller stored meanwhile is either marked here
+    // or stored after the tables' value (see loadPart).
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    auto& choice = partChoices[(size_t) part];
+    for (int word = 0; word < 4; ++word)
+    {
+        const auto given = choice.controllersSinceSelect[(size_t) word].load();
+        for (int bit = 0; bit < 32; ++bit)
+            if ((given & (1u << bit)) != 0)
+            {
+                const int cc = 32 * word + bit;
+                parameterMap.setValue (paramindex::controller (part, cc), choice.controllerValues[(size_t) cc].load());
+            }
+    }
 }
 
 void MidiCntrState::fillControllerLists (int part)
@@ -494,6 +576,7 @@ void MidiCntrState::fillControllerLists (int part)
     // Bank selects never enter a list.
     bool used[128] = {};
     used[0] = used[32] = true;
+    bool listed[128] = {};
 
     auto& edit = rn7.getProgramEdit (part);
     const juce::ScopedLock tablesLock (edit.getLock());
@@ -507,6 +590,16 @@ void MidiCntrState::fillControllerLists (int part)
         if (ChannelListBuffers::slotOfKind (kind) < 0)
             continue;
         if (channelLists.append (kind, part, controller, tables.getEntryName (j), tables.getEntryValue (j), parameterMap))
-            used[controller] = true;
+            used[controller] = listed[controller] = true;
     }
+    // The part's controllers are its program's: one the program does not list has no name
+    // and the value a new instance starts with, whatever the part played before. So the same
+    // programs give the same names and values however the parts came to play them.
+    for (int cc = 0; cc < 128; ++cc)
+        if (! listed[cc])
+        {
+            const int index = paramindex::controller (part, cc);
+            parameterMap.setNameCode (index, {});
+            parameterMap.setValue (index, 0);
+        }
 }

@@ -11,6 +11,26 @@ namespace
 {
 constexpr int kBankHeaderSize = hoststate::BankChunk::kHeaderSize;
 constexpr int kProgramHeaderSize = hoststate::ProgramChunk::kHeaderSize;
+
+// What the calling thread has been to the host, for every instance in the process: a thread
+// that ran a block (bypassed or not), one that served the host's interface (a state taken or
+// given, the processor prepared or released, an editor made), and the last restore it made.
+// A thread forgets it as it ends, so a new thread is never taken for an old one.
+thread_local bool threadRanBlocks = false;
+thread_local bool threadServedInterface = false;
+thread_local juce::uint64 restoreMadeOnThread = 0;
+
+// Every restore in the process has a number of its own.
+std::atomic<juce::uint64> restoresMade { 0 };
+
+// A process call brings at most one write of a parameter, and at most two process calls of
+// the host's bring what it queued before a restore: the one under way and the next.
+constexpr juce::uint32 kQueuedWritesPerParameter = 2;
+
+struct ServesInterface
+{
+    ServesInterface() noexcept { threadServedInterface = true; }
+};
 } // namespace
 
 QuendaAudioProcessor::QuendaAudioProcessor()
@@ -90,6 +110,7 @@ void QuendaAudioProcessor::setSampleRateCode (int rate)
 
 void QuendaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const ServesInterface interfaceCall;
     setSampleRateCode ((int) sampleRate);
     midiState.setBlockSize (samplesPerBlock);
     setLatencySamples (0);
@@ -98,6 +119,7 @@ void QuendaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
 void QuendaAudioProcessor::releaseResources()
 {
+    const ServesInterface interfaceCall;
     clockFollower.enabled = midiState.getSettings().isClockOn();
     midiState.resetHostMidi();
 }
@@ -178,31 +200,12 @@ void QuendaAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
 
 void QuendaAudioProcessor::beginBlock()
 {
-    const auto thread = juce::Thread::getCurrentThreadId();
-    audioThread.store (thread, std::memory_order_relaxed);
-    blockThreads.note (thread);
+    threadRanBlocks = true;
+    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     blocksBegun.fetch_add (1);
     // What the host could not be told from the thread that changed it, it hears now: in a
     // VST3 host through the block's output parameter changes.
     tellHostWaitingValuesFromBlock();
-}
-
-void QuendaAudioProcessor::BlockThreads::note (juce::Thread::ThreadID thread) noexcept
-{
-    if (contains (thread))
-        return;
-    // One writer at a time in practice (a host runs one block of an instance at a time).
-    const int slot = next.load (std::memory_order_relaxed);
-    threads[(size_t) slot].store (thread, std::memory_order_release);
-    next.store ((slot + 1) % kRemembered, std::memory_order_relaxed);
-}
-
-bool QuendaAudioProcessor::BlockThreads::contains (juce::Thread::ThreadID thread) const noexcept
-{
-    for (const auto& t : threads)
-        if (t.load (std::memory_order_acquire) == thread)
-            return true;
-    return false;
 }
 
 bool QuendaAudioProcessor::passesThruFilter (const juce::MidiMessage& m)
@@ -274,6 +277,9 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
 
 void QuendaAudioProcessor::takeValuesBefore()
 {
+    // Watched first: a store the values miss is one that began after.
+    for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
+        storesWatched[(size_t) group] = midiState.watchStores (group);
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
         valuesBeforeArrangement[(size_t) i] = map.getValue (i);
@@ -285,10 +291,19 @@ void QuendaAudioProcessor::tellHostChangedValues()
     // would otherwise keep showing the old ones. They hear the value in use when they are
     // told, not now: a value taken now would, if the host changes programs again meanwhile,
     // put this arrangement's programs back over the next one's.
+    // Where another thread stored a value of a part, or a global value, meanwhile (the host
+    // writing on its audio thread), the host may have heard of that store: it hears every
+    // value of the group that an arrangement or a state sets, moved or not.
+    std::array<bool, MidiCntrState::kOtherValues + 1> storedDuring {};
+    for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
+        storedDuring[(size_t) group] = midiState.storedDuring (group, storesWatched[(size_t) group]);
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
-        if (map.getValue (i) != valuesBeforeArrangement[(size_t) i])
+    {
+        const int group = i < paramindex::kMulti ? map.getChannel (i) : (i <= paramindex::kMultiLow ? MidiCntrState::kOtherValues : -1);
+        if (map.getValue (i) != valuesBeforeArrangement[(size_t) i] || (group >= 0 && storedDuring[(size_t) group]))
             midiState.queueHostTell (i);
+    }
 }
 
 void QuendaAudioProcessor::applyArrangement (const juce::MemoryBlock& record)
@@ -330,6 +345,7 @@ void QuendaAudioProcessor::setBankChunk (const void* data, int size)
 
 void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
+    const ServesInterface interfaceCall;
     getBankChunk (dest);
     juce::MemoryBlock arrangement;
     getCurrentProgramStateInformation (arrangement);
@@ -393,7 +409,9 @@ void QuendaAudioProcessor::forgetPendingHostUpdates()
 
 QuendaAudioProcessor::Restore::Restore (QuendaAudioProcessor& p) noexcept : processor (p)
 {
-    processor.restoringThread.store (juce::Thread::getCurrentThreadId());
+    threadServedInterface = true;
+    restoreMadeOnThread = restoresMade.fetch_add (1) + 1;
+    processor.lastRestore.store (restoreMadeOnThread);
     processor.restoresInProgress.fetch_add (1);
 }
 
@@ -406,25 +424,44 @@ QuendaAudioProcessor::Restore::~Restore()
     processor.restoresInProgress.fetch_sub (1);
 }
 
-bool QuendaAudioProcessor::isQueuedBeforeRestore() const noexcept
+bool QuendaAudioProcessor::isQueuedBeforeRestore (int index) noexcept
 {
-    // A VST3 host queues the processor's parameter changes and delivers them with its next
-    // block, on the thread that runs it. So from the start of a restore until the block that
-    // first brings what the host wrote after it (see Restore), a write on a thread that runs
-    // the blocks was queued before the restore. A write on any other thread (the host's
-    // interface through its controller, a worker) is the host's own, made now; one on the
-    // thread that restored comes after the restore in that thread's own order. The VST2 has
-    // no such queue.
+    // A VST3 host queues the processor's parameter changes and delivers them with a process
+    // call, on the thread that makes it, just before that call's block (a flush has none).
+    // From the start of a restore until the block that first brings what the host wrote after
+    // it (see Restore), such a write may have been queued before the restore. The VST2 has no
+    // such queue.
     if constexpr (quenda::kIsVst2Build)
         return false;
-    const auto thread = juce::Thread::getCurrentThreadId();
-    if (! blockThreads.contains (thread) || thread == restoringThread.load())
+    if (restoresInProgress.load() == 0 && blocksBegun.load() >= firstBlockAfterRestore.load())
         return false;
-    return restoresInProgress.load() > 0 || blocksBegun.load() < firstBlockAfterRestore.load();
+    // The host's own writes, made now: on the thread that restored (after the restore in its
+    // own order), on JUCE's message thread (the host's, when it runs one), and on a thread
+    // that served the host's interface and never ran a block. Any other thread may be making
+    // a process call: one that ran blocks of any instance, or one never seen (a thread of the
+    // host's audio pool that brings its first block).
+    if (restoreMadeOnThread == lastRestore.load() || juce::MessageManager::existsAndIsCurrentThread()
+        || (threadServedInterface && ! threadRanBlocks))
+        return false;
+    // Refused, up to the writes of the index that the process calls bringing the queue can
+    // hold. A later one came with a later call: so the window ends even for a host that
+    // makes process calls without blocks (a stopped VST3 host flushing its changes).
+    const auto restore = (juce::uint32) (lastRestore.load() & 0x3fffffffu);
+    auto& refused = refusedSinceRestore[(size_t) index];
+    auto seen = refused.load();
+    for (;;)
+    {
+        const auto count = (seen >> 2) == restore ? (seen & 3u) : 0u;
+        if (count >= kQueuedWritesPerParameter)
+            return false;
+        if (refused.compare_exchange_weak (seen, (restore << 2) | (count + 1)))
+            return true;
+    }
 }
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
 {
+    const ServesInterface interfaceCall;
     const int index = midiState.getCurrentHostProgram();
     juce::MemoryBlock record;
     midiState.getPlugBank().makeProgramRecord (record, midiState.getParameterMap().getValues(),
@@ -581,7 +618,7 @@ void QuendaAudioProcessor::setParameter (int index, float x)
     if (value == valueFromNormalised (index, normalisedValue (index)))
         value = stored;
 
-    const bool taken = ! isQueuedBeforeRestore() && takeHostWrite (index, value);
+    const bool taken = ! isQueuedBeforeRestore (index) && takeHostWrite (index, value);
 
     // The host shows what it wrote. Where that is not the value in use (refused, between two
     // steps, outside 0..1), it is told the value in use once its call has returned (the
@@ -775,7 +812,7 @@ void QuendaAudioProcessor::playProgramChosenByHost (int writtenIndex, int channe
     {
         if (index != writtenIndex && map.getValue (index) != value)
             midiState.queueHostTell (index);
-        map.setValue (index, value);
+        midiState.storeValue (index, value);
     }
     // The select first: values the host writes after it, on this thread or another, reach
     // the instrument after it, and the part's load keeps them.

@@ -147,9 +147,10 @@ private:
     // A host write: taken when it changes the value in use, refused (false) when the host may
     // not choose a program or when it was queued before a restore.
     bool takeHostWrite (int index, int value);
-    // Whether a host write reaches the processor from the host's queue of before the last
-    // restore (the VST3 delivers that queue with the next block, on the thread that runs it).
-    bool isQueuedBeforeRestore() const noexcept;
+    // Whether a host write of index may come from the host's queue of before the last
+    // restore (the VST3 delivers that queue with a process call, on the thread that makes
+    // it): so judged, it is refused. See the definition for the rule and its bounds.
+    bool isQueuedBeforeRestore (int index) noexcept;
     // Held while a state is restored.
     class Restore
     {
@@ -203,24 +204,17 @@ private:
     static constexpr int kNumGestureFlags = quenda::kNumHostParameters + 1;
     std::array<std::atomic<juce::uint8>, (size_t) kNumGestureFlags> gestureState {};
     std::vector<int> valuesBeforeArrangement;
+    std::array<MidiCntrState::StoreWatch, MidiCntrState::kOtherValues + 1> storesWatched {};
     // Held while an arrangement or a state is applied and while queued host updates are
     // delivered, so that nothing queued before a restore lands after it.
     juce::CriticalSection hostSideLock;
-    // Blocks begun, and from which of them the host's writes follow the last restore (see
-    // isQueuedBeforeRestore); the thread of the last restore.
+    // Blocks begun, and from which of them the host's writes follow the last restore; the
+    // last restore (a number no other restore in the process has), and per index how many of
+    // its writes were refused since then (see isQueuedBeforeRestore).
     std::atomic<int> restoresInProgress { 0 };
     std::atomic<juce::uint64> blocksBegun { 0 }, firstBlockAfterRestore { 0 };
-    std::atomic<juce::Thread::ThreadID> restoringThread { nullptr };
-    // The threads that ran the last blocks: hosts with a pool of audio threads move an
-    // instance's blocks among them, and the host's queue comes with the block on any of them.
-    struct BlockThreads
-    {
-        static constexpr int kRemembered = 4;
-        void note (juce::Thread::ThreadID thread) noexcept;
-        bool contains (juce::Thread::ThreadID thread) const noexcept;
-        std::array<std::atomic<juce::Thread::ThreadID>, kRemembered> threads {};
-        std::atomic<int> next { 0 };
-    } blockThreads;
+    std::atomic<juce::uint64> lastRestore { 0 };
+    std::array<std::atomic<juce::uint32>, (size_t) quenda::kNumHostParameters> refusedSinceRestore {};
     std::atomic<bool (*)()> hostThreadCheck { &isOnHostsMessageThread };
     MidiClockFollower clockFollower;
     juce::MidiBuffer clockBuffer;

@@ -1,11 +1,13 @@
 // What any host may do through the legacy per-index calls. Built into the tests of both
 // deliverables, since they share this code with different parameter counts.
 #include "core/PluginProcessor.h"
+#include "support/ProgramRecordBuilder.h"
 #include "support/TestSupport.h"
 #include <cfloat>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -224,6 +226,68 @@ TEST_F (HostContractTest, AnArrangementAppliedBringsEveryPartBackToItsProgramsVa
         ASSERT_NE (map().getValue (pan2), stored[(size_t) pan2]);
         c.apply();
         EXPECT_EQ (storedValues(), stored) << c.what;
+    }
+}
+
+// The same programs show the same names and values however the parts came to play them: a
+// new instance (whose parts play program 1), one that chose an arrangement, and instances
+// given their state or arrangement fresh or after their parts played a program that names
+// controllers the others do not. A part's controllers are its program's.
+TEST_F (HostContractTest, TheSameProgramsShowTheSameNamesAndValuesHoweverTheyArrived)
+{
+    using namespace recordbuilder;
+    const auto namingOthers = Program (1).table ({ { 10, 0, "Flange Depth" }, { 11, 0, "Octave Layer" } },
+                                                 { { 1, 10, 90, 12 }, { 4, 11, 40, 13 }, { 9, 10, 1, 70 }, { 9, 11, 1, 70 } });
+    const auto compare = [] (QuendaAudioProcessor& a, QuendaAudioProcessor& b) -> ::testing::AssertionResult
+    {
+        int differ = 0;
+        std::ostringstream first;
+        for (int i = 0; i < a.getNumParameters(); ++i)
+        {
+            const auto nameA = a.getParameterName (i), nameB = b.getParameterName (i);
+            const int valueA = a.getMidiState().getParameterMap().getValue (i), valueB = b.getMidiState().getParameterMap().getValue (i);
+            if (nameA == nameB && valueA == valueB)
+                continue;
+            if (differ++ < 6)
+                first << "\n  " << i << ": \"" << nameA << "\" " << valueA << " against \"" << nameB << "\" " << valueB;
+        }
+        if (differ == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differ << " parameters differ in name or value, first:" << first.str();
+    };
+
+    for (const bool arrangementChosen : { false, true })
+    {
+        SCOPED_TRACE (arrangementChosen ? "an arrangement chosen" : "a new instance");
+        if (arrangementChosen)
+            p.setCurrentProgram (0);
+        juce::MemoryBlock state, arrangement;
+        p.getStateInformation (state);
+        p.getCurrentProgramStateInformation (arrangement);
+
+        struct Case { const char* what; bool otherProgramsFirst; std::function<void (QuendaAudioProcessor&)> arrive; };
+        std::vector<Case> cases = {
+            { "its state, fresh", false, [&] (QuendaAudioProcessor& q) { q.setStateInformation (state.getData(), (int) state.getSize()); } },
+            { "its state, after other programs", true, [&] (QuendaAudioProcessor& q) { q.setStateInformation (state.getData(), (int) state.getSize()); } },
+            { "its arrangement, after other programs", true,
+              [&] (QuendaAudioProcessor& q) { q.setCurrentProgramStateInformation (arrangement.getData(), (int) arrangement.getSize()); } },
+        };
+        if (arrangementChosen)
+            cases.push_back ({ "the same arrangement chosen again, after other programs", true, [] (QuendaAudioProcessor& q) { q.setCurrentProgram (0); } });
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            QuendaAudioProcessor q;
+            if (c.otherProgramsFirst)
+            {
+                q.getMidiState().getRN7().programBank->store.setRecord (3001, namingOthers.block());
+                for (int channel = 0; channel < 16; ++channel)
+                    q.applyParameterChange (16 * channel + 11, 3001);
+                ASSERT_EQ (q.getParameterName (paramindex::controller (2, 12)), "Flange Depth Ch.3");
+            }
+            c.arrive (q);
+            EXPECT_TRUE (compare (p, q));
+        }
     }
 }
 

@@ -374,9 +374,10 @@ TEST_F (HostWriteOrderTest, ABurstOfProgramWritesLoadsEachPartsLatestOnce)
 
 // After a restore, the threads that run the blocks bring what the host queued before it, until
 // the second block that begins after the restore: those writes are refused and told back, so
-// that they never undo the restore. A bypassed block is a block. A write on any other thread
-// is the host's own and is taken, whichever thread restored, and so is one on the thread that
-// restored. The VST2 has no such queue: it takes every write.
+// that they never undo the restore. A bypassed block is a block. So is a thread never seen,
+// which may be bringing its first. A write on JUCE's message thread or on a thread that
+// served the host's interface is the host's own and is taken, whichever thread restored, and
+// so is one on the thread that restored. The VST2 has no such queue: it takes every write.
 TEST_F (HostWriteOrderTest, AfterARestoreOnlyTheBlocksBringWritesOfBeforeIt)
 {
     processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
@@ -387,11 +388,17 @@ TEST_F (HostWriteOrderTest, AfterARestoreOnlyTheBlocksBringWritesOfBeforeIt)
     processor->getStateInformation (saved);
     const int restored = value (level);
 
-    enum class On { messageThread, aWorker, theBlockThread };
+    // The worker serves the host's interface: it takes the host's state, as hosts that save
+    // from a thread of their own do.
+    worker.run ([&] { juce::MemoryBlock taken; processor->getStateInformation (taken); });
+
+    enum class On { messageThread, aWorker, theBlockThread, aNewThread };
     const auto runOn = [&] (On thread, const std::function<void()>& fn)
     {
         if (thread == On::messageThread)
             fn();
+        else if (thread == On::aNewThread)
+            Worker().run (fn);
         else
             (thread == On::aWorker ? worker : audio).run (fn);
     };
@@ -403,7 +410,8 @@ TEST_F (HostWriteOrderTest, AfterARestoreOnlyTheBlocksBringWritesOfBeforeIt)
         { "... after one bypassed block", On::messageThread, 1, true, On::theBlockThread, false },
         { "... after two bypassed blocks", On::messageThread, 2, true, On::theBlockThread, true },
         { "... the message thread writes before any block", On::messageThread, 0, false, On::messageThread, true },
-        { "... a worker writes before any block", On::messageThread, 0, false, On::aWorker, true },
+        { "... a worker that took the host's state writes before any block", On::messageThread, 0, false, On::aWorker, true },
+        { "... a thread never seen writes before its first block", On::messageThread, 0, false, On::aNewThread, false },
         { "restored on a worker, the block thread writes before any block", On::aWorker, 0, false, On::theBlockThread, false },
         { "... the message thread writes before any block", On::aWorker, 0, false, On::messageThread, true },
         { "... the worker writes before any block", On::aWorker, 0, false, On::aWorker, true },
@@ -453,4 +461,183 @@ TEST_F (HostWriteOrderTest, ALoadBetweenAValuesStoreAndItsSendKeepsTheValue)
                                               levelBlock.bytes[3 * (levelBlock.count - 1) + 2] };
     EXPECT_TRUE (waitUntil ([&] { return lastIndexOf (sent(), lastLevelMessage) > lastIndexOf (sent(), programSelect (channel, program)); }));
     EXPECT_GE (lastIndexOf (sent(), programSelect (channel, program)), 0);
+}
+
+// A program the host chooses and a value it writes after it (a controller the program lists,
+// or the part's level), in every order a host makes them: in one process call, in two, with
+// the part's load waiting for the message thread (until after both calls, or between them) or
+// run at once (written on the host's message thread). Whatever the program's load sets, the
+// plug-in, the state and the host end on the value written, and the instrument has the
+// program's select, then the value.
+TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
+{
+    using namespace recordbuilder;
+    constexpr int program = 3005, controller = 71;
+    // The program's own values: controller 71 at 5, level -4 (each section of its table
+    // long enough to be read).
+    storeProgram (program, Program (1).set (80, 0xfc).table ({ { 10, 0, "Cutoff" }, { 11, 0, "Tone" } }, { { 1, 10, 5, controller }, { 9, 10, 1, 70 }, { 9, 11, 1, 70 }, { 9, 11, 2, 70 } }));
+
+    enum class Road { oneCall, twoCallsLoadAfter, twoCallsLoadBetween, messageThread };
+    struct Case { const char* what; bool level; Road road; };
+    const Case cases[] = {
+        { "controller, one call", false, Road::oneCall },
+        { "controller, two calls, the load after both", false, Road::twoCallsLoadAfter },
+        { "controller, two calls, the load between", false, Road::twoCallsLoadBetween },
+        { "controller, the host's message thread, the load at once", false, Road::messageThread },
+        { "level, one call", true, Road::oneCall },
+        { "level, two calls, the load after both", true, Road::twoCallsLoadAfter },
+        { "level, two calls, the load between", true, Road::twoCallsLoadBetween },
+        { "level, the host's message thread, the load at once", true, Road::messageThread },
+    };
+    int channel = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // A channel each: the part plays program 1 until the host chooses.
+        const int programIndex = 16 * channel + 11;
+        const int index = c.level ? 16 * channel + 10 : paramindex::controller (channel, controller);
+        const int written = c.level ? -40 - channel : 100 + channel;
+        const auto chooseProgram = [&] { write (programIndex, program); };
+        const auto writeValue = [&] { write (index, written); };
+        Worker audio;
+        switch (c.road)
+        {
+            case Road::oneCall:
+                audio.run ([&] { chooseProgram(); writeValue(); block(); });
+                break;
+            case Road::twoCallsLoadAfter:
+                audio.run ([&] { chooseProgram(); block(); writeValue(); block(); });
+                break;
+            case Road::twoCallsLoadBetween:
+                audio.run ([&] { chooseProgram(); block(); });
+                ASSERT_TRUE (runMessageLoopUntil ([&] { return state().getPartProgramNumber (channel) == program; }));
+                audio.run ([&] { writeValue(); block(); });
+                break;
+            case Road::messageThread:
+                chooseProgram();
+                ASSERT_EQ (state().getPartProgramNumber (channel), program);
+                writeValue();
+                break;
+        }
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! state().hasPendingPartPrograms(); }));
+        EXPECT_EQ (state().getPartProgramNumber (channel), program);
+        EXPECT_EQ (processor->getParameterName (paramindex::controller (channel, controller)), "Cutoff Ch." + juce::String (channel + 1));
+
+        EXPECT_EQ (value (index), written);
+        EXPECT_EQ (valueInSavedState (index), written);
+        // Whatever the load told the host has been told (by the host's thread here).
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return host.shows (*processor, index); }));
+        EXPECT_TRUE (host.has (index, processor->normalise (index, written)));
+
+        // On the wire: the select, then the value.
+        std::vector<std::vector<int>> valueMessages;
+        if (c.level)
+        {
+            const auto levelBlock = state().buildParameterRemoteBlock (channel, index, written);
+            for (int m = 0; m < levelBlock.count; ++m)
+                valueMessages.push_back ({ levelBlock.bytes[3 * m], levelBlock.bytes[3 * m + 1], levelBlock.bytes[3 * m + 2] });
+        }
+        else
+        {
+            valueMessages.push_back ({ 0xB0 + channel, controller, written });
+        }
+        EXPECT_TRUE (waitUntil ([&]
+        {
+            const auto& all = sent();
+            const auto select = lastIndexOf (all, programSelect (channel, program));
+            return select >= 0 && lastIndexOfRun (all, valueMessages) > select;
+        }));
+        ++channel;
+    }
+}
+
+// A write the host queued before a restore never undoes it, whatever threads run the blocks:
+// a pool of threads taking the instance's blocks in turn, a thread never seen that brings its
+// first block, one that ran blocks of another instance only, a host making process calls
+// without blocks (a stopped VST3 host flushing), or only bypassed blocks. Meanwhile a write on
+// the host's interface thread is taken at once, and the window ends: after two blocks, or,
+// without blocks, once the process calls that could bring the queue have brought a parameter.
+// The VST2 has no such queue: it takes every write.
+TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThreadsRunTheBlocks)
+{
+    processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
+    constexpr int level = 16 * 3 + 10, pan = 16 * 3 + 9;
+    enum class Stale { nextInPool, aNewThread, anotherInstancesThread, flushes };
+    struct Case { const char* what; int poolSize; Stale stale; bool bypassed; };
+    const Case cases[] = {
+        { "a pool of 1", 1, Stale::nextInPool, false },
+        { "a pool of 4", 4, Stale::nextInPool, false },
+        { "a pool of 5", 5, Stale::nextInPool, false },
+        { "a pool of 8", 8, Stale::nextInPool, false },
+        { "a pool of 32", 32, Stale::nextInPool, false },
+        { "a thread never seen", 4, Stale::aNewThread, false },
+        { "a thread that ran another instance's blocks", 4, Stale::anotherInstancesThread, false },
+        { "process calls without blocks", 4, Stale::flushes, false },
+        { "bypassed blocks only", 5, Stale::nextInPool, true },
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ++round;
+        // The pool has run blocks, one after another, each thread in turn.
+        std::vector<std::unique_ptr<Worker>> pool;
+        for (int t = 0; t < c.poolSize; ++t)
+            pool.push_back (std::make_unique<Worker>());
+        size_t next = 0;
+        const auto blockInTurn = [&] (const std::function<void()>& writesFirst)
+        {
+            pool[next++ % pool.size()]->run ([&] { writesFirst(); block (c.bypassed); });
+        };
+        for (int b = 0; b < 2 * c.poolSize; ++b)
+            blockInTurn ([] {});
+
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        const int restoredLevel = value (level);
+        Worker another;
+        if (c.stale == Stale::anotherInstancesThread)
+        {
+            // A second instance whose blocks that thread ran.
+            QuendaAudioProcessor other;
+            another.run ([&] { juce::AudioBuffer<float> b (2, 64); juce::MidiBuffer m; other.processBlock (b, m); });
+        }
+        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+
+        // What the host queued before the restore comes with the next process call.
+        const int stale = -20 - round;
+        switch (c.stale)
+        {
+            case Stale::nextInPool:             blockInTurn ([&] { write (level, stale); }); break;
+            case Stale::aNewThread:             Worker().run ([&] { write (level, stale); block(); }); break;
+            case Stale::anotherInstancesThread: another.run ([&] { write (level, stale); block(); }); break;
+            case Stale::flushes:                pool[0]->run ([&] { write (level, stale); }); break;
+        }
+        // The VST2 has no such queue: it takes every write.
+        EXPECT_EQ (value (level), quenda::kIsVst2Build ? stale : restoredLevel) << "the restore was undone";
+
+        // The host's interface thread, meanwhile: taken at once.
+        const int own = 20 + round;
+        write (pan, own);
+        EXPECT_EQ (value (pan), own);
+
+        // The window ends.
+        const int later = -40 - round;
+        if (c.stale == Stale::flushes)
+        {
+            // The call under way and the next may bring the queue; the third call's is new.
+            pool[1]->run ([&] { write (level, stale - 1); });
+            EXPECT_EQ (value (level), quenda::kIsVst2Build ? stale - 1 : restoredLevel);
+            pool[2]->run ([&] { write (level, later); });
+        }
+        else
+        {
+            blockInTurn ([] {});
+            blockInTurn ([&] { write (level, later); });
+        }
+        EXPECT_EQ (value (level), later) << "the window after the restore did not end";
+        // The host shows what the plug-in holds, told by a block.
+        blockInTurn ([] {});
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return host.shows (*processor, level) && host.shows (*processor, pan); }));
+    }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <poll.h>
 #include <pthread.h>
+#include <unordered_set>
 // Last: Xlib defines names (Bool, Status, None, ...) the other headers use.
 #include <X11/Xlib.h>
 
@@ -943,6 +944,40 @@ bool Host::restoreState (const std::vector<char>& bytes)
 }
 
 //==============================================================================
+// What a block uses, made once and handed from thread to thread with the turn.
+struct Host::AudioBlockState
+{
+    AudioBlockState (size_t numParameters, int32 blockSize, double sampleRate)
+        : samples (4 * (size_t) blockSize, 0.0f), inputChanges (numParameters + 16), outputChanges (numParameters + 16)
+    {
+        const auto n = (size_t) blockSize;
+        inputs[0] = samples.data();
+        inputs[1] = samples.data() + n;
+        outputs[0] = samples.data() + 2 * n;
+        outputs[1] = samples.data() + 3 * n;
+        inputBus.numChannels = 2;
+        inputBus.channelBuffers32 = inputs;
+        outputBus.numChannels = 2;
+        outputBus.channelBuffers32 = outputs;
+        context.sampleRate = sampleRate;
+        context.tempo = 120.0;
+        context.timeSigNumerator = 4;
+        context.timeSigDenominator = 4;
+        context.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid;
+    }
+
+    std::vector<float> samples;
+    float* inputs[2] {};
+    float* outputs[2] {};
+    Vst::AudioBusBuffers inputBus, outputBus;
+    ParameterChanges inputChanges, outputChanges;
+    EventList inputEvents, outputEvents;
+    Vst::ProcessContext context {};
+    std::vector<std::pair<ParamID, ParamValue>> pending, latest;
+    std::unordered_set<ParamID> seen;
+    int64 block = 0;
+};
+
 void Host::startAudio()
 {
     Vst::ProcessSetup setup {};
@@ -953,105 +988,124 @@ void Host::startAudio()
     processor->setupProcessing (setup);
     component->setActive (true);
     processor->setProcessing (true);
-    audioThread = std::thread ([this] { audioLoop(); });
+    audioState = std::make_unique<AudioBlockState> (parameters.size(), blockSize, sampleRate);
+    for (int index = 0; index < kAudioThreads; ++index)
+        audioThreads.emplace_back ([this, index] { audioLoop (index); });
 }
 
 void Host::stopAudio()
 {
-    if (! audioThread.joinable())
+    if (audioThreads.empty())
         return;
-    stopAudioThread = true;
-    audioThread.join();
+    {
+        const std::lock_guard<std::mutex> guard (turnLock);
+        stopAudioThreads = true;
+    }
+    turnChanged.notify_all();
+    for (auto& thread : audioThreads)
+        thread.join();
+    audioThreads.clear();
     processor->setProcessing (false);
     component->setActive (false);
 }
 
-void Host::audioLoop()
+void Host::audioLoop (int index)
 {
-    pthread_setname_np (pthread_self(), "host audio");
-    const auto n = (size_t) blockSize;
-    std::vector<float> samples (4 * n, 0.0f);
-    float* inputs[2] = { samples.data(), samples.data() + n };
-    float* outputs[2] = { samples.data() + 2 * n, samples.data() + 3 * n };
-    Vst::AudioBusBuffers inputBus, outputBus;
-    inputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputs;
-    outputBus.numChannels = 2;
-    outputBus.channelBuffers32 = outputs;
-
-    ParameterChanges inputChanges (parameters.size() + 16), outputChanges (parameters.size() + 16);
-    EventList inputEvents, outputEvents;
-    Vst::ProcessContext context {};
-    context.sampleRate = sampleRate;
-    context.tempo = 120.0;
-    context.timeSigNumerator = 4;
-    context.timeSigDenominator = 4;
-    context.state = Vst::ProcessContext::kTempoValid | Vst::ProcessContext::kTimeSigValid;
-
-    std::vector<std::pair<ParamID, ParamValue>> pending;
-    for (int64 block = 0; ! stopAudioThread.load(); ++block)
+    const auto name = "host audio " + std::to_string (index + 1);
+    pthread_setname_np (pthread_self(), name.c_str());
+    for (;;)
     {
-        int64 thisBlock = 0;
         {
-            const std::lock_guard<std::mutex> guard (queueLock);
-            pending.swap (toProcessor);
-            thisBlock = nextBlock++;
+            std::unique_lock<std::mutex> guard (turnLock);
+            turnChanged.wait (guard, [&] { return stopAudioThreads || audioTurn == index; });
+            if (stopAudioThreads)
+                return;
         }
-        inputChanges.clear();
-        for (const auto& [id, value] : pending)
-            inputChanges.set (id, value);
-        pending.clear();
-
-        // A note on each block, over the 16 channels, and its note off in the block's middle.
-        inputEvents.events.clear();
-        Vst::Event on {};
-        on.type = Vst::Event::kNoteOnEvent;
-        on.noteOn.channel = (int16) (block % 16);
-        on.noteOn.pitch = 60;
-        on.noteOn.velocity = 0.8f;
-        on.noteOn.noteId = -1;
-        inputEvents.addEvent (on);
-        Vst::Event off {};
-        off.type = Vst::Event::kNoteOffEvent;
-        off.sampleOffset = blockSize / 2;
-        off.noteOff.channel = on.noteOn.channel;
-        off.noteOff.pitch = 60;
-        off.noteOff.noteId = -1;
-        inputEvents.addEvent (off);
-
-        outputChanges.clear();
-        outputEvents.events.clear();
-
-        Vst::ProcessData data;
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = blockSize;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inputBus;
-        data.outputs = &outputBus;
-        data.inputParameterChanges = &inputChanges;
-        data.outputParameterChanges = &outputChanges;
-        data.inputEvents = &inputEvents;
-        data.outputEvents = &outputEvents;
-        data.processContext = &context;
-        processor->process (data);
-        context.projectTimeSamples += blockSize;
-        context.continousTimeSamples += blockSize;
-
-        if (outputChanges.used > 0)
+        runBlock();
         {
-            const std::lock_guard<std::mutex> guard (queueLock);
-            for (int32 i = 0; i < outputChanges.used; ++i)
-            {
-                const auto& queue = outputChanges.queues[(size_t) i];
-                if (! queue.points.empty())
-                    fromProcessor.push_back ({ queue.id, queue.points.back().second, thisBlock });
-            }
+            const std::lock_guard<std::mutex> guard (turnLock);
+            audioTurn = (index + 1) % kAudioThreads;
         }
-        ++blocksDone;
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        turnChanged.notify_all();
     }
+}
+
+void Host::runBlock()
+{
+    auto& a = *audioState;
+    const auto block = a.block++;
+    int64 thisBlock = 0;
+    {
+        const std::lock_guard<std::mutex> guard (queueLock);
+        a.pending.swap (toProcessor);
+        thisBlock = nextBlock++;
+    }
+    // Each parameter once, where the host wrote it last: the processor takes the queue in
+    // that order (a controller written after a program comes after it).
+    a.inputChanges.clear();
+    a.latest.clear();
+    a.seen.clear();
+    for (auto write = a.pending.rbegin(); write != a.pending.rend(); ++write)
+        if (a.seen.insert (write->first).second)
+            a.latest.push_back (*write);
+    for (auto write = a.latest.rbegin(); write != a.latest.rend(); ++write)
+        a.inputChanges.set (write->first, write->second);
+    a.pending.clear();
+
+    if (transportPlaying.load())
+        a.context.state |= Vst::ProcessContext::kPlaying;
+    else
+        a.context.state &= ~Vst::ProcessContext::kPlaying;
+
+    // A note on each block, over the 16 channels, and its note off in the block's middle.
+    a.inputEvents.events.clear();
+    Vst::Event on {};
+    on.type = Vst::Event::kNoteOnEvent;
+    on.noteOn.channel = (int16) (block % 16);
+    on.noteOn.pitch = 60;
+    on.noteOn.velocity = 0.8f;
+    on.noteOn.noteId = -1;
+    a.inputEvents.addEvent (on);
+    Vst::Event off {};
+    off.type = Vst::Event::kNoteOffEvent;
+    off.sampleOffset = blockSize / 2;
+    off.noteOff.channel = on.noteOn.channel;
+    off.noteOff.pitch = 60;
+    off.noteOff.noteId = -1;
+    a.inputEvents.addEvent (off);
+
+    a.outputChanges.clear();
+    a.outputEvents.events.clear();
+
+    Vst::ProcessData data;
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = blockSize;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &a.inputBus;
+    data.outputs = &a.outputBus;
+    data.inputParameterChanges = &a.inputChanges;
+    data.outputParameterChanges = &a.outputChanges;
+    data.inputEvents = &a.inputEvents;
+    data.outputEvents = &a.outputEvents;
+    data.processContext = &a.context;
+    processor->process (data);
+    a.context.projectTimeSamples += blockSize;
+    a.context.continousTimeSamples += blockSize;
+
+    if (a.outputChanges.used > 0)
+    {
+        const std::lock_guard<std::mutex> guard (queueLock);
+        for (int32 i = 0; i < a.outputChanges.used; ++i)
+        {
+            const auto& queue = a.outputChanges.queues[(size_t) i];
+            if (! queue.points.empty())
+                fromProcessor.push_back ({ queue.id, queue.points.back().second, thisBlock });
+        }
+    }
+    ++blocksDone;
+    std::this_thread::sleep_for (std::chrono::milliseconds (2));
 }
 
 //==============================================================================
@@ -1169,3 +1223,4 @@ void Host::drainWindowEvents()
     }
 }
 } // namespace rawvst3
+

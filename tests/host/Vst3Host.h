@@ -9,7 +9,9 @@
 //    reported in its blocks (applied to the controller, as hosts do, but for a parameter the
 //    host wrote after the block began) and the restarts it was asked for (values changed:
 //    every value read again; titles changed: every parameter's info read again);
-//  - the audio thread runs blocks with parameter changes and note events in and out.
+//  - a pool of audio threads runs the blocks, one at a time and each thread in turn (as hosts
+//    that spread plug-ins over a pool of worker threads do), with parameter changes and note
+//    events in and out.
 // Every call the plug-in makes into the host is recorded with its thread.
 #include "Vst3TestHooks.h"
 #include <pluginterfaces/base/ibstream.h>
@@ -28,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <condition_variable>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -293,7 +296,8 @@ class Host
 {
 public:
     // Creates one instance of the module's plug-in on this thread, which is the host's
-    // thread from now on, and starts its audio thread.
+    // thread from now on, and starts its pool of audio threads.
+    static constexpr int kAudioThreads = 6;
     Host (Module& module, double sampleRate = 48000.0, int32 blockSize = 256);
     ~Host();
 
@@ -328,9 +332,16 @@ public:
     // delivered what it was given before then, and quietMs have passed. False when that did
     // not happen within maxMs, a bound for a plug-in that never stops talking (no measure).
     bool settle (int quietMs = 150, int maxMs = 30000);
-    // Services until the audio thread has run two more blocks: what the host queued for the
+    // Services until the audio threads have run two more blocks: what the host queued for the
     // processor has reached it.
     void waitForBlocks (int count = 2);
+
+    // Whether the blocks tell the plug-in that the transport plays. While it plays, JUCE's
+    // controller leaves the host's writes to the processor's queue, which the processor takes
+    // with the next block; stopped, it gives them to the processor at once as well. (A write
+    // given at once may so reach the processor before one written earlier: change it only
+    // while the host writes nothing.)
+    void setTransportPlaying (bool playing) { transportPlaying.store (playing); }
 
     // The component's state, as a host saves it, and a restore: the component's state, then
     // the same bytes to the controller.
@@ -359,7 +370,8 @@ private:
     void handleRestart (int32 flags);
     void startAudio();
     void stopAudio();
-    void audioLoop();
+    void audioLoop (int index);
+    void runBlock();
     void queueForProcessor (int position, ParamValue value);
     void applyBlockReports();
     void drainWindowEvents();
@@ -408,9 +420,17 @@ private:
 
     double sampleRate;
     int32 blockSize;
-    std::thread audioThread;
-    std::atomic<bool> stopAudioThread { false };
+    // The audio pool: the thread whose turn it is runs the next block. What a block uses is
+    // handed from thread to thread with the turn.
+    struct AudioBlockState;
+    std::unique_ptr<AudioBlockState> audioState;
+    std::vector<std::thread> audioThreads;
+    std::mutex turnLock;
+    std::condition_variable turnChanged;
+    int audioTurn = 0;
+    bool stopAudioThreads = false;
     std::atomic<int64> blocksDone { 0 };
+    std::atomic<bool> transportPlaying { false };
 
     void* display = nullptr;          // Display*
     unsigned long window = 0;         // Window

@@ -1,7 +1,8 @@
 // The VST3 plug-in in a raw VST3 host (Vst3Host.h), as hosts built on the VST3 interfaces drive
-// it: every call it makes into the host comes from the host's own thread, whatever thread
-// of the plug-in's has something to tell; once the plug-in has settled the host holds every
-// value the plug-in has (a program load's controllers too) and, once the host's loop drives
+// it, its blocks on a pool of threads in turn: every call it makes into the host comes from
+// the host's own thread, whatever thread of the plug-in's has something to tell; a controller
+// written right after its part's program keeps the value written; once the plug-in has settled
+// the host holds every value the plug-in has (a program load's controllers too) and, once the host's loop drives
 // the plug-in (an editor open), every name it gives; a restored state gives every parameter
 // back; a knob turned on the instrument reaches the host, with the editor closed and open.
 //
@@ -236,14 +237,43 @@ protected:
         {
             const int position = randomPosition();
             const bool choosesPartProgram = position < 256 && (position % 16 == 11 || position % 16 >= 14);
+            const int channel = position / 16;
+            // A program chosen, or an arrangement, sets controllers: what was written before is gone.
             if (position == host->getProgramPosition())
+                writtenAfterProgram.clear();
+            else if (choosesPartProgram)
+                writtenAfterProgram.erase (writtenAfterProgram.lower_bound (256 + 128 * channel),
+                                           writtenAfterProgram.lower_bound (256 + 128 * (channel + 1)));
+            else
+                writtenAfterProgram.erase (position);
+
+            if (position == host->getProgramPosition())
+            {
                 host->write (position, (double) (rng() % (unsigned) (programSteps() + 1)) / programSteps());
+            }
             else if (choosesPartProgram && rng() % 2 == 0)
+            {
                 // Most program numbers name no program in the store, which leaves the part's
                 // controllers as they were: half of the choices name one whose controllers differ.
-                writeProgram (position / 16, distinctPrograms[rng() % distinctPrograms.size()], position % 16 != 11);
+                writeProgram (channel, distinctPrograms[rng() % distinctPrograms.size()], position % 16 != 11);
+                // While the transport plays, half of those with one of the part's controllers
+                // right after, in the same queue: the program's load must keep it. (Stopped,
+                // JUCE's controller also gives the processor at once what the host applies of
+                // the blocks' reports: a report of the program number from just before the
+                // host chose by the halves selects the earlier program again after them, and
+                // the values written after them go with it.)
+                if (transportPlaying && rng() % 2 == 0)
+                {
+                    const int controller = 256 + 128 * channel + 1 + (int) (rng() % 127);
+                    const double value = (double) (rng() % 128) / 127.0;
+                    host->write (controller, value);
+                    writtenAfterProgram[controller] = value;
+                }
+            }
             else
+            {
                 host->write (position, randomValue (position));
+            }
             // The host's loop runs between some of the writes, as a user's edits come.
             if (rng() % 8 == 0)
                 host->service ((int) (rng() % 3));
@@ -358,6 +388,14 @@ protected:
     void expectHostAgrees (const std::string& when)
     {
         expectValues (when, [] (int i) { return (double) testModule.parameterValue (i); }, false);
+        // A controller written right after its part's program holds what was written.
+        Findings lost;
+        for (const auto& [position, written] : writtenAfterProgram)
+            if (differs (testModule.parameterValue (position), written))
+                lost.add ("controller", nameOf (position) + ": written " + valueText (position, written) + ", plug-in "
+                                            + valueText (position, testModule.parameterValue (position)));
+        EXPECT_EQ (lost.count, 0) << lost.report (when + " (seed " + std::to_string (runSeed()) + "): " + std::to_string (lost.count)
+                                                  + " controllers written right after their part's program lost the value written");
         EXPECT_TRUE (hostProgramIs (testModule.currentProgram())) << when;
         expectTitlesFollowWhenTheHostCanBeTold (when);
     }
@@ -492,6 +530,9 @@ protected:
     bool hasDisplay = false;
     std::mt19937 rng;
     std::vector<int> distinctPrograms;   // programs whose controllers differ from one another's
+    // Controllers written right after their part's program, and not moved since.
+    std::map<int, double> writtenAfterProgram;
+    bool transportPlaying = false;
 };
 } // namespace
 
@@ -514,6 +555,14 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
             settleAndExpectHostAgrees ("running with the editor open", "once the editor opened");
         }
         const auto inRound = " in round " + std::to_string (round);
+        // Every other round with the editor closed the transport plays: the host's writes then
+        // reach the processor only through its queue, with the blocks. (With the editor open,
+        // the plug-in tells the host what it changed as edits, which the host passes back to
+        // the processor's queue: one told while the host's own write of it waits in the queue
+        // would come after that write.)
+        transportPlaying = round % 2 == 1 && round < roundsClosed;
+        host->setTransportPlaying (transportPlaying);
+        host->waitForBlocks (1);
         host->setPhase ("writing parameters and programs");
         writeRandomValues (120);
         if (round == 0)
@@ -534,6 +583,7 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
         writeRandomValues (20);
         host->waitForBlocks();
         const auto& state = saved[rng() % saved.size()];
+        writtenAfterProgram.clear();
         host->setPhase ("restoring a state");
         EXPECT_TRUE (host->restoreState (state.bytes));
         host->setPhase ("running after a restore");
