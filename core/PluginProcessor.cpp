@@ -12,13 +12,69 @@ namespace
 constexpr int kBankHeaderSize = hoststate::BankChunk::kHeaderSize;
 constexpr int kProgramHeaderSize = hoststate::ProgramChunk::kHeaderSize;
 
-// What the calling thread has been to the host, for every instance in the process: a thread
-// that ran a block (bypassed or not), one that served the host's interface (a state taken or
-// given, the processor prepared or released, an editor made), and the last restore it made.
-// A thread forgets it as it ends, so a new thread is never taken for an old one.
-thread_local bool threadRanBlocks = false;
-thread_local bool threadServedInterface = false;
-thread_local juce::uint64 restoreMadeOnThread = 0;
+// The threads that serve the host's interface (a state taken or given, the processor prepared
+// or released, an editor made), for every instance in the process, and whether each has run a
+// block since. Kept in a table by thread, not in the threads' own storage: a block must not be
+// the first to touch that storage, which for a loaded module the system allocates on first use.
+// A thread gives its slot back as it ends, so a new thread is never taken for an old one.
+struct InterfaceThreadSlot
+{
+    std::atomic<juce::Thread::ThreadID> thread { nullptr };
+    std::atomic<bool> ranBlocks { false };
+};
+
+// More threads serving the interface at once than this are not told apart from threads that
+// run blocks: their writes in the window after a restore are refused.
+std::array<InterfaceThreadSlot, 64> interfaceThreadSlots {};
+
+namespace InterfaceThreads
+{
+struct Registration
+{
+    InterfaceThreadSlot* slot = nullptr;
+
+    Registration() noexcept
+    {
+        const auto self = juce::Thread::getCurrentThreadId();
+        for (auto& s : interfaceThreadSlots)
+        {
+            juce::Thread::ThreadID none = nullptr;
+            if (s.thread.compare_exchange_strong (none, self))
+            {
+                slot = &s;
+                return;
+            }
+        }
+    }
+
+    ~Registration()
+    {
+        if (slot == nullptr)
+            return;
+        slot->ranBlocks.store (false);
+        slot->thread.store (nullptr, std::memory_order_release);
+    }
+};
+
+// On an interface call: the thread takes a slot on its first one.
+void noteCall() { thread_local const Registration registration; }
+
+void noteBlock (juce::Thread::ThreadID thread) noexcept
+{
+    for (auto& slot : interfaceThreadSlots)
+        if (slot.thread.load (std::memory_order_acquire) == thread)
+            slot.ranBlocks.store (true, std::memory_order_release);
+}
+
+// A thread that serves the interface and has run no block since it first did.
+bool servesInterfaceOnly (juce::Thread::ThreadID thread) noexcept
+{
+    for (auto& slot : interfaceThreadSlots)
+        if (slot.thread.load (std::memory_order_acquire) == thread)
+            return ! slot.ranBlocks.load (std::memory_order_acquire);
+    return false;
+}
+} // namespace InterfaceThreads
 
 // Every restore in the process has a number of its own.
 std::atomic<juce::uint64> restoresMade { 0 };
@@ -29,7 +85,7 @@ constexpr juce::uint32 kQueuedWritesPerParameter = 2;
 
 struct ServesInterface
 {
-    ServesInterface() noexcept { threadServedInterface = true; }
+    ServesInterface() { InterfaceThreads::noteCall(); }
 };
 } // namespace
 
@@ -200,8 +256,10 @@ void QuendaAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
 
 void QuendaAudioProcessor::beginBlock()
 {
-    threadRanBlocks = true;
-    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if constexpr (! quenda::kIsVst2Build)
+        InterfaceThreads::noteBlock (thread);
+    audioThread.store (thread, std::memory_order_relaxed);
     blocksBegun.fetch_add (1);
     // What the host could not be told from the thread that changed it, it hears now: in a
     // VST3 host through the block's output parameter changes.
@@ -409,9 +467,9 @@ void QuendaAudioProcessor::forgetPendingHostUpdates()
 
 QuendaAudioProcessor::Restore::Restore (QuendaAudioProcessor& p) noexcept : processor (p)
 {
-    threadServedInterface = true;
-    restoreMadeOnThread = restoresMade.fetch_add (1) + 1;
-    processor.lastRestore.store (restoreMadeOnThread);
+    InterfaceThreads::noteCall();
+    processor.restoringThread.store (juce::Thread::getCurrentThreadId());
+    processor.lastRestore.store (restoresMade.fetch_add (1) + 1);
     processor.restoresInProgress.fetch_add (1);
 }
 
@@ -440,8 +498,9 @@ bool QuendaAudioProcessor::isQueuedBeforeRestore (int index) noexcept
     // that served the host's interface and never ran a block. Any other thread may be making
     // a process call: one that ran blocks of any instance, or one never seen (a thread of the
     // host's audio pool that brings its first block).
-    if (restoreMadeOnThread == lastRestore.load() || juce::MessageManager::existsAndIsCurrentThread()
-        || (threadServedInterface && ! threadRanBlocks))
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (thread == restoringThread.load() || juce::MessageManager::existsAndIsCurrentThread()
+        || InterfaceThreads::servesInterfaceOnly (thread))
         return false;
     // Refused, up to the writes of the index that the process calls bringing the queue can
     // hold. A later one came with a later call: so the window ends even for a host that
@@ -933,6 +992,7 @@ void QuendaAudioProcessor::tellHostWaitingValues()
 
 void QuendaAudioProcessor::editorOpening()
 {
+    const ServesInterface interfaceCall;
     // The editor becomes the processor's active one when this returns; the timer's first
     // look comes after that.
     const auto& waiting = midiState.getEvents().getWaitingHostValues();

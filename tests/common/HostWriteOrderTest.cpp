@@ -562,7 +562,7 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
 {
     processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
     constexpr int level = 16 * 3 + 10, pan = 16 * 3 + 9;
-    enum class Stale { nextInPool, aNewThread, anotherInstancesThread, flushes };
+    enum class Stale { nextInPool, aNewThread, aNewThreadAfterAnInterfaceThread, anotherInstancesThread, flushes };
     struct Case { const char* what; int poolSize; Stale stale; bool bypassed; };
     const Case cases[] = {
         { "a pool of 1", 1, Stale::nextInPool, false },
@@ -571,6 +571,8 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
         { "a pool of 8", 8, Stale::nextInPool, false },
         { "a pool of 32", 32, Stale::nextInPool, false },
         { "a thread never seen", 4, Stale::aNewThread, false },
+        // The system hands an ended thread's id to the next thread it starts.
+        { "a new thread after one that served the interface ended", 4, Stale::aNewThreadAfterAnInterfaceThread, false },
         { "a thread that ran another instance's blocks", 4, Stale::anotherInstancesThread, false },
         { "process calls without blocks", 4, Stale::flushes, false },
         { "bypassed blocks only", 5, Stale::nextInPool, true },
@@ -610,6 +612,10 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
         {
             case Stale::nextInPool:             blockInTurn ([&] { write (level, stale); }); break;
             case Stale::aNewThread:             Worker().run ([&] { write (level, stale); block(); }); break;
+            case Stale::aNewThreadAfterAnInterfaceThread:
+                Worker().run ([&] { juce::MemoryBlock state; processor->getStateInformation (state); });
+                Worker().run ([&] { write (level, stale); block(); });
+                break;
             case Stale::anotherInstancesThread: another.run ([&] { write (level, stale); block(); }); break;
             case Stale::flushes:                pool[0]->run ([&] { write (level, stale); }); break;
         }
