@@ -260,6 +260,12 @@ void EventHub::discardHostUpdates()
     pendingHostValues.clearQuick();
 }
 
+bool EventHub::hasPendingHostUpdates() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return ! pendingHostIndexes.isEmpty();
+}
+
 void EventHub::takeHostUpdates (juce::Array<int>& indexes, juce::Array<int>& values)
 {
     indexes.clearQuick();

@@ -59,6 +59,13 @@ public:
     // Posts from host threads that did not fit into the ring.
     int getNumDropped() const noexcept { return dropped.load (std::memory_order_relaxed); }
 
+    // Looks, for tests that wait until everything has been handed on: whether posts of host
+    // threads still wait for the notifier (due, or still in the ring), and whether host updates
+    // wait for the processor's change message. Looked at in this order, a host update is seen
+    // by one or the other from its post until the message thread takes it.
+    bool hasPostsForNotifier() const noexcept { return listenersDue.load() || hostUpdatesDue.load() || ! deferred.isEmpty(); }
+    bool hasPendingHostUpdates() const;
+
 private:
     struct ScopeSlot;
 

@@ -11,6 +11,8 @@ public:
     // From any thread but the audio thread (it may take a lock and write to the message
     // queue): the change message follows on the message thread, once for several calls.
     void announceHostUpdates() { triggerAsyncUpdate(); }
+    // Whether an announcement waits for the message thread (a look, for tests).
+    bool isAnnouncementPending() const noexcept { return isUpdatePending(); }
     // Message thread: delivers an announcement still pending now.
     void deliverPendingAnnouncement()
     {

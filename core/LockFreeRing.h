@@ -74,6 +74,13 @@ public:
     }
 
     size_t capacity() const noexcept { return mask + 1; }
+    // A look from outside (not a reason to pop): nothing pushed or being pushed that has not
+    // been taken. An item pushed while this looks may be missed.
+    bool isEmpty() const noexcept
+    {
+        const auto pushed = enqueuePosition.load (std::memory_order_acquire);
+        return dequeuePosition.load (std::memory_order_acquire) >= pushed;
+    }
 
 private:
     struct Cell

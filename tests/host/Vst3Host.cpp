@@ -592,11 +592,11 @@ bool Module::load (const std::string& path, std::string& error)
     clearReceived = reinterpret_cast<QuendaTestClearReceived> (hook ("quenda_test_clear_received"));
     shutdown = reinterpret_cast<QuendaTestShutdown> (hook ("quenda_test_shutdown"));
     postFence = reinterpret_cast<QuendaTestPostFence> (hook ("quenda_test_post_fence"));
-    fencesDelivered = reinterpret_cast<QuendaTestFencesDelivered> (hook ("quenda_test_fences_delivered"));
+    fenceInFlight = reinterpret_cast<QuendaTestFenceInFlight> (hook ("quenda_test_fence_in_flight"));
     if (parameterCount == nullptr || parameterValue == nullptr || currentProgram == nullptr || parameterName == nullptr
         || distinctPrograms == nullptr || forgetInstance == nullptr || turnKnob == nullptr || receivedCount == nullptr
         || receivedMessage == nullptr || clearReceived == nullptr || shutdown == nullptr || postFence == nullptr
-        || fencesDelivered == nullptr)
+        || fenceInFlight == nullptr)
     {
         error = "the module lacks the test entry points";
         return false;
@@ -884,33 +884,118 @@ void TitleReads::add (const TitleReads& other)
     readMs.insert (readMs.end(), other.readMs.begin(), other.readMs.end());
 }
 
-bool Host::settle (int quietMs, int maxMs)
+namespace
 {
-    // Quiet is told by the order of events, not by time alone: a busy machine may hold either
-    // of the plug-in's threads back for longer than quietMs.
-    const auto activity = [this] { return (int64) log.size() + reports.load(); };
-    const auto start = nowMs();
-    auto lastChange = start;
-    auto last = activity();
-    auto blocksAtChange = blocksDone.load();
-    auto fence = module.postFence();
-    while (nowMs() - start < maxMs)
+// What the host itself has not done yet, beside the plug-in's bits (Vst3TestHooks.h).
+constexpr int kWritesNotTaken = 1 << 16;       // host writes no block has brought the processor
+constexpr int kReportsNotTaken = 1 << 17;      // what blocks reported, not yet applied
+constexpr int kRestartNotHandled = 1 << 18;
+constexpr int kToldWhileLooking = 1 << 19;     // the plug-in told the host something during the look
+constexpr int kLookNotAnswered = 1 << 20;      // the plug-in's message thread had not run the look by the bound
+constexpr int kBlockNotEnded = 1 << 21;        // a block still ran at the bound
+
+const std::pair<int, const char*> inFlightNames[] = {
+    { quendaInFlightInstrument, "the simulated instrument's messages to the plug-in" },
+    { quendaInFlightHostMidi, "MIDI waiting for the host's next block" },
+    { quendaInFlightNotifier, "posts waiting for the event notifier" },
+    { quendaInFlightPartPrograms, "part programs waiting for the message thread" },
+    { quendaInFlightValues, "values waiting for the host" },
+    { quendaInFlightNames, "names waiting for the host, the editor open" },
+    { quendaInFlightHostUpdates, "host updates waiting for the change message" },
+    { quendaInFlightChangeMessage, "the processor's change message" },
+    { kWritesNotTaken, "host writes not yet brought by a block" },
+    { kReportsNotTaken, "block reports not yet taken in" },
+    { kRestartNotHandled, "a restart not yet handled" },
+    { kToldWhileLooking, "the plug-in telling the host something during the look" },
+    { kLookNotAnswered, "a look the plug-in's message thread had not run" },
+    { kBlockNotEnded, "a block that did not end" },
+};
+} // namespace
+
+bool Host::settle (int maxMs)
+{
+    const auto end = nowMs() + maxMs;
+    for (;;)
     {
-        service (10);
-        const auto now = activity();
-        if (now != last)
-        {
-            last = now;
-            lastChange = nowMs();
-            blocksAtChange = blocksDone.load();
-            fence = module.postFence();
-        }
-        else if (nowMs() - lastChange >= quietMs && blocksDone.load() >= blocksAtChange + 2 && module.fencesDelivered() >= fence)
-        {
+        // What is under way moves on: the host's loop turns while two more blocks run.
+        const auto target = blocksDone.load() + 2;
+        while (blocksDone.load() < target && nowMs() < end)
+            service (1);
+        lastInFlight = lookWhileBlocksHeld (end);
+        if (lastInFlight == 0)
             return true;
-        }
+        if (nowMs() >= end)
+            return false;
     }
-    return false;
+}
+
+int Host::lookWhileBlocksHeld (int64 end)
+{
+    // A cut through everything that moves: no block runs, and the look runs on the plug-in's
+    // message thread, which then runs nothing else. What the other threads of the plug-in hand
+    // on meanwhile is seen where it leaves or where it arrives.
+    int found = 0;
+    if (! holdBlocks (end))
+    {
+        found = kBlockNotEnded;
+    }
+    else
+    {
+        do
+        {
+            service (0);   // what the last block reported
+            const auto toldBefore = (int64) log.size() + reports.load();
+            const auto fence = module.postFence();
+            int inPlugin = -1;
+            while ((inPlugin = module.fenceInFlight (fence)) < 0 && nowMs() < end)
+                service (1);
+            found = (inPlugin < 0 ? kLookNotAnswered : inPlugin) | hostInFlight();
+            if ((int64) log.size() + reports.load() != toldBefore)
+                found |= kToldWhileLooking;
+        }
+        // The notifier hands its posts on by itself, the blocks held or not; running, the
+        // blocks would give it new ones (their notes for the pages).
+        while (found == quendaInFlightNotifier && nowMs() < end);
+    }
+    releaseBlocks();
+    return found;
+}
+
+int Host::hostInFlight()
+{
+    int found = pendingRestart.load() != 0 ? kRestartNotHandled : 0;
+    const std::lock_guard<std::mutex> guard (queueLock);
+    if (! toProcessor.empty())
+        found |= kWritesNotTaken;
+    if (! fromProcessor.empty())
+        found |= kReportsNotTaken;
+    return found;
+}
+
+bool Host::holdBlocks (int64 untilMs)
+{
+    std::unique_lock<std::mutex> guard (turnLock);
+    blocksHeld = true;
+    const std::chrono::steady_clock::time_point until { std::chrono::milliseconds (untilMs) };
+    return turnChanged.wait_until (guard, until, [this] { return ! blockRunning; });
+}
+
+void Host::releaseBlocks()
+{
+    {
+        const std::lock_guard<std::mutex> guard (turnLock);
+        blocksHeld = false;
+    }
+    turnChanged.notify_all();
+}
+
+std::string Host::inFlightAtLastLook() const
+{
+    std::string text;
+    for (const auto& [bit, name] : inFlightNames)
+        if ((lastInFlight & bit) != 0)
+            text += (text.empty() ? "" : "; ") + std::string (name);
+    return text;
 }
 
 void Host::waitForBlocks (int count)
@@ -1017,14 +1102,16 @@ void Host::audioLoop (int index)
     {
         {
             std::unique_lock<std::mutex> guard (turnLock);
-            turnChanged.wait (guard, [&] { return stopAudioThreads || audioTurn == index; });
+            turnChanged.wait (guard, [&] { return stopAudioThreads || (audioTurn == index && ! blocksHeld); });
             if (stopAudioThreads)
                 return;
+            blockRunning = true;
         }
         runBlock();
         {
             const std::lock_guard<std::mutex> guard (turnLock);
             audioTurn = (index + 1) % kAudioThreads;
+            blockRunning = false;
         }
         turnChanged.notify_all();
     }

@@ -279,7 +279,7 @@ struct Module
     QuendaTestClearReceived clearReceived = nullptr;
     QuendaTestShutdown shutdown = nullptr;
     QuendaTestPostFence postFence = nullptr;
-    QuendaTestFencesDelivered fencesDelivered = nullptr;
+    QuendaTestFenceInFlight fenceInFlight = nullptr;
 };
 
 // The restarts with titles changed a host was asked for, and its re-reads of every
@@ -327,11 +327,16 @@ public:
 
     // The host's loop for about this long: the run loop, the blocks' reports, restarts.
     void service (int milliseconds);
-    // Services until the plug-in has gone quiet: since it or its blocks last told the host
-    // anything, the audio thread has run two more blocks, the plug-in's message thread has
-    // delivered what it was given before then, and quietMs have passed. False when that did
-    // not happen within maxMs, a bound for a plug-in that never stops talking (no measure).
-    bool settle (int quietMs = 150, int maxMs = 30000);
+    // Services until the plug-in has settled: nothing is on its way to the host any more, as
+    // a look through the plug-in at one moment finds (no block running, every block's report
+    // taken in, the plug-in's message thread running the look and nothing else), nor was
+    // anything told to the host while it looked. Decided by the order of events alone, however
+    // long any thread is held back: between looks the blocks run and the host's loop turns.
+    // False when that did not happen within maxMs, a bound for a plug-in that never settles
+    // (no measure).
+    bool settle (int maxMs = 30000);
+    // What the last look found still on its way, in words; empty when nothing was.
+    std::string inFlightAtLastLook() const;
     // Services until the audio threads have run two more blocks: what the host queued for the
     // processor has reached it.
     void waitForBlocks (int count = 2);
@@ -375,6 +380,13 @@ private:
     void queueForProcessor (int position, ParamValue value);
     void applyBlockReports();
     void drainWindowEvents();
+    // The audio pool holds: no block begins until released; true once none runs (false when
+    // one still ran at untilMs).
+    bool holdBlocks (int64 untilMs);
+    void releaseBlocks();
+    // One look with the blocks held: what the plug-in and the host still have on its way.
+    int lookWhileBlocksHeld (int64 untilMs);
+    int hostInFlight();
 
     std::thread::id hostThread = std::this_thread::get_id();
     std::string error;
@@ -428,7 +440,8 @@ private:
     std::mutex turnLock;
     std::condition_variable turnChanged;
     int audioTurn = 0;
-    bool stopAudioThreads = false;
+    bool stopAudioThreads = false, blocksHeld = false, blockRunning = false;
+    int lastInFlight = 0;   // host's thread
     std::atomic<int64> blocksDone { 0 };
     std::atomic<bool> transportPlaying { false };
 

@@ -40,9 +40,25 @@ typedef void (*QuendaTestClearReceived)();
 // Closes the simulated devices; for the end of the run, once every instance is gone.
 typedef void (*QuendaTestShutdown)();
 
-// A fence through the plug-in's message loop: posts a message and returns its number; the
-// other gives the number of the last one delivered. Once a fence is delivered, everything the
-// plug-in's message thread had been given before it has run.
+// A fence through the plug-in's message loop: posts a message and returns its number. Once a
+// fence is delivered, everything the plug-in's message thread had been given before it has run.
 typedef int (*QuendaTestPostFence)();
-typedef int (*QuendaTestFencesDelivered)();
+// What the plug-in still had on its way to the host or to its message thread when the last
+// fence delivered (this one, or one posted after it) ran on the message thread, as the bits
+// below (0: nothing); -1 while the fence has not been delivered. The message thread runs
+// nothing else meanwhile, so what it was given before the fence is done, and what it is given
+// after is counted here before it is sent.
+typedef int (*QuendaTestFenceInFlight) (int fence);
+enum QuendaTestInFlight
+{
+    quendaInFlightInstrument = 1 << 0,    // the simulated instrument hears a message, or its input has
+                                          // messages not yet handed to the plug-in
+    quendaInFlightHostMidi = 1 << 1,      // MIDI from the instrument waiting for the host's next block
+    quendaInFlightNotifier = 1 << 2,      // posts of host threads the event notifier has not handed on
+    quendaInFlightPartPrograms = 1 << 3,  // parts' programs chosen, to be loaded on the message thread
+    quendaInFlightValues = 1 << 4,        // values the host is still to hear (a block tells them)
+    quendaInFlightNames = 1 << 5,         // new parameter names, with an editor open to tell the host
+    quendaInFlightHostUpdates = 1 << 6,   // host updates waiting for the processor's change message
+    quendaInFlightChangeMessage = 1 << 7  // the processor's change message posted, not yet delivered
+};
 }

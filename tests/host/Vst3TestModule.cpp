@@ -214,22 +214,69 @@ QUENDA_TEST_EXPORT void quenda_test_clear_received()
 
 namespace
 {
-std::atomic<int> fencesPosted { 0 }, fencesDelivered { 0 };
+std::atomic<int> fencesPosted { 0 };
+// The last fence delivered: its number, and what it found on its way.
+std::atomic<juce::uint64> lastFence { 0 };
+
+// What the plug-in still has on its way to the host or its message thread (Vst3TestHooks.h),
+// looked at on the message thread. The stages a running thread hands something on to are
+// looked at after the stages it takes from (the instrument's before what its input thread
+// makes of it, the notifier's before the host updates it hands on), so a hand-over while this
+// looks is seen on one side or the other.
+int inFlightNow()
+{
+    int found = 0;
+    {
+        const std::lock_guard<std::mutex> lock (worldLock);
+        if (world != nullptr && world->instrument->hasAnswersOnTheirWay())
+            found |= quendaInFlightInstrument;
+    }
+    auto* processor = dynamic_cast<QuendaAudioProcessor*> (liveProcessor.load());
+    if (processor == nullptr)
+        return found;
+    auto& state = processor->getMidiState();
+    const auto& events = state.getEvents();
+    const auto& waiting = state.getEvents().getWaitingHostValues();
+    bool hostMidi = false;
+    state.withHostBoundQueue ([&hostMidi] (const HostBoundMidiQueue& queue) { hostMidi = ! queue.isEmpty(); });
+    if (hostMidi)
+        found |= quendaInFlightHostMidi;
+    if (events.hasPostsForNotifier())
+        found |= quendaInFlightNotifier;
+    if (state.hasPendingPartPrograms())
+        found |= quendaInFlightPartPrograms;
+    if (waiting.any())
+        found |= quendaInFlightValues;
+    // Names reach the host only from its own thread, which comes with an editor: without one
+    // they wait for it, and nothing is on its way.
+    if (waiting.namesWaiting() && processor->getActiveEditor() != nullptr)
+        found |= quendaInFlightNames;
+    if (events.hasPendingHostUpdates())
+        found |= quendaInFlightHostUpdates;
+    if (state.getEvents().getHandlerComp().isAnnouncementPending())
+        found |= quendaInFlightChangeMessage;
+    return found;
 }
+} // namespace
 
 QUENDA_TEST_EXPORT int quenda_test_post_fence();
 QUENDA_TEST_EXPORT int quenda_test_post_fence()
 {
     const int fence = ++fencesPosted;
     // Messages are delivered in the order posted, so the last one delivered is the highest.
-    juce::MessageManager::callAsync ([fence] { fencesDelivered.store (fence); });
+    juce::MessageManager::callAsync ([fence]
+    {
+        const auto found = (juce::uint32) inFlightNow();
+        lastFence.store (((juce::uint64) (juce::uint32) fence << 32) | found);
+    });
     return fence;
 }
 
-QUENDA_TEST_EXPORT int quenda_test_fences_delivered();
-QUENDA_TEST_EXPORT int quenda_test_fences_delivered()
+QUENDA_TEST_EXPORT int quenda_test_fence_in_flight (int fence);
+QUENDA_TEST_EXPORT int quenda_test_fence_in_flight (int fence)
 {
-    return fencesDelivered.load();
+    const auto last = lastFence.load();
+    return (int) (last >> 32) >= fence ? (int) (juce::uint32) last : -1;
 }
 
 QUENDA_TEST_EXPORT void quenda_test_shutdown();

@@ -86,7 +86,6 @@ public:
 };
 
 constexpr double kTolerance = 1.0e-6;
-constexpr const char* kStillTalking = "the plug-in kept telling the host something for seconds on end";
 // "Program Ch.N" runs from program 1; its halves from 0.
 constexpr int kFirstProgram = 1;
 
@@ -165,6 +164,13 @@ protected:
         if (host != nullptr)
             titleReadsOfRun.add (host->getTitleReads());
         host.reset();
+    }
+
+    // Nothing more is on its way from the plug-in to the host.
+    void expectSettled()
+    {
+        EXPECT_TRUE (host->settle()) << "the plug-in did not settle within the bound (seed " << runSeed()
+                                     << "); still on its way at the last look: " << host->inFlightAtLastLook();
     }
 
     int programSteps() const { return host->getParameters()[(size_t) host->getProgramPosition()].stepCount; }
@@ -299,7 +305,7 @@ protected:
     SavedState saveState (int round)
     {
         host->setPhase ("saving a state");
-        EXPECT_TRUE (host->settle()) << kStillTalking;
+        expectSettled();
         expectHostAgrees ("before saving the state of round " + std::to_string (round));
         SavedState saved;
         saved.round = round;
@@ -431,7 +437,7 @@ protected:
     void settleAndExpectHostAgrees (const char* phase, const std::string& when)
     {
         host->setPhase (phase);
-        EXPECT_TRUE (host->settle()) << kStillTalking;
+        expectSettled();
         expectHostAgrees (when);
     }
 
@@ -587,7 +593,7 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
         host->setPhase ("restoring a state");
         EXPECT_TRUE (host->restoreState (state.bytes));
         host->setPhase ("running after a restore");
-        EXPECT_TRUE (host->settle()) << kStillTalking;
+        expectSettled();
         expectRestored (state, ++restores);
     }
     if (host->isEditorOpen())
@@ -606,7 +612,7 @@ TEST_F (Vst3ThreadTest, TheHostIsCalledFromItsThreadAndRestoredStatesGiveBackEve
 TEST_F (Vst3ThreadTest, TheHostTakesTheControllerNamesAndValuesAProgramSets)
 {
     host->setPhase ("starting");
-    EXPECT_TRUE (host->settle()) << kStillTalking;
+    expectSettled();
 
     // Each of the part's controllers by the plug-in's name.
     const auto namesOf = [this] (int channel)
@@ -630,7 +636,7 @@ TEST_F (Vst3ThreadTest, TheHostTakesTheControllerNamesAndValuesAProgramSets)
                 continue;
             host->setPhase (phase);
             writeProgram (channel, program, throughHalves);
-            EXPECT_TRUE (host->settle()) << kStillTalking;
+            expectSettled();
             if (pluginProgramOf (channel) != program)
             {
                 ADD_FAILURE() << phase << ": the part on channel " << channel + 1 << " plays " << pluginProgramOf (channel)
@@ -668,7 +674,7 @@ TEST_F (Vst3ThreadTest, TheHostTakesTheControllerNamesAndValuesAProgramSets)
 TEST_F (Vst3ThreadTest, AKnobTurnedOnTheInstrumentReachesTheHostFromItsThread)
 {
     host->setPhase ("starting");
-    host->settle();
+    expectSettled();
 
     const auto turn = [this] (int channel, int controller, const char* phase)
     {
@@ -680,8 +686,7 @@ TEST_F (Vst3ThreadTest, AKnobTurnedOnTheInstrumentReachesTheHostFromItsThread)
         const float now = testModule.parameterValue (index);
         ASSERT_NE (now, before) << "the plug-in did not take controller " << controller << " on channel " << channel;
 
-        for (int waited = 0; waited < 5000 && differs (host->heardValue (index), now); waited += 10)
-            host->service (10);
+        expectSettled();
         EXPECT_FALSE (differs (host->heardValue (index), now))
             << phase << ": controller " << controller << " on channel " << channel << " (\"" << host->getParameters()[(size_t) index].title
             << "\") is " << now << " in the plug-in, the host heard " << host->heardValue (index);

@@ -60,8 +60,18 @@ bool SimInstrument::waitUntilAnswersDelivered (int timeoutMs)
     return answerPort->waitUntilIdle (timeoutMs);
 }
 
+bool SimInstrument::hasAnswersOnTheirWay() const
+{
+    // A message taken in hands its answer to the port before it counts as heard: the count
+    // is read first.
+    return hearing.load() != 0 || ! answerPort->isIdle();
+}
+
 void SimInstrument::hear (const SimSentMessage& message)
 {
+    ++hearing;
+    const juce::ScopeGuard heard { [this] { --hearing; } };
+
     const auto* data = static_cast<const juce::uint8*> (message.bytes.getData());
     const auto size = message.bytes.getSize();
     if (size == 0)

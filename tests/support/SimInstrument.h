@@ -106,6 +106,9 @@ public:
 
     // Waits until every answer sent so far has been delivered to the plug-in's input.
     bool waitUntilAnswersDelivered (int timeoutMs = 5000);
+    // Whether anything is still on its way from it to the plug-in: a message it is hearing
+    // (its answer not yet sent), or an answer or a message of its own not yet delivered.
+    bool hasAnswersOnTheirWay() const;
 
 private:
     void hear (const SimSentMessage& message);
@@ -128,6 +131,7 @@ private:
 
     juce::MemoryBlock pendingSysex;
     std::atomic<int> answered { 0 }, dumpsAnswered { 0 }, dataAnswered { 0 }, badBytes { 0 };
+    std::atomic<int> hearing { 0 };   // messages being taken in, answers included
     std::atomic<size_t> pieceSize { 256 };
     std::atomic<bool> streamsData { false };
     std::atomic<int> replyDelayMs { 0 };

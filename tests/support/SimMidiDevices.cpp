@@ -134,14 +134,17 @@ bool SimInputPort::waitUntilIdle (int timeoutMs)
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (juce::Time::getMillisecondCounter() < end)
     {
-        {
-            const juce::ScopedLock sl (queueLock);
-            if (queue.empty() && inFlight == 0)
-                return true;
-        }
+        if (isIdle())
+            return true;
         juce::Thread::sleep (1);
     }
     return false;
+}
+
+bool SimInputPort::isIdle() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return queue.empty() && inFlight == 0;
 }
 
 bool SimInputPort::isStarted() const

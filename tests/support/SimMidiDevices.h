@@ -79,6 +79,8 @@ public:
     void deliverWithPartials (const juce::MemoryBlock& bytes, size_t pieceSize);
     // Waits until everything delivered so far has been handed to the callback (or dropped).
     bool waitUntilIdle (int timeoutMs = 5000);
+    // Whether it has been: nothing waits, and no callback is running.
+    bool isIdle() const;
 
     bool isStarted() const;
     int timesOpened() const noexcept { return opened.load(); }

@@ -143,6 +143,37 @@ TEST (EventHub, AHostThreadsWordsAndUpdatesAreHandedOnByAnotherThread)
     hub.removeStateListener (&listener);
 }
 
+// What a test waiting for the plug-in to settle looks at: from a host thread's post until the
+// change message, a host update is seen at every moment, with the notifier or pending.
+TEST (EventHub, AHostUpdateOnItsWayIsSeenAtEveryStep)
+{
+    EventHub hub;
+    EXPECT_FALSE (hub.hasPostsForNotifier());
+    for (int round = 0; round < 200; ++round)
+    {
+        std::thread host ([&hub, round] {
+            const EventHub::BlockScope block (hub);
+            hub.queueHostParameterUpdate (3, round);
+        });
+        host.join();
+        bool alwaysSeen = true;
+        ASSERT_TRUE (eventually ([&] {
+            // Where the notifier takes it from first, then where it hands it to.
+            const bool withNotifier = hub.hasPostsForNotifier();
+            const bool pending = hub.hasPendingHostUpdates();
+            alwaysSeen = alwaysSeen && (withNotifier || pending);
+            return pending;
+        }));
+        EXPECT_TRUE (alwaysSeen) << "round " << round;
+        juce::Array<int> indexes, values;
+        hub.takeHostUpdates (indexes, values);
+        EXPECT_EQ (values, juce::Array<int> (round));
+        EXPECT_FALSE (hub.hasPendingHostUpdates());
+    }
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! hub.getHandlerComp().isAnnouncementPending(); }));
+    EXPECT_TRUE (eventually ([&] { return ! hub.hasPostsForNotifier(); }));
+}
+
 TEST (EventHub, WordsKeepTheirOrderWhenAThreadLeavesItsScope)
 {
     EventHub hub;
