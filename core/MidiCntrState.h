@@ -229,6 +229,9 @@ public:
     // many values at once (a load, an arrangement) and finds such a store cannot tell what the
     // host heard last of those it set, and tells it all of them.
     static constexpr int kOtherValues = 16;
+    // The group of an index: its part's (0-15) for a part's own value or controller, else
+    // kOtherValues.
+    int storeGroupOf (int index) const noexcept;
     struct StoreWatch
     {
         juce::uint32 begun = 0;
@@ -368,7 +371,6 @@ private:
     };
     std::array<PartChoice, 16> partChoices;
     std::array<std::atomic<juce::uint32>, 17> storesBegun {}, storesEnded {};
-    int storeGroupOf (int index) const noexcept;
     enum class PartLoad
     {
         ifOther,       // chosen now; nothing to do when the part plays the program already

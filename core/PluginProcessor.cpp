@@ -82,11 +82,6 @@ std::atomic<juce::uint64> restoresMade { 0 };
 // A process call brings at most one write of a parameter, and at most two process calls of
 // the host's bring what it queued before a restore: the one under way and the next.
 constexpr juce::uint32 kQueuedWritesPerParameter = 2;
-
-struct ServesInterface
-{
-    ServesInterface() { InterfaceThreads::noteCall(); }
-};
 } // namespace
 
 QuendaAudioProcessor::QuendaAudioProcessor()
@@ -166,7 +161,7 @@ void QuendaAudioProcessor::setSampleRateCode (int rate)
 
 void QuendaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    const ServesInterface interfaceCall;
+    InterfaceThreads::noteCall();
     setSampleRateCode ((int) sampleRate);
     midiState.setBlockSize (samplesPerBlock);
     setLatencySamples (0);
@@ -175,7 +170,7 @@ void QuendaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
 void QuendaAudioProcessor::releaseResources()
 {
-    const ServesInterface interfaceCall;
+    InterfaceThreads::noteCall();
     clockFollower.enabled = midiState.getSettings().isClockOn();
     midiState.resetHostMidi();
 }
@@ -358,7 +353,9 @@ void QuendaAudioProcessor::tellHostChangedValues()
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
     {
-        const int group = i < paramindex::kMulti ? map.getChannel (i) : (i <= paramindex::kMultiLow ? MidiCntrState::kOtherValues : -1);
+        // An arrangement or a state sets the parts' and the global values, not the wheels and
+        // pressures beyond them.
+        const int group = i <= paramindex::kMultiLow ? midiState.storeGroupOf (i) : -1;
         if (map.getValue (i) != valuesBeforeArrangement[(size_t) i] || (group >= 0 && storedDuring[(size_t) group]))
             midiState.queueHostTell (i);
     }
@@ -403,7 +400,7 @@ void QuendaAudioProcessor::setBankChunk (const void* data, int size)
 
 void QuendaAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
-    const ServesInterface interfaceCall;
+    InterfaceThreads::noteCall();
     getBankChunk (dest);
     juce::MemoryBlock arrangement;
     getCurrentProgramStateInformation (arrangement);
@@ -520,7 +517,7 @@ bool QuendaAudioProcessor::isQueuedBeforeRestore (int index) noexcept
 
 void QuendaAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
 {
-    const ServesInterface interfaceCall;
+    InterfaceThreads::noteCall();
     const int index = midiState.getCurrentHostProgram();
     juce::MemoryBlock record;
     midiState.getPlugBank().makeProgramRecord (record, midiState.getParameterMap().getValues(),
@@ -992,7 +989,7 @@ void QuendaAudioProcessor::tellHostWaitingValues()
 
 void QuendaAudioProcessor::editorOpening()
 {
-    const ServesInterface interfaceCall;
+    InterfaceThreads::noteCall();
     // The editor becomes the processor's active one when this returns; the timer's first
     // look comes after that.
     const auto& waiting = midiState.getEvents().getWaitingHostValues();

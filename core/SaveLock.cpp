@@ -581,10 +581,7 @@ std::vector<juce::uint8> readStamped (const juce::File& file, SaveReader read, F
 // Merges done again because saves around the lock replaced the file: a bound, so that a save
 // never goes round for ever; the turn file makes more than one rare.
 constexpr int kMostMerges = 8;
-} // namespace
 
-namespace
-{
 // The replaced file's blocks are freed when its last name and descriptor go: kept open until the
 // turn is handed on, that freeing (milliseconds for a bank of megabytes) is no part of the turn.
 struct ReplacedFileKept

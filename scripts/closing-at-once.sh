@@ -26,20 +26,9 @@ done
 shift $((OPTIND - 1))
 [[ ${1:-} == -- ]] && shift
 
-loaders=()
-stop_load() {
-    for pid in "${loaders[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait "${loaders[@]}" 2>/dev/null || true
-}
-trap stop_load EXIT
+source scripts/busy-loops.sh
 if [[ $load == 1 ]]; then
-    for ((i = 0; i < $(nproc); ++i)); do
-        (while :; do :; done) &
-        loaders+=($!)
-    done
-    echo "load: ${#loaders[@]} busy loops"
+    start_busy_loops
 fi
 
 if [[ $# -gt 0 ]]; then

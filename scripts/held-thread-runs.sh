@@ -25,17 +25,9 @@ test_program=$build/tests/host/quenda_vst3_thread_test
 freezer=$build/tests/host/quenda_thread_freezer
 logs=$(mktemp -d /tmp/quenda-held-runs-XXXXXX)
 
-loaders=()
-stop_load() {
-    for pid in "${loaders[@]}"; do kill "$pid" 2> /dev/null || true; done
-    loaders=()
-}
-trap stop_load EXIT
+source scripts/busy-loops.sh
 if ((load)); then
-    for _ in $(seq "$(nproc)"); do
-        (while :; do :; done) &
-        loaders+=($!)
-    done
+    start_busy_loops
 fi
 
 failed=0
