@@ -553,8 +553,9 @@ TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
 
 // A write the host queued before a restore never undoes it, whatever threads run the blocks:
 // a pool of threads taking the instance's blocks in turn, a thread never seen that brings its
-// first block, one that ran blocks of another instance only, a host making process calls
-// without blocks (a stopped VST3 host flushing), or only bypassed blocks. Meanwhile a write on
+// first block (perhaps with the id of the thread that restored, which ended), one that ran
+// blocks of another instance only, a host making process calls without blocks (a stopped VST3
+// host flushing), or only bypassed blocks. A refused write is told back. Meanwhile a write on
 // the host's interface thread is taken at once, and the window ends: after two blocks, or,
 // without blocks, once the process calls that could bring the queue have brought a parameter.
 // The VST2 has no such queue: it takes every write.
@@ -562,7 +563,7 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
 {
     processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
     constexpr int level = 16 * 3 + 10, pan = 16 * 3 + 9;
-    enum class Stale { nextInPool, aNewThread, aNewThreadAfterAnInterfaceThread, anotherInstancesThread, flushes };
+    enum class Stale { nextInPool, aNewThread, aNewThreadAfterAnInterfaceThread, aNewThreadAfterTheRestoringOne, anotherInstancesThread, flushes };
     struct Case { const char* what; int poolSize; Stale stale; bool bypassed; };
     const Case cases[] = {
         { "a pool of 1", 1, Stale::nextInPool, false },
@@ -573,6 +574,8 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
         { "a thread never seen", 4, Stale::aNewThread, false },
         // The system hands an ended thread's id to the next thread it starts.
         { "a new thread after one that served the interface ended", 4, Stale::aNewThreadAfterAnInterfaceThread, false },
+        // A host's loader thread restores and ends; the next process call comes on a new thread.
+        { "a new thread after the one that restored ended", 4, Stale::aNewThreadAfterTheRestoringOne, false },
         { "a thread that ran another instance's blocks", 4, Stale::anotherInstancesThread, false },
         { "process calls without blocks", 4, Stale::flushes, false },
         { "bypassed blocks only", 5, Stale::nextInPool, true },
@@ -604,14 +607,21 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
             QuendaAudioProcessor other;
             another.run ([&] { juce::AudioBuffer<float> b (2, 64); juce::MidiBuffer m; other.processBlock (b, m); });
         }
-        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto restore = [&] { processor->setStateInformation (saved.getData(), (int) saved.getSize()); };
+        if (c.stale == Stale::aNewThreadAfterTheRestoringOne)
+            Worker().run (restore);   // joined here: the next thread started may get its id
+        else
+            restore();
 
         // What the host queued before the restore comes with the next process call.
         const int stale = -20 - round;
         switch (c.stale)
         {
             case Stale::nextInPool:             blockInTurn ([&] { write (level, stale); }); break;
-            case Stale::aNewThread:             Worker().run ([&] { write (level, stale); block(); }); break;
+            case Stale::aNewThread:
+            case Stale::aNewThreadAfterTheRestoringOne:
+                Worker().run ([&] { write (level, stale); block(); });
+                break;
             case Stale::aNewThreadAfterAnInterfaceThread:
                 Worker().run ([&] { juce::MemoryBlock state; processor->getStateInformation (state); });
                 Worker().run ([&] { write (level, stale); block(); });
@@ -639,6 +649,8 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
         else
         {
             blockInTurn ([] {});
+            // A block tells the host what waits: a refused write is told back by now.
+            EXPECT_TRUE (host.shows (*processor, level)) << "the host was not told the value in use";
             blockInTurn ([&] { write (level, later); });
         }
         EXPECT_EQ (value (level), later) << "the window after the restore did not end";
