@@ -337,6 +337,7 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
     if (! juce::MessageManager::existsAndIsCurrentThread())
         noWaiting.emplace (midiState.getEvents());
     const juce::ScopedLock sl (hostSideLock);
+    const MidiCntrState::OwnStores own (midiState);
     midiState.setCurrentHostProgram (index);
     juce::MemoryBlock record;
     midiState.getPlugBank().getProgramData (index, record);
@@ -363,10 +364,11 @@ void QuendaAudioProcessor::tellHostChangedValues()
     // put this arrangement's programs back over the next one's.
     // Where another thread stored a value of a part, or a global value, meanwhile (the host
     // writing on its audio thread), the host may have heard of that store: it hears every
-    // value of the group that an arrangement or a state sets, moved or not.
+    // value of the group that an arrangement or a state sets, moved or not. This thread's own
+    // stores (a state's values) are no such news: what they moved is told as moved.
     std::array<bool, MidiCntrState::kOtherValues + 1> storedDuring {};
     for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
-        storedDuring[(size_t) group] = midiState.storedDuring (group, storesWatched[(size_t) group]);
+        storedDuring[(size_t) group] = midiState.othersStoredDuring (group, storesWatched[(size_t) group]);
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
     {
@@ -439,6 +441,7 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
 
     const juce::ScopedLock sl (hostSideLock);
     const Restore restore (*this);
+    const MidiCntrState::OwnStores own (midiState);
     forgetPendingHostUpdates();
     takeValuesBefore();
     midiState.getPlugBank().setBankBlob (state.bankRecords, PlugBank::kBankSize);
@@ -550,6 +553,7 @@ void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, 
         return;
     const juce::ScopedLock sl (hostSideLock);
     const Restore restore (*this);
+    const MidiCntrState::OwnStores own (midiState);
     forgetPendingHostUpdates();
     takeValuesBefore();
     applyArrangement (juce::MemoryBlock (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize));

@@ -172,6 +172,8 @@ private:
     // Applies an arrangement record to the parameter values and brings the parts and the
     // instrument in line. The caller holds hostSideLock and tells the host what changed.
     void applyArrangement (const juce::MemoryBlock& record);
+    // Around an arrangement or a state applied, on the thread that applies it and whose stores
+    // are its own (MidiCntrState::OwnStores): the values before, then the host told what changed.
     void takeValuesBefore();
     void tellHostChangedValues();
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }

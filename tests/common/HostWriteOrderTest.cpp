@@ -12,7 +12,9 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -23,6 +25,7 @@ struct HostView : juce::AudioProcessorListener
     {
         const std::lock_guard<std::mutex> guard (lock);
         told[index] = value;
+        heard.insert (index);
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
@@ -42,8 +45,15 @@ struct HostView : juce::AudioProcessorListener
         const auto found = told.find (index);
         return (found != told.end() ? found->second : p.getParameterDefaultValue (index)) == p.getParameter (index);
     }
+    // The indexes the host was told since the last call.
+    std::set<int> takeHeard()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return std::exchange (heard, {});
+    }
     std::mutex lock;
     std::map<int, float> told;
+    std::set<int> heard;
     std::atomic<int> namesChanged { 0 };
 };
 
@@ -657,5 +667,82 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
         // The host shows what the plug-in holds, told by a block.
         blockInTurn ([] {});
         EXPECT_TRUE (runMessageLoopUntil ([&] { return host.shows (*processor, level) && host.shows (*processor, pan); }));
+    }
+}
+
+// A restore tells the host what it moved, and nothing more: of the state in use, the values the
+// parts' loads put back to their programs' and the state then moved again (the state's own
+// stores are no news to the host); of the arrangement in use, the values its loads put back.
+// Where another thread stored a value of a part meanwhile (the host on its audio thread, the
+// instrument's input thread), what the host heard last of that part is not known: it is told
+// every value of the part, its 16 and its 128 controllers.
+TEST_F (HostWriteOrderTest, ARestoreTellsWhatMovedAndAllOfAPartAnotherThreadStoredMeanwhile)
+{
+    processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
+    Worker audio;
+    constexpr int level = paramindex::channelParam (3, 10), controller = paramindex::controller (5, 71);
+    constexpr int storedPart = 7, storedIndex = paramindex::controller (storedPart, 20);
+
+    // The other thread's store, as every road makes it, comes while the restore runs: once the
+    // restoring thread sends the instrument its first message (the values before were taken by
+    // then). The port keeps the receiver beyond this test: what it uses is shared with it.
+    struct Meanwhile
+    {
+        std::atomic<juce::Thread::ThreadID> restorer { nullptr };
+        std::atomic<bool> stored { false };
+    };
+    const auto meanwhile = std::make_shared<Meanwhile>();
+    out->receiver = [this, meanwhile] (const SimSentMessage&)
+    {
+        juce::Thread::ThreadID self = juce::Thread::getCurrentThreadId();
+        if (! meanwhile->restorer.compare_exchange_strong (self, nullptr))
+            return;
+        std::thread other ([this] { state().storeValue (storedIndex, 42); });
+        other.join();
+        meanwhile->stored = true;
+    };
+
+    struct Case { const char* what; bool arrangementOnly, storedMeanwhile; };
+    const Case cases[] = {
+        { "the state in use", false, false },
+        { "the arrangement in use", true, false },
+        { "the state in use, another thread storing a value of a part meanwhile", false, true },
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // Values moved off the parts' programs, and the state or the arrangement in use taken.
+        ++round;
+        write (level, -30 - round);
+        write (controller, 90 + round);
+        juce::MemoryBlock saved;
+        if (c.arrangementOnly)
+            processor->getCurrentProgramStateInformation (saved);
+        else
+            processor->getStateInformation (saved);
+        audio.run ([&] { block(); });
+        host.takeHeard();
+
+        meanwhile->stored = false;
+        meanwhile->restorer = c.storedMeanwhile ? juce::Thread::getCurrentThreadId() : nullptr;
+        if (c.arrangementOnly)
+            processor->setCurrentProgramStateInformation (saved.getData(), (int) saved.getSize());
+        else
+            processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        meanwhile->restorer = nullptr;
+        ASSERT_EQ ((bool) meanwhile->stored, c.storedMeanwhile);
+
+        std::set<int> expected { level, controller };
+        if (c.storedMeanwhile)
+        {
+            for (int k = 0; k < 16; ++k)
+                expected.insert (paramindex::channelParam (storedPart, k));
+            for (int cc = 0; cc < 128; ++cc)
+                expected.insert (paramindex::controller (storedPart, cc));
+        }
+        audio.run ([&] { block(); });
+        EXPECT_EQ (host.takeHeard(), expected);
+        EXPECT_TRUE (hostShowsEveryValue()) << hostShowsEveryValue().message();
     }
 }
