@@ -235,10 +235,25 @@ public:
     struct StoreWatch
     {
         juce::uint32 begun = 0;
-        bool busy = false;   // a store was under way as the watch began
+        juce::uint32 own = 0;   // the stores of the thread that applies (OwnStores), so far
+        bool busy = false;      // a store was under way as the watch began
     };
     StoreWatch watchStores (int group) const noexcept;
     bool storedDuring (int group, const StoreWatch& watch) const noexcept;
+    // While one lives, the stores made on its thread (an arrangement or a state being applied,
+    // under the processor's lock: one at a time) are that thread's own.
+    class OwnStores
+    {
+    public:
+        explicit OwnStores (MidiCntrState& s) noexcept : state (s) { state.applyingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed); }
+        ~OwnStores() { state.applyingThread.store (nullptr, std::memory_order_relaxed); }
+
+    private:
+        MidiCntrState& state;
+        JUCE_DECLARE_NON_COPYABLE (OwnStores)
+    };
+    // storedDuring for the thread that applies, watching: its own stores do not count.
+    bool othersStoredDuring (int group, const StoreWatch& watch) const noexcept;
     void selectPartProgram (int index, int value, bool queueHost = true, bool post = true);
     void selectChannelProgram (int channel, int program);
     void loadPartProgram (int index, int program, bool queueHost);
@@ -371,6 +386,9 @@ private:
     };
     std::array<PartChoice, 16> partChoices;
     std::array<std::atomic<juce::uint32>, 17> storesBegun {}, storesEnded {};
+    // Only the thread marked counts its stores here (OwnStores), and only it reads them.
+    std::atomic<juce::Thread::ThreadID> applyingThread { nullptr };
+    std::array<std::atomic<juce::uint32>, 17> ownStores {};
     enum class PartLoad
     {
         ifOther,       // chosen now; nothing to do when the part plays the program already

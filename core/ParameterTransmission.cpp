@@ -176,6 +176,11 @@ void MidiCntrState::storeValue (int index, int value) noexcept
     // put the program's value in place before this store, and it sees that a store came
     // while it ran (storedDuring).
     const int group = storeGroupOf (index);
+    // A store on the thread applying an arrangement or a state is its own (another thread
+    // never sees its own id marked): counted apart, so that its watch does not take it for news.
+    if (const auto applying = applyingThread.load (std::memory_order_relaxed);
+        applying != nullptr && applying == juce::Thread::getCurrentThreadId())
+        ownStores[(size_t) group].fetch_add (1, std::memory_order_relaxed);
     storesBegun[(size_t) group].fetch_add (1);
     if (juce::isPositiveAndBelow (index, parameterMap.size()))
     {
@@ -207,6 +212,7 @@ MidiCntrState::StoreWatch MidiCntrState::watchStores (int group) const noexcept
     const auto ended = storesEnded[g].load();
     watch.begun = storesBegun[g].load();
     watch.busy = watch.begun != ended;
+    watch.own = ownStores[g].load (std::memory_order_relaxed);
     return watch;
 }
 
@@ -216,6 +222,16 @@ bool MidiCntrState::storedDuring (int group, const StoreWatch& watch) const noex
     // now (the fence pairs with storeValue's).
     std::atomic_thread_fence (std::memory_order_seq_cst);
     return watch.busy || storesBegun[(size_t) juce::jlimit (0, kOtherValues, group)].load() != watch.begun;
+}
+
+bool MidiCntrState::othersStoredDuring (int group, const StoreWatch& watch) const noexcept
+{
+    // The watcher's own stores, counted on its thread, are exact; every other store that has
+    // begun by now (the fence pairs with storeValue's) is in the difference.
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    const auto g = (size_t) juce::jlimit (0, kOtherValues, group);
+    const auto own = ownStores[g].load (std::memory_order_relaxed) - watch.own;
+    return watch.busy || storesBegun[g].load() - watch.begun != own;
 }
 
 void MidiCntrState::selectPartProgram (int index, int value, bool queueHost, bool post)

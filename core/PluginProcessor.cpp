@@ -21,17 +21,22 @@ struct InterfaceThreadSlot
 {
     std::atomic<juce::Thread::ThreadID> thread { nullptr };
     std::atomic<bool> ranBlocks { false };
+    // The slot's holder, by a number no other registration in the process has: the system
+    // hands an ended thread's id to a new thread, never its number.
+    std::atomic<juce::uint64> registration { 0 };
 };
 
 // More threads serving the interface at once than this are not told apart from threads that
-// run blocks: their writes in the window after a restore are refused.
+// run blocks: their writes in the window after a restore are refused, even the restoring one's.
 std::array<InterfaceThreadSlot, 64> interfaceThreadSlots {};
+std::atomic<juce::uint64> registrationsMade { 0 };
 
 namespace InterfaceThreads
 {
 struct Registration
 {
     InterfaceThreadSlot* slot = nullptr;
+    juce::uint64 number = 0;   // 0: no slot was free
 
     Registration() noexcept
     {
@@ -41,6 +46,10 @@ struct Registration
             juce::Thread::ThreadID none = nullptr;
             if (s.thread.compare_exchange_strong (none, self))
             {
+                // Until the number is in, the slot shows the last holder's: only this thread
+                // looks for its own id, and it does so after this returns.
+                number = registrationsMade.fetch_add (1) + 1;
+                s.registration.store (number, std::memory_order_release);
                 slot = &s;
                 return;
             }
@@ -56,8 +65,13 @@ struct Registration
     }
 };
 
-// On an interface call: the thread takes a slot on its first one.
-void noteCall() { thread_local const Registration registration; }
+// On an interface call: the thread takes a slot on its first one. Returns its registration
+// (0 for a thread that found no slot free).
+juce::uint64 noteCall()
+{
+    thread_local const Registration registration;
+    return registration.number;
+}
 
 void noteBlock (juce::Thread::ThreadID thread) noexcept
 {
@@ -66,12 +80,15 @@ void noteBlock (juce::Thread::ThreadID thread) noexcept
             slot.ranBlocks.store (true, std::memory_order_release);
 }
 
-// A thread that serves the interface and has run no block since it first did.
-bool servesInterfaceOnly (juce::Thread::ThreadID thread) noexcept
+// A thread whose writes are the host's own: one that holds the registration given (that of
+// the thread that restored, still alive), or that serves the interface and has run no block
+// since it first did.
+bool isHostsOwn (juce::Thread::ThreadID thread, juce::uint64 registration) noexcept
 {
     for (auto& slot : interfaceThreadSlots)
         if (slot.thread.load (std::memory_order_acquire) == thread)
-            return ! slot.ranBlocks.load (std::memory_order_acquire);
+            return (registration != 0 && slot.registration.load (std::memory_order_acquire) == registration)
+                || ! slot.ranBlocks.load (std::memory_order_acquire);
     return false;
 }
 } // namespace InterfaceThreads
@@ -320,6 +337,7 @@ void QuendaAudioProcessor::setCurrentProgram (int index)
     if (! juce::MessageManager::existsAndIsCurrentThread())
         noWaiting.emplace (midiState.getEvents());
     const juce::ScopedLock sl (hostSideLock);
+    const MidiCntrState::OwnStores own (midiState);
     midiState.setCurrentHostProgram (index);
     juce::MemoryBlock record;
     midiState.getPlugBank().getProgramData (index, record);
@@ -346,10 +364,11 @@ void QuendaAudioProcessor::tellHostChangedValues()
     // put this arrangement's programs back over the next one's.
     // Where another thread stored a value of a part, or a global value, meanwhile (the host
     // writing on its audio thread), the host may have heard of that store: it hears every
-    // value of the group that an arrangement or a state sets, moved or not.
+    // value of the group that an arrangement or a state sets, moved or not. This thread's own
+    // stores (a state's values) are no such news: what they moved is told as moved.
     std::array<bool, MidiCntrState::kOtherValues + 1> storedDuring {};
     for (int group = 0; group <= MidiCntrState::kOtherValues; ++group)
-        storedDuring[(size_t) group] = midiState.storedDuring (group, storesWatched[(size_t) group]);
+        storedDuring[(size_t) group] = midiState.othersStoredDuring (group, storesWatched[(size_t) group]);
     const auto& map = midiState.getParameterMap();
     for (int i = 0; i < quenda::kNumHostParameters; ++i)
     {
@@ -422,6 +441,7 @@ void QuendaAudioProcessor::setStateInformation (const void* data, int size)
 
     const juce::ScopedLock sl (hostSideLock);
     const Restore restore (*this);
+    const MidiCntrState::OwnStores own (midiState);
     forgetPendingHostUpdates();
     takeValuesBefore();
     midiState.getPlugBank().setBankBlob (state.bankRecords, PlugBank::kBankSize);
@@ -464,8 +484,9 @@ void QuendaAudioProcessor::forgetPendingHostUpdates()
 
 QuendaAudioProcessor::Restore::Restore (QuendaAudioProcessor& p) noexcept : processor (p)
 {
-    InterfaceThreads::noteCall();
-    processor.restoringThread.store (juce::Thread::getCurrentThreadId());
+    // The thread is known by its registration, which ends with it: a new thread given its
+    // id is one never seen.
+    processor.restoringRegistration.store (InterfaceThreads::noteCall());
     processor.lastRestore.store (restoresMade.fetch_add (1) + 1);
     processor.restoresInProgress.fetch_add (1);
 }
@@ -490,14 +511,14 @@ bool QuendaAudioProcessor::isQueuedBeforeRestore (int index) noexcept
         return false;
     if (restoresInProgress.load() == 0 && blocksBegun.load() >= firstBlockAfterRestore.load())
         return false;
-    // The host's own writes, made now: on the thread that restored (after the restore in its
-    // own order), on JUCE's message thread (the host's, when it runs one), and on a thread
-    // that served the host's interface and never ran a block. Any other thread may be making
-    // a process call: one that ran blocks of any instance, or one never seen (a thread of the
-    // host's audio pool that brings its first block).
-    const auto thread = juce::Thread::getCurrentThreadId();
-    if (thread == restoringThread.load() || juce::MessageManager::existsAndIsCurrentThread()
-        || InterfaceThreads::servesInterfaceOnly (thread))
+    // The host's own writes, made now: on the thread that restored while it lives (after the
+    // restore in its own order), on JUCE's message thread (the host's, when it runs one), and
+    // on a thread that served the host's interface and never ran a block. Any other thread may
+    // be making a process call: one that ran blocks of any instance, or one never seen (a
+    // thread of the host's audio pool that brings its first block, perhaps with the id of one
+    // that ended).
+    if (juce::MessageManager::existsAndIsCurrentThread()
+        || InterfaceThreads::isHostsOwn (juce::Thread::getCurrentThreadId(), restoringRegistration.load()))
         return false;
     // Refused, up to the writes of the index that the process calls bringing the queue can
     // hold. A later one came with a later call: so the window ends even for a host that
@@ -532,6 +553,7 @@ void QuendaAudioProcessor::setCurrentProgramStateInformation (const void* data, 
         return;
     const juce::ScopedLock sl (hostSideLock);
     const Restore restore (*this);
+    const MidiCntrState::OwnStores own (midiState);
     forgetPendingHostUpdates();
     takeValuesBefore();
     applyArrangement (juce::MemoryBlock (static_cast<const char*> (data) + kProgramHeaderSize, PlugBank::kRecordSize));

@@ -172,6 +172,8 @@ private:
     // Applies an arrangement record to the parameter values and brings the parts and the
     // instrument in line. The caller holds hostSideLock and tells the host what changed.
     void applyArrangement (const juce::MemoryBlock& record);
+    // Around an arrangement or a state applied, on the thread that applies it and whose stores
+    // are its own (MidiCntrState::OwnStores): the values before, then the host told what changed.
     void takeValuesBefore();
     void tellHostChangedValues();
     static bool isHostIndex (int index) noexcept { return juce::isPositiveAndBelow (index, quenda::kNumHostParameters); }
@@ -209,12 +211,13 @@ private:
     // delivered, so that nothing queued before a restore lands after it.
     juce::CriticalSection hostSideLock;
     // Blocks begun, and from which of them the host's writes follow the last restore; the
-    // last restore (a number no other restore in the process has) and its thread, and per
-    // index how many of its writes were refused since then (see isQueuedBeforeRestore).
+    // last restore (a number no other restore in the process has) and its thread's
+    // registration as an interface thread (0: none), and per index how many of its writes were
+    // refused since then (see isQueuedBeforeRestore).
     std::atomic<int> restoresInProgress { 0 };
     std::atomic<juce::uint64> blocksBegun { 0 }, firstBlockAfterRestore { 0 };
     std::atomic<juce::uint64> lastRestore { 0 };
-    std::atomic<juce::Thread::ThreadID> restoringThread { nullptr };
+    std::atomic<juce::uint64> restoringRegistration { 0 };
     std::array<std::atomic<juce::uint32>, (size_t) quenda::kNumHostParameters> refusedSinceRestore {};
     std::atomic<bool (*)()> hostThreadCheck { &isOnHostsMessageThread };
     MidiClockFollower clockFollower;

@@ -12,7 +12,9 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -23,6 +25,7 @@ struct HostView : juce::AudioProcessorListener
     {
         const std::lock_guard<std::mutex> guard (lock);
         told[index] = value;
+        heard.insert (index);
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
@@ -42,8 +45,15 @@ struct HostView : juce::AudioProcessorListener
         const auto found = told.find (index);
         return (found != told.end() ? found->second : p.getParameterDefaultValue (index)) == p.getParameter (index);
     }
+    // The indexes the host was told since the last call.
+    std::set<int> takeHeard()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return std::exchange (heard, {});
+    }
     std::mutex lock;
     std::map<int, float> told;
+    std::set<int> heard;
     std::atomic<int> namesChanged { 0 };
 };
 
@@ -553,8 +563,9 @@ TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
 
 // A write the host queued before a restore never undoes it, whatever threads run the blocks:
 // a pool of threads taking the instance's blocks in turn, a thread never seen that brings its
-// first block, one that ran blocks of another instance only, a host making process calls
-// without blocks (a stopped VST3 host flushing), or only bypassed blocks. Meanwhile a write on
+// first block (perhaps with the id of the thread that restored, which ended), one that ran
+// blocks of another instance only, a host making process calls without blocks (a stopped VST3
+// host flushing), or only bypassed blocks. A refused write is told back. Meanwhile a write on
 // the host's interface thread is taken at once, and the window ends: after two blocks, or,
 // without blocks, once the process calls that could bring the queue have brought a parameter.
 // The VST2 has no such queue: it takes every write.
@@ -562,7 +573,7 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
 {
     processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
     constexpr int level = 16 * 3 + 10, pan = 16 * 3 + 9;
-    enum class Stale { nextInPool, aNewThread, aNewThreadAfterAnInterfaceThread, anotherInstancesThread, flushes };
+    enum class Stale { nextInPool, aNewThread, aNewThreadAfterAnInterfaceThread, aNewThreadAfterTheRestoringOne, anotherInstancesThread, flushes };
     struct Case { const char* what; int poolSize; Stale stale; bool bypassed; };
     const Case cases[] = {
         { "a pool of 1", 1, Stale::nextInPool, false },
@@ -573,6 +584,8 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
         { "a thread never seen", 4, Stale::aNewThread, false },
         // The system hands an ended thread's id to the next thread it starts.
         { "a new thread after one that served the interface ended", 4, Stale::aNewThreadAfterAnInterfaceThread, false },
+        // A host's loader thread restores and ends; the next process call comes on a new thread.
+        { "a new thread after the one that restored ended", 4, Stale::aNewThreadAfterTheRestoringOne, false },
         { "a thread that ran another instance's blocks", 4, Stale::anotherInstancesThread, false },
         { "process calls without blocks", 4, Stale::flushes, false },
         { "bypassed blocks only", 5, Stale::nextInPool, true },
@@ -604,14 +617,21 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
             QuendaAudioProcessor other;
             another.run ([&] { juce::AudioBuffer<float> b (2, 64); juce::MidiBuffer m; other.processBlock (b, m); });
         }
-        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto restore = [&] { processor->setStateInformation (saved.getData(), (int) saved.getSize()); };
+        if (c.stale == Stale::aNewThreadAfterTheRestoringOne)
+            Worker().run (restore);   // joined here: the next thread started may get its id
+        else
+            restore();
 
         // What the host queued before the restore comes with the next process call.
         const int stale = -20 - round;
         switch (c.stale)
         {
             case Stale::nextInPool:             blockInTurn ([&] { write (level, stale); }); break;
-            case Stale::aNewThread:             Worker().run ([&] { write (level, stale); block(); }); break;
+            case Stale::aNewThread:
+            case Stale::aNewThreadAfterTheRestoringOne:
+                Worker().run ([&] { write (level, stale); block(); });
+                break;
             case Stale::aNewThreadAfterAnInterfaceThread:
                 Worker().run ([&] { juce::MemoryBlock state; processor->getStateInformation (state); });
                 Worker().run ([&] { write (level, stale); block(); });
@@ -639,11 +659,90 @@ TEST_F (HostWriteOrderTest, AWriteQueuedBeforeARestoreNeverUndoesItWhateverThrea
         else
         {
             blockInTurn ([] {});
+            // A block tells the host what waits: a refused write is told back by now.
+            EXPECT_TRUE (host.shows (*processor, level)) << "the host was not told the value in use";
             blockInTurn ([&] { write (level, later); });
         }
         EXPECT_EQ (value (level), later) << "the window after the restore did not end";
         // The host shows what the plug-in holds, told by a block.
         blockInTurn ([] {});
         EXPECT_TRUE (runMessageLoopUntil ([&] { return host.shows (*processor, level) && host.shows (*processor, pan); }));
+    }
+}
+
+// A restore tells the host what it moved, and nothing more: of the state in use, the values the
+// parts' loads put back to their programs' and the state then moved again (the state's own
+// stores are no news to the host); of the arrangement in use, the values its loads put back.
+// Where another thread stored a value of a part meanwhile (the host on its audio thread, the
+// instrument's input thread), what the host heard last of that part is not known: it is told
+// every value of the part, its 16 and its 128 controllers.
+TEST_F (HostWriteOrderTest, ARestoreTellsWhatMovedAndAllOfAPartAnotherThreadStoredMeanwhile)
+{
+    processor->setHostThreadCheck (&neverTheHostsThread);   // no editor: blocks tell the host
+    Worker audio;
+    constexpr int level = paramindex::channelParam (3, 10), controller = paramindex::controller (5, 71);
+    constexpr int storedPart = 7, storedIndex = paramindex::controller (storedPart, 20);
+
+    // The other thread's store, as every road makes it, comes while the restore runs: once the
+    // restoring thread sends the instrument its first message (the values before were taken by
+    // then). The port keeps the receiver beyond this test: what it uses is shared with it.
+    struct Meanwhile
+    {
+        std::atomic<juce::Thread::ThreadID> restorer { nullptr };
+        std::atomic<bool> stored { false };
+    };
+    const auto meanwhile = std::make_shared<Meanwhile>();
+    out->receiver = [this, meanwhile] (const SimSentMessage&)
+    {
+        juce::Thread::ThreadID self = juce::Thread::getCurrentThreadId();
+        if (! meanwhile->restorer.compare_exchange_strong (self, nullptr))
+            return;
+        std::thread other ([this] { state().storeValue (storedIndex, 42); });
+        other.join();
+        meanwhile->stored = true;
+    };
+
+    struct Case { const char* what; bool arrangementOnly, storedMeanwhile; };
+    const Case cases[] = {
+        { "the state in use", false, false },
+        { "the arrangement in use", true, false },
+        { "the state in use, another thread storing a value of a part meanwhile", false, true },
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // Values moved off the parts' programs, and the state or the arrangement in use taken.
+        ++round;
+        write (level, -30 - round);
+        write (controller, 90 + round);
+        juce::MemoryBlock saved;
+        if (c.arrangementOnly)
+            processor->getCurrentProgramStateInformation (saved);
+        else
+            processor->getStateInformation (saved);
+        audio.run ([&] { block(); });
+        host.takeHeard();
+
+        meanwhile->stored = false;
+        meanwhile->restorer = c.storedMeanwhile ? juce::Thread::getCurrentThreadId() : nullptr;
+        if (c.arrangementOnly)
+            processor->setCurrentProgramStateInformation (saved.getData(), (int) saved.getSize());
+        else
+            processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        meanwhile->restorer = nullptr;
+        ASSERT_EQ ((bool) meanwhile->stored, c.storedMeanwhile);
+
+        std::set<int> expected { level, controller };
+        if (c.storedMeanwhile)
+        {
+            for (int k = 0; k < 16; ++k)
+                expected.insert (paramindex::channelParam (storedPart, k));
+            for (int cc = 0; cc < 128; ++cc)
+                expected.insert (paramindex::controller (storedPart, cc));
+        }
+        audio.run ([&] { block(); });
+        EXPECT_EQ (host.takeHeard(), expected);
+        EXPECT_TRUE (hostShowsEveryValue()) << hostShowsEveryValue().message();
     }
 }
