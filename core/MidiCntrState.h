@@ -288,7 +288,8 @@ public:
     void loadProgramBytesIntoPart (int part, int program);
     void loadMultiIntoEdit (int multi);
     void setPartFxChain (int chain, int kind, int part);
-    // Both rebuilds queue for the host every value and name of the part they change.
+    // Both rebuilds keep the controllers the part was given after its select, as a load does,
+    // and queue for the host every value and name of the part they change.
     void rebuildPartFxTables (int part, int insertChain, int aux1Chain, int aux2Chain);
     void rebuildPartControllerLists (int part);
     int getPartProgramNumber (int part) const;   // the program last loaded, -1 before the first

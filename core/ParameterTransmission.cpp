@@ -556,6 +556,8 @@ void MidiCntrState::rebuildPartControllerLists (int part)
     const juce::ScopedLock sl (getPartLock (part));
     const auto before = takePartSnapshot (part);
     fillControllerLists (part);
+    // The lists hold the program's values: what the part was given after the select stays.
+    keepControllersGivenAfterSelect (part);
     tellHostPartChanges (part, before);
 }
 

@@ -476,9 +476,10 @@ TEST_F (HostWriteOrderTest, ALoadBetweenAValuesStoreAndItsSendKeepsTheValue)
 // A program the host chooses and a value it writes after it (a controller the program lists,
 // or the part's level), in every order a host makes them: in one process call, in two, with
 // the part's load waiting for the message thread (until after both calls, or between them) or
-// run at once (written on the host's message thread). Whatever the program's load sets, the
-// plug-in, the state and the host end on the value written, and the instrument has the
-// program's select, then the value.
+// run at once (written on the host's message thread), and then the part's controller lists
+// rebuilt by the pages. Whatever the program's load or the rebuild sets, the plug-in, the state
+// and the host end on the value written, and the instrument has the program's select, then the
+// value.
 TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
 {
     using namespace recordbuilder;
@@ -487,7 +488,7 @@ TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
     // long enough to be read).
     storeProgram (program, Program (1).set (80, 0xfc).table ({ { 10, 0, "Cutoff" }, { 11, 0, "Tone" } }, { { 1, 10, 5, controller }, { 9, 10, 1, 70 }, { 9, 11, 1, 70 }, { 9, 11, 2, 70 } }));
 
-    enum class Road { oneCall, twoCallsLoadAfter, twoCallsLoadBetween, messageThread };
+    enum class Road { oneCall, twoCallsLoadAfter, twoCallsLoadBetween, messageThread, messageThreadListsRebuilt };
     struct Case { const char* what; bool level; Road road; };
     const Case cases[] = {
         { "controller, one call", false, Road::oneCall },
@@ -498,6 +499,7 @@ TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
         { "level, two calls, the load after both", true, Road::twoCallsLoadAfter },
         { "level, two calls, the load between", true, Road::twoCallsLoadBetween },
         { "level, the host's message thread, the load at once", true, Road::messageThread },
+        { "controller, the host's message thread, the lists rebuilt after", false, Road::messageThreadListsRebuilt },
     };
     int channel = 0;
     for (const auto& c : cases)
@@ -524,9 +526,12 @@ TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
                 audio.run ([&] { writeValue(); block(); });
                 break;
             case Road::messageThread:
+            case Road::messageThreadListsRebuilt:
                 chooseProgram();
                 ASSERT_EQ (state().getPartProgramNumber (channel), program);
                 writeValue();
+                if (c.road == Road::messageThreadListsRebuilt)
+                    processor->getPageServices().rebuildPartControllerLists (channel);
                 break;
         }
         ASSERT_TRUE (runMessageLoopUntil ([&] { return ! state().hasPendingPartPrograms(); }));

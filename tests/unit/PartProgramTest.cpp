@@ -194,22 +194,27 @@ TEST_F (PartProgramTest, ALoadQueuesForTheHostEveryValueAndNameItMoves)
     takeHostTells();
     waiting.takeNames();
 
-    // The controllers each step moves (among the values the step moves) and whether it renames.
-    // A controller the host moved before the step (-1: none), the step, the controllers it
-    // moves (among the values it moves) and whether it renames.
-    struct Step { const char* what; int movedBefore; std::function<void()> act; std::vector<int> controllers; bool renames; };
+    // A controller moved to 100 before the step (-1: none), and whether it was given to the part
+    // (stored as the host's and the instrument's writes store it, noted as given after the
+    // select) or only set in the map; the step, the controllers it moves (among the values it
+    // moves) and whether it renames. A controller given after the select keeps its 100.
+    struct Step { const char* what; int movedBefore; bool given; std::function<void()> act; std::vector<int> controllers; bool renames; };
     const Step steps[] = {
-        { "a program naming two controllers", -1, [&] { state->loadProgramIntoPart (3001, part); }, { 71, 74 }, true },
-        { "one controller renamed, one moved", -1, [&] { state->loadProgramIntoPart (3002, part); }, { 74 }, true },
-        { "the same program again", 71, [&] { state->reloadProgramIntoPart (3002, part); }, { 71 }, false },
-        { "the lists rebuilt", 74, [&] { state->rebuildPartControllerLists (part); }, { 74 }, false },
-        { "nothing moved", -1, [&] { state->rebuildPartFxTables (part, value (part, 0), value (part, 3), value (part, 6)); }, {}, false },
+        { "a program naming two controllers", -1, false, [&] { state->loadProgramIntoPart (3001, part); }, { 71, 74 }, true },
+        { "one controller renamed, one moved", -1, false, [&] { state->loadProgramIntoPart (3002, part); }, { 74 }, true },
+        { "the same program again", 71, false, [&] { state->reloadProgramIntoPart (3002, part); }, { 71 }, false },
+        { "the lists rebuilt", 74, false, [&] { state->rebuildPartControllerLists (part); }, { 74 }, false },
+        { "the lists rebuilt, a controller given after the select", 74, true, [&] { state->rebuildPartControllerLists (part); }, {}, false },
+        { "nothing moved", -1, false, [&] { state->rebuildPartFxTables (part, value (part, 0), value (part, 3), value (part, 6)); }, {}, false },
     };
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.what);
-        if (step.movedBefore >= 0)
-            map.setValue (paramindex::controller (part, step.movedBefore), 100);
+        const int movedBefore = paramindex::controller (part, step.movedBefore);
+        if (step.movedBefore >= 0 && step.given)
+            state->storeValue (movedBefore, 100);
+        else if (step.movedBefore >= 0)
+            map.setValue (movedBefore, 100);
         takeHostTells();
         std::vector<int> before;
         for (int i = 0; i < quenda::kNumHostParameters; ++i)
@@ -223,6 +228,10 @@ TEST_F (PartProgramTest, ALoadQueuesForTheHostEveryValueAndNameItMoves)
             EXPECT_NE (std::find (moved.begin(), moved.end(), paramindex::controller (part, cc)), moved.end()) << cc;
         EXPECT_EQ (takeHostTells(), moved);
         EXPECT_EQ (waiting.takeNames(), step.renames && ! quenda::kIsVst2Build);
+        if (step.given)
+        {
+            EXPECT_EQ (map.getValue (movedBefore), 100);
+        }
     }
     EXPECT_EQ (state->getHostParameterName (paramindex::controller (part, 74)), "Drive Ch.3");
 }

@@ -196,6 +196,8 @@ TEST_F (ReceivePanelTest, CancelWithoutRoutingIsIgnored)
     press (138);
     services->setRepliesToTransfer (false);
     panel.getDialog()->getCancelButton().notifyListeners();
+    // Nor does a close come by a message the cancel posted.
+    deliverPendingMessages();
     EXPECT_FALSE (panel.isTimerRunning());   // no close is on its way
     EXPECT_NE (panel.getDialog(), nullptr);
 }

@@ -334,6 +334,9 @@ TEST_F (WritePanelTest, WritingAProgramByModeAndCancel)
         auto& p = open (SelectorListType::programs, 1, WriteSnd::nameAndReadBack, 5);
         instrument->clearReceived();
         p.getButton (WriteSnd::cancelId).notifyListeners();
+        // Nor does anything come by a message the cancel posted; the instrument hears what is
+        // sent on the sending thread, so what it heard is complete once they are delivered.
+        deliverPendingMessages();
         EXPECT_FALSE (p.isTimerRunning());   // no read-back is on its way
         EXPECT_EQ (events(), (std::vector<std::pair<int, int>> { { eventkind::close, 0 } }));
         EXPECT_TRUE (instrument->received().empty());
