@@ -743,7 +743,8 @@ struct ReplacedFileKept
 {
    #if ! JUCE_WINDOWS
     int fd = -1;
-    void keep (const juce::File& file) { fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC); }
+    // Never waiting on what stands at the name (a FIFO there is replaced like any file).
+    void keep (const juce::File& file) { fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
     ~ReplacedFileKept()
     {
         if (fd >= 0)
