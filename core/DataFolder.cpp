@@ -3,6 +3,8 @@
 #include <cstdio>
 #if JUCE_WINDOWS
  #include <windows.h>
+#else
+ #include <sys/stat.h>
 #endif
 
 namespace
@@ -77,13 +79,25 @@ std::atomic<FileReplacer> replacerOverride { nullptr };
 // Whether the file holds exactly these bytes already.
 bool fileHolds (const juce::File& file, const void* data, size_t size)
 {
-    if (! file.existsAsFile() || file.getSize() != (juce::int64) size)
+    if (! isRegularFile (file) || file.getSize() != (juce::int64) size)
         return false;
     juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
     return mapped.getData() != nullptr && mapped.getSize() == size
         && std::memcmp (mapped.getData(), data, size) == 0;
 }
 } // namespace
+
+bool isRegularFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return false;
+   #if JUCE_WINDOWS
+    return file.existsAsFile();
+   #else
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #endif
+}
 
 void setFileReplacerOverride (FileReplacer replacer) { replacerOverride = replacer; }
 
@@ -187,7 +201,7 @@ int removeLeftoverTempFiles()
 juce::MemoryBlock readFileAsBlock (const juce::File& file)
 {
     juce::MemoryBlock block;
-    if (file != juce::File() && file.existsAsFile())
+    if (isRegularFile (file))
         if (! file.loadFileAsData (block))
             block.reset();
     return block;
@@ -196,7 +210,7 @@ juce::MemoryBlock readFileAsBlock (const juce::File& file)
 std::vector<juce::uint8> readFileAsBytes (const juce::File& file)
 {
     std::vector<juce::uint8> bytes;
-    if (file == juce::File() || ! file.existsAsFile())
+    if (! isRegularFile (file))
         return bytes;
     juce::FileInputStream in (file);
     const auto length = in.openedOk() ? in.getTotalLength() : (juce::int64) -1;

@@ -23,6 +23,10 @@ juce::File settingsFile();                // "morvipt73xx.dat"
 // the platform's folder.
 void setAppDataFolderOverride (const juce::File& folder);
 
+// Whether a regular file stands at the name (a symlink to one counts). Nothing else is opened
+// to be read: an open of a FIFO waits for a writer, and a device may never end.
+bool isRegularFile (const juce::File& file);
+
 // Writes the block to a temporary file beside the target and, only once the whole block is
 // written and synced, puts it in the target's place in one atomic step, so neither a failed
 // write nor a crash ever loses the previous file. A file that already holds exactly these

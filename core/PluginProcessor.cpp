@@ -567,7 +567,7 @@ namespace
 juce::MemoryBlock readStateFile (const juce::File& file, int count)
 {
     juce::MemoryBlock block;
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return block;
     juce::FileInputStream in (file);
     if (in.openedOk())
@@ -579,7 +579,7 @@ juce::MemoryBlock readStateFile (const juce::File& file, int count)
 bool QuendaAudioProcessor::loadBankStateFile (const juce::File& file)
 {
     auto& bank = midiState.getPlugBank();
-    const bool found = file.existsAsFile();
+    const bool found = isRegularFile (file);
     if (! found)
     {
         bank.resetToDefaults();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #if JUCE_WINDOWS
  #include <windows.h>
@@ -39,6 +40,9 @@ constexpr int kLongestPauseMs = 4;
 
 enum class Attempt { taken, busy, failed };
 
+// A turn file holds one line; anything longer at its name is not one.
+constexpr int kMostTurnText = 255;
+
 std::uint64_t randomWord()
 {
     return (std::uint64_t) juce::Random::getSystemRandom().nextInt64();
@@ -50,12 +54,44 @@ std::uint64_t randomWord()
 using Handle = std::intptr_t;
 constexpr Handle kNoHandle = -1;
 
+// Only a file with one name that is not a link of any kind: what else stands at a name of the
+// lock's is the folder's, and is left as it is.
+bool isPlainFile (HANDLE h)
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    return GetFileType (h) == FILE_TYPE_DISK && GetFileInformationByHandle (h, &info)
+        && (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0
+        && info.nNumberOfLinks == 1;
+}
+
+// The link itself is opened, never what it points to.
+Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, bool& notPlain)
+{
+    notPlain = false;
+    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), access,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        const auto error = GetLastError();
+        notPlain = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_FILE_EXISTS
+                && error != ERROR_ALREADY_EXISTS;
+        SetLastError (error);
+        return kNoHandle;
+    }
+    if (! isPlainFile (h))
+    {
+        CloseHandle (h);
+        notPlain = true;
+        return kNoHandle;
+    }
+    return (Handle) h;
+}
+
 Handle openShared (const juce::File& file, DWORD disposition)
 {
-    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    return h == INVALID_HANDLE_VALUE ? kNoHandle : (Handle) h;
+    bool notPlain = false;
+    return openPlain (file, GENERIC_READ | GENERIC_WRITE, disposition, notPlain);
 }
 
 // Byte 0 of the lock file, locked through the handle: a lock of one handle excludes every
@@ -86,6 +122,12 @@ bool readAt (Handle handle, void* data, size_t size, int offset)
     return ReadFile ((HANDLE) handle, data, (DWORD) size, &done, &at) && done == size;
 }
 
+juce::int64 sizeOf (Handle handle)
+{
+    LARGE_INTEGER size {};
+    return GetFileSizeEx ((HANDLE) handle, &size) ? (juce::int64) size.QuadPart : -1;
+}
+
 bool writeAt (Handle handle, const void* data, size_t size, int offset)
 {
     OVERLAPPED at {};
@@ -114,22 +156,27 @@ bool moveBack (const juce::File& from, const juce::File& to) { return moveAside 
 
 juce::uint64 thisProcess() { return (juce::uint64) GetCurrentProcessId(); }
 
-// The text of a file that another save may be writing, at most a line's worth.
-juce::String readSmallFile (const juce::File& file)
+// The text of a file that another save may be writing, when it is a plain file of a line's
+// worth at most: empty when nothing is there, none when what is there is no such file.
+std::optional<std::string> readSmallFile (const juce::File& file)
 {
     if (file == juce::File())
-        return {};
-    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return {};
-    char text[256] {};
+        return std::string();
+    bool notPlain = false;
+    const auto h = openPlain (file, GENERIC_READ, OPEN_EXISTING, notPlain);
+    if (h == kNoHandle)
+        return notPlain ? std::nullopt : std::optional<std::string> (std::string());
+    char text[kMostTurnText + 1] {};
     DWORD got = 0;
-    const bool read = ReadFile (h, text, (DWORD) sizeof (text) - 1, &got, nullptr) != 0;
-    CloseHandle (h);
-    return read && got > 0 ? juce::String::fromUTF8 (text, (int) got) : juce::String();
+    const bool read = ReadFile ((HANDLE) h, text, (DWORD) sizeof (text), &got, nullptr) != 0;
+    CloseHandle ((HANDLE) h);
+    if (! read || got > (DWORD) kMostTurnText)
+        return std::nullopt;
+    return std::string (text, (size_t) got);
 }
+
+// Windows keeps no second handle here: the text alone tells.
+bool stillAtItsName (Handle, const juce::File&) { return true; }
 
 bool processHasEnded (juce::uint64 pid)
 {
@@ -148,16 +195,48 @@ constexpr Handle kNoHandle = -1;
 // two copies of this code in one process (a VST2 and a VST3 instance) and two threads exclude
 // each other as two processes do. POSIX record locks (fcntl, and JUCE's InterProcessLock)
 // are held per process and dropped when any descriptor of the file closes: they would not.
-Handle openWith (const juce::File& file, int flags)
+// Only a regular file with one name: what else stands at a name of the lock's (a symlink, a
+// directory, a FIFO, a device, a second name of another file) is the folder's, and is left as
+// it is, neither written through nor waited on.
+bool isPlainFile (const struct stat& info) { return S_ISREG (info.st_mode) && info.st_nlink == 1; }
+
+// Never through a symlink at the name, never waiting on what stands there (an open of a FIFO
+// waits for its other end): what is there is looked at before it is opened, and again after.
+Handle openPlain (const juce::File& file, int flags, bool& notPlain)
 {
+    notPlain = false;
+    const auto path = file.getFullPathName().toRawUTF8();
+    struct stat info {};
+    if (::lstat (path, &info) == 0 && ! isPlainFile (info))
+    {
+        notPlain = true;
+        errno = EEXIST;
+        return kNoHandle;
+    }
     int fd;
     do
-        fd = ::open (file.getFullPathName().toRawUTF8(), flags | O_CLOEXEC, 0644);
+        fd = ::open (path, flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        notPlain = errno != ENOENT && errno != EEXIST;
+        return kNoHandle;
+    }
+    if (::fstat (fd, &info) != 0 || ! isPlainFile (info))
+    {
+        ::close (fd);
+        notPlain = true;
+        errno = EEXIST;
+        return kNoHandle;
+    }
     return fd;
 }
 
-Handle openLockFile (const juce::String& path) { return openWith (juce::File (path), O_RDWR | O_CREAT); }
+Handle openLockFile (const juce::String& path)
+{
+    bool notPlain = false;
+    return openPlain (juce::File (path), O_RDWR | O_CREAT, notPlain);
+}
 
 Attempt tryLock (Handle fd)
 {
@@ -187,11 +266,18 @@ bool writeAt (Handle fd, const void* data, size_t size, int offset)
     return ::pwrite ((int) fd, data, size, offset) == (ssize_t) size;
 }
 
+juce::int64 sizeOf (Handle fd)
+{
+    struct stat info {};
+    return ::fstat ((int) fd, &info) == 0 ? (juce::int64) info.st_size : -1;
+}
+
 void closeHandle (Handle fd) { ::close ((int) fd); }
 
 Handle createNew (const juce::File& file, bool& exists)
 {
-    const auto fd = openWith (file, O_RDWR | O_CREAT | O_EXCL);
+    bool notPlain = false;
+    const auto fd = openPlain (file, O_RDWR | O_CREAT | O_EXCL, notPlain);
     exists = fd < 0 && errno == EEXIST;
     return fd;
 }
@@ -217,21 +303,76 @@ bool processHasEnded (juce::uint64 pid)
     return pid > 0 && pid <= (juce::uint64) std::numeric_limits<pid_t>::max() && ::kill ((pid_t) pid, 0) != 0 && errno == ESRCH;
 }
 
-juce::String readSmallFile (const juce::File& file)
+std::optional<std::string> readSmallFile (const juce::File& file)
 {
     if (file == juce::File())
-        return {};
-    const auto fd = openWith (file, O_RDONLY);
+        return std::string();
+    bool notPlain = false;
+    const auto fd = openPlain (file, O_RDONLY, notPlain);
     if (fd == kNoHandle)
-        return {};
-    char text[256] {};
-    const auto got = ::read ((int) fd, text, sizeof (text) - 1);
+        return notPlain ? std::nullopt : std::optional<std::string> (std::string());
+    char text[kMostTurnText + 1] {};
+    const auto got = ::read ((int) fd, text, sizeof (text));
     ::close ((int) fd);
-    return got > 0 ? juce::String::fromUTF8 (text, (int) got) : juce::String();
+    if (got < 0 || got > kMostTurnText)
+        return std::nullopt;
+    return std::string (text, (size_t) got);
+}
+
+// Whether the name still leads to the file this handle has open (another save may have moved
+// it aside and made a new one there).
+bool stillAtItsName (Handle fd, const juce::File& file)
+{
+    struct stat held {}, named {};
+    return ::fstat ((int) fd, &held) == 0 && ::lstat (file.getFullPathName().toRawUTF8(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 #endif
 
 //==============================================================================
+// The lock file as the plug-in makes it: empty (as older versions left it), or the progress
+// count after 8 bytes never written. Any other file at its name is not one of ours: its bytes
+// are never written, and the saves take turns as where the system has no lock.
+bool isOurLockFile (Handle handle)
+{
+    const auto size = sizeOf (handle);
+    std::uint64_t head = 1;
+    return size == 0
+        || (size == DataFolderLock::kProgressOffset + (juce::int64) sizeof (std::uint64_t)
+            && readAt (handle, &head, sizeof (head), 0) && head == 0);
+}
+
+// A turn file's line (see DataFolderLock::TurnFile::line), or the start of one that is being
+// written: the process, the count and the token in fixed widths, and the host. What does not
+// read so is not a turn file of ours, and is never moved nor deleted.
+bool looksLikeTurnLine (const std::string& text)
+{
+    // d: a decimal digit, h: a hex digit; the host's name follows, then the line's end.
+    static constexpr char head[] = "dddddddddd hhhhhhhhhhhhhhhh hhhhhhhhhhhhhhhh ";
+    constexpr size_t headSize = sizeof (head) - 1;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = (juce::uint8) text[i];
+        if (i < headSize)
+        {
+            const bool fits = head[i] == ' ' ? c == ' '
+                            : head[i] == 'd' ? (c >= '0' && c <= '9')
+                                             : juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) c) >= 0;
+            if (! fits)
+                return false;
+        }
+        else if (c == '\n')
+        {
+            return i > headSize && i + 1 == text.size();
+        }
+        else if (c <= ' ')
+        {
+            return false;
+        }
+    }
+    return true;   // the whole line is being written
+}
+
 // The system lock's progress count: any change is a step of a holder.
 std::uint64_t readProgress (Handle handle)
 {
@@ -283,9 +424,9 @@ struct TurnHolder
     juce::String host;
 };
 
-TurnHolder parseTurn (const juce::String& text)
+TurnHolder parseTurn (const std::string& text)
 {
-    const auto words = juce::StringArray::fromTokens (text.trim(), " ", "");
+    const auto words = juce::StringArray::fromTokens (juce::String::fromUTF8 (text.data(), (int) text.size()).trim(), " ", "");
     TurnHolder holder;
     if (words.size() == 4)
     {
@@ -298,7 +439,7 @@ TurnHolder parseTurn (const juce::String& text)
 
 // Whether the holder named in a turn file has certainly gone: its process on this host ended.
 // A holder of another host, or a text that names none, is never taken for gone.
-bool turnHolderGone (const juce::String& text)
+bool turnHolderGone (const std::string& text)
 {
     const auto holder = parseTurn (text);
     if (holder.pid == 0 || holder.host != thisHost())
@@ -340,7 +481,7 @@ struct DataFolderLock::TurnFile
 
     // Whether the file of that name is still this one's (another save may have taken it
     // over from a holder it took for hung).
-    bool stillOurs() const { return readSmallFile (file) == line(); }
+    bool stillOurs() const { return stillAtItsName (handle, file) && readSmallFile (file) == line().toStdString(); }
 
     ~TurnFile()
     {
@@ -384,6 +525,11 @@ bool DataFolderLock::waitForSystemLock()
 {
     const auto path = folder.getChildFile (kFileName).getFullPathName();
     lockHandle = openLockFile (path);
+    if (lockHandle != kNoHandle && ! isOurLockFile (lockHandle))
+    {
+        closeHandle (lockHandle);
+        lockHandle = kNoHandle;
+    }
     if (lockHandle == kNoHandle)
         return false;
 
@@ -432,7 +578,7 @@ bool DataFolderLock::waitForSystemLock()
 bool DataFolderLock::waitForTurnFile()
 {
     const auto file = folder.getChildFile (kTurnFileName);
-    juce::String seen;
+    std::string seen;
     auto movedAt = lockClock().nowMs();
     int failedMoves = 0;
     for (int pause = 1;; pause = juce::jmin (pause * 2, kLongestPauseMs))
@@ -453,7 +599,11 @@ bool DataFolderLock::waitForTurnFile()
         if (! exists)
             return false;   // it cannot be made at all (a folder that is read-only, ...)
 
-        const auto text = readSmallFile (file);
+        // Something of the folder's stands at the name: it stays, and the save goes on alone.
+        const auto read = readSmallFile (file);
+        if (! read.has_value() || ! looksLikeTurnLine (*read))
+            return false;
+        const auto& text = *read;
         const auto now = lockClock().nowMs();
         if (text != seen)
         {
@@ -468,9 +618,14 @@ bool DataFolderLock::waitForTurnFile()
             const auto aside = folder.getChildFile (juce::String (kTurnFileName) + "." + juce::String::toHexString ((juce::int64) randomWord()) + ".tmp");
             if (moveAside (file, aside))
             {
-                if (readSmallFile (aside) != text && moveBack (aside, file))
+                // Deleted only as the plain file it is: what came between goes back, or stays
+                // under the other name if it cannot.
+                const auto moved = readSmallFile (aside);
+                if (moved == read)
+                    aside.deleteFile();
+                else if (moveBack (aside, file))
                     lockClock().pause (pause);
-                else
+                else if (moved.has_value())
                     aside.deleteFile();
             }
             else if (file.exists() && ++failedMoves >= 3)
@@ -588,7 +743,8 @@ struct ReplacedFileKept
 {
    #if ! JUCE_WINDOWS
     int fd = -1;
-    void keep (const juce::File& file) { fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC); }
+    // Never waiting on what stands at the name (a FIFO there is replaced like any file).
+    void keep (const juce::File& file) { fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); }
     ~ReplacedFileKept()
     {
         if (fd >= 0)
@@ -630,8 +786,11 @@ bool saveMergedFile (const juce::File& file, SaveReader read, const SaveMerge& m
 
         // Only a save that went around this one (a holder it took for hung, or no lock to be
         // had) replaces the file meanwhile: merged again over what it wrote, in turns with it.
-        if (stampOf (file) != stamp && merges < kMostMerges)
+        // Past the bound the file stays as the last of them wrote it, and this save failed.
+        if (stampOf (file) != stamp)
         {
+            if (merges >= kMostMerges)
+                return false;
             lock.takeTurnFileToo();
             continue;
         }

@@ -32,6 +32,11 @@ enum class SaveStep { locked, read, prepared, replaced };
 // Only if neither can be had does a save go ahead alone; the merged save below still checks
 // the file before it replaces it.
 //
+// Either name is used only while it holds a plain file of the lock's own making (or nothing):
+// a symlink, a directory, a FIFO, a device, a second name of another file or a file of other
+// bytes stays as it is, never written through, opened to wait on, moved nor deleted, and the
+// save does without that name.
+//
 // Not re-entrant: a thread that holds it must not take it again.
 class DataFolderLock
 {
@@ -114,7 +119,9 @@ FileStamp stampOf (const juce::File& file);
 // as it is. Bytes equal to those read are not written again. Under the lock, the bytes are
 // written whole and synced beside the file; just before they are put in its place the file is
 // checked to be still the one read: if a save that went around the lock replaced it meanwhile,
-// the merge is done again over what that one wrote. False when the file could not be written.
+// the merge is done again over what that one wrote. False when the file could not be written,
+// or when it was replaced again at every one of the merges allowed (it is then left as the
+// last of those saves wrote it).
 using SaveWriter = std::function<bool (const void* data, size_t size)>;
 using SaveMerge = std::function<bool (std::vector<juce::uint8>& onDisk, const SaveWriter& write)>;
 using SaveReader = std::vector<juce::uint8> (*) (const juce::File& file);

@@ -56,7 +56,7 @@ juce::StringArray splitSettingsTokens (const juce::String& text)
 juce::String readSettingsText (const juce::File& file)
 {
     // A file far beyond any real one is not read: it counts as garbled.
-    if (! file.existsAsFile() || file.getSize() > kMaxFileBytes)
+    if (! isRegularFile (file) || file.getSize() > kMaxFileBytes)
         return {};
     const auto text = file.loadFileAsString();
     return text.length() >= 6 ? text : juce::String();

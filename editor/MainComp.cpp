@@ -1419,7 +1419,7 @@ void MainComp::chooseArrangementFile()
         {
             safe->fileDialogs.browseForFile (ui, FileMan::kOpenMode, 8, {}, [safe] (bool confirmed, const juce::File& chosen)
             {
-                if (safe == nullptr || ! confirmed || chosen.isDirectory())
+                if (safe == nullptr || ! confirmed || ! isRegularFile (chosen))
                     return;
                 // A picked file of any size is read no further than an arrangement's chunk,
                 // and one that is not an arrangement changes nothing.

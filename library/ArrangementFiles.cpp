@@ -89,7 +89,7 @@ void finish (const std::function<void (FileOutcome)>& done, FileOutcome outcome)
 juce::MemoryBlock readLeadingBytes (const juce::File& file, int count)
 {
     juce::MemoryBlock bytes;
-    if (file == juce::File() || ! file.existsAsFile())
+    if (! isRegularFile (file))
         return bytes;
     juce::FileInputStream in (file);
     if (! in.openedOk())
@@ -125,7 +125,7 @@ void finishWrite (PageServices* services, const std::function<void (FileOutcome)
 // The whole file when it is of a size a library can have; false when it cannot be read.
 bool readLibraryBytes (const juce::File& file, juce::int64 maximumSize, juce::MemoryBlock& bytes)
 {
-    if (file == juce::File() || ! file.existsAsFile())
+    if (! isRegularFile (file))
         return false;
     return file.getSize() > maximumSize || file.loadFileAsData (bytes);
 }

@@ -7,6 +7,7 @@
 #include "support/ScriptedUi.h"
 #include "support/SimMidiDevices.h"
 #include "support/TestSupport.h"
+#include <sys/stat.h>
 
 namespace
 {
@@ -134,13 +135,15 @@ TEST_F (ArrangementFilesTest, BankFileRoundTripsAll64SlotsWithoutApplyingThem)
         EXPECT_EQ (slot (s), written[s]) << s;
     expectNothingApplied (before);
 
-    // Files that are no bank change nothing: missing, a folder, too short, marker too late.
+    // Files that are no bank change nothing: missing, a folder, too short, marker too late, a
+    // FIFO (never opened: that would wait for a writer).
     juce::MemoryBlock late (200 + 19227, true);
     late.copyFrom ("T73xx_Plugin_Bank", 200, 17);
     ASSERT_TRUE (file ("late.fxb").replaceWithData (late.getData(), late.getSize()));
     ASSERT_TRUE (file ("short.fxb").replaceWithData ("T73xx_Plugin_Bank", 17));
+    ASSERT_EQ (::mkfifo (file ("fifo.fxb").getFullPathName().toRawUTF8(), 0644), 0);
     fillBank (3);
-    for (const auto& f : { file ("none.fxb"), data.folder, file ("short.fxb"), file ("late.fxb"), juce::File() })
+    for (const auto& f : { file ("none.fxb"), data.folder, file ("short.fxb"), file ("late.fxb"), file ("fifo.fxb"), juce::File() })
         EXPECT_FALSE (files.readBankFile (f)) << f.getFullPathName();
     EXPECT_EQ (bank().getProgramName (0).trimEnd(), "Slot 0 of 3");
 }
@@ -291,8 +294,10 @@ TEST_F (ArrangementFilesTest, LibraryStartsFromItsFileOrTheBuiltInOne)
     const auto defaultFile = ArrangementLibraryFiles::defaultLibraryFile (services());
     EXPECT_EQ (defaultFile, data.pluginFolder().getChildFile ("Library.t73xx_arrlib"));
 
-    // Missing, or a folder: the built-in library, unmodified.
-    for (const auto& start : { defaultFile, data.folder, juce::File() })
+    // Missing, a folder or a FIFO: the built-in library, unmodified.
+    const auto fifo = file ("fifo.t73xx_arrlib");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    for (const auto& start : { defaultFile, data.folder, fifo, juce::File() })
     {
         ArrangementLibrary library (start);
         ArrangementLibraryFiles files (library, services());

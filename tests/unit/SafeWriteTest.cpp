@@ -2,6 +2,7 @@
 #include "core/PluginProcessor.h"
 #include "core/SaveLock.h"
 #include "support/TestSupport.h"
+#include <sys/stat.h>
 
 namespace
 {
@@ -82,6 +83,32 @@ TEST (SafeWrite, AnInstanceRemovesLeftoversAndRewritesNothingThatDidNotChange)
     EXPECT_FALSE (leftover.exists());
     for (const auto& file : files)
         EXPECT_EQ (file.getLastModificationTime(), longAgo) << file.getFileName();
+}
+
+// A FIFO at the name of any file of the folder: an instance neither waits on it as it starts
+// (it starts as without the file) nor as it saves at close.
+TEST (SafeWrite, AFifoAtAFilesNameHangsNoInstance)
+{
+    juce::String firstName;
+    {
+        FreshDataFolder plain;
+        firstName = QuendaAudioProcessor().getProgramName (0);
+    }
+    for (const auto& name : { programBankFile(), multiBankFile(), fxChainBankFile(), multiInfoBankFile(), portNamesFile(),
+                              settingsFile(), defaultArrangementFile(), defaultArrangementBankFile() })
+    {
+        FreshDataFolder data;
+        const auto file = data.pluginFolder().getChildFile (name.getFileName());
+        SCOPED_TRACE (file.getFileName());
+        ASSERT_TRUE (data.pluginFolder().createDirectory());
+        ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0);
+        {
+            QuendaAudioProcessor instance;
+            EXPECT_EQ (instance.getProgramName (0), firstName);
+            instance.getMidiState().getPlugBank().setProgramName (0, "Changed");
+            instance.getMidiState().getRN7().programBank->store.setRecord (4096, blockOf ("Changed program, long enough to be one"));
+        }
+    }
 }
 
 // An instance writes the banks it changed, and a file that has gone; a file another writer

@@ -9,7 +9,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -231,12 +234,13 @@ TEST (SaveLock, AHolderStoppedWithTheLockIsGoneAroundAndMergesAgainWhenItGoesOn)
 // went around it would): the merge is done again over what that one wrote.
 namespace
 {
-enum class Meanwhile { storesAnotherProgram, removesTheFile };
+enum class Meanwhile { storesAnotherProgram, removesTheFile, storesAnotherProgramEveryTime };
 Meanwhile meanwhile;
 int preparedSteps = 0;
-void actOnceWhenPrepared (SaveStep step, Kind)
+juce::String otherSave (int step) { return "Meanwhile " + juce::String (step); }
+void actWhenPrepared (SaveStep step, Kind)
 {
-    if (step != SaveStep::prepared || preparedSteps++ > 0)
+    if (step != SaveStep::prepared || (preparedSteps++ > 0 && meanwhile != Meanwhile::storesAnotherProgramEveryTime))
         return;
     if (meanwhile == Meanwhile::removesTheFile)
     {
@@ -245,32 +249,40 @@ void actOnceWhenPrepared (SaveStep step, Kind)
     }
     ObjectBankStore other;
     other.indexBank (otProgram, factoryPrograms(), 8191);
-    other.setRecord (4200, programOf ("Meanwhile", 4200));
+    other.setRecord (4200, programOf (otherSave (preparedSteps), 4200));
     writeBlockToFile (other.getBankBytes(), programBankFile());
 }
 } // namespace
 
 TEST (SaveLock, ASaveWhoseFileWasReplacedSinceItsReadMergesAgain)
 {
-    for (const auto what : { Meanwhile::storesAnotherProgram, Meanwhile::removesTheFile })
+    // Replaced at every merge: past the bound the save fails, and what the last other save
+    // wrote stays.
+    struct Case { Meanwhile what; bool saved; int merges, lastOtherSave; };
+    const Case cases[] = {
+        { Meanwhile::storesAnotherProgram, true, 2, 1 },
+        { Meanwhile::removesTheFile, true, 2, 0 },
+        { Meanwhile::storesAnotherProgramEveryTime, false, 8, 8 },
+    };
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE ((int) what);
+        SCOPED_TRACE ((int) c.what);
         FreshDataFolder data;
         ASSERT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
-        meanwhile = what;
+        meanwhile = c.what;
         preparedSteps = 0;
-        setSaveStepHook (actOnceWhenPrepared);
+        setSaveStepHook (actWhenPrepared);
         const bool saved = saveProgram ("Mine", 4096);
         setSaveStepHook (nullptr);
-        EXPECT_TRUE (saved);
-        EXPECT_EQ (preparedSteps, 2);
+        EXPECT_EQ (saved, c.saved);
+        EXPECT_EQ (preparedSteps, c.merges);
 
         ObjectBankStore onDisk;
         programsOnDisk (onDisk);
-        EXPECT_TRUE (sameBytes (onDisk.getRecord (4096), programOf ("Mine", 4096)));
-        if (what == Meanwhile::storesAnotherProgram)
+        EXPECT_EQ (sameBytes (onDisk.getRecord (4096), programOf ("Mine", 4096)), c.saved);
+        if (c.what != Meanwhile::removesTheFile)
         {
-            EXPECT_TRUE (sameBytes (onDisk.getRecord (4200), programOf ("Meanwhile", 4200)));
+            EXPECT_TRUE (sameBytes (onDisk.getRecord (4200), programOf (otherSave (c.lastOtherSave), 4200)));
         }
         else
         {
@@ -279,6 +291,8 @@ TEST (SaveLock, ASaveWhoseFileWasReplacedSinceItsReadMergesAgain)
             mine.setRecord (4096, programOf ("Mine", 4096));
             EXPECT_TRUE (sameBytes (onDisk.getBankBytes(), mine.getBankBytes()));
         }
+        // Nothing of the save is left beside the file.
+        EXPECT_EQ (programBankFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").size(), 0);
     }
 }
 
@@ -297,4 +311,154 @@ TEST (SaveLock, AMergeThatChangesNothingLeavesTheFileAlone)
     store.setRecord (4096, programOf ("Same", 4096));
     EXPECT_TRUE (saveUserBank (store, programBankFile()));
     EXPECT_TRUE (stampOf (programBankFile()) == stamp);
+}
+
+// What stands at the lock's names and was not made there by a save (a symlink, a directory, a
+// FIFO, a second name of another file, a file of other bytes) is the folder's: a save never
+// writes through it, opens it to wait on, moves nor deletes it, and does without that name.
+// The bank it writes is the one a plain folder gets.
+namespace
+{
+enum class Thing { linkToOtherFile, linkToBankFile, linkToEmptyStateFile, secondNameOfOtherFile, folder, fifo, otherBytes,
+                   emptyLockFile, lockFileOfASave };
+enum class Road { plain, noSystemLock, hungHolder };
+
+std::atomic<Kind> kindTaken { Kind::none };
+void noteKindTaken (SaveStep step, Kind kind)
+{
+    if (step == SaveStep::locked)
+        kindTaken = kind;
+}
+
+// Every entry under a folder as it stands (links not followed): its kind and what it holds.
+void describe (const juce::File& folder, const juce::String& skip1, const juce::String& skip2, std::map<std::string, std::string>& out)
+{
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto file = entry.getFile();
+        const auto path = file.getFullPathName();
+        if (path == skip1 || path == skip2)
+            continue;
+        struct stat info {};
+        ASSERT_EQ (::lstat (path.toRawUTF8(), &info), 0);
+        std::string what;
+        if (S_ISLNK (info.st_mode))
+        {
+            char target[1024] {};
+            what = "link to " + std::string (target, (size_t) juce::jmax ((ssize_t) 0, ::readlink (path.toRawUTF8(), target, sizeof (target))));
+        }
+        else if (S_ISDIR (info.st_mode))
+        {
+            what = "folder";
+            describe (file, skip1, skip2, out);
+        }
+        else if (S_ISFIFO (info.st_mode))
+        {
+            what = "fifo";
+        }
+        else
+        {
+            juce::MemoryBlock bytes;
+            file.loadFileAsData (bytes);
+            what = "file, " + std::to_string (info.st_nlink) + " names: " + bytes.toBase64Encoding().toStdString();
+        }
+        out[path.toStdString()] = what;
+    }
+}
+
+std::vector<juce::uint8> bankAfterAPlainSave()
+{
+    FreshDataFolder data;
+    EXPECT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
+    EXPECT_TRUE (saveProgram ("Mine", 4096));
+    return readFileAsBytes (programBankFile());
+}
+} // namespace
+
+TEST (SaveLock, WhatStandsAtTheLocksNamesIsNeverWrittenThroughNorWaitedOnNorMoved)
+{
+    const auto plainBank = bankAfterAPlainSave();
+    ASSERT_FALSE (plainBank.empty());
+
+    struct Case { const char* what; const char* name; Thing thing; Road road; Kind taken; };
+    const Case cases[] = {
+        { "lock: link to another file", DataFolderLock::kFileName, Thing::linkToOtherFile, Road::plain, Kind::turnFile },
+        { "lock: link to the bank saved", DataFolderLock::kFileName, Thing::linkToBankFile, Road::plain, Kind::turnFile },
+        { "lock: link to an empty state file", DataFolderLock::kFileName, Thing::linkToEmptyStateFile, Road::plain, Kind::turnFile },
+        { "lock: a second name of another file", DataFolderLock::kFileName, Thing::secondNameOfOtherFile, Road::plain, Kind::turnFile },
+        { "lock: a folder", DataFolderLock::kFileName, Thing::folder, Road::plain, Kind::turnFile },
+        { "lock: a fifo", DataFolderLock::kFileName, Thing::fifo, Road::plain, Kind::turnFile },
+        { "lock: a file of other bytes", DataFolderLock::kFileName, Thing::otherBytes, Road::plain, Kind::turnFile },
+        { "lock: empty, as older versions left it", DataFolderLock::kFileName, Thing::emptyLockFile, Road::plain, Kind::systemLock },
+        { "lock: as a save left it", DataFolderLock::kFileName, Thing::lockFileOfASave, Road::plain, Kind::systemLock },
+    };
+    std::vector<Case> all (std::begin (cases), std::end (cases));
+    // The turn file's name, where the system has no lock and behind a holder taken for hung.
+    for (const auto road : { Road::noSystemLock, Road::hungHolder })
+        for (const auto thing : { Thing::linkToOtherFile, Thing::linkToBankFile, Thing::secondNameOfOtherFile, Thing::folder, Thing::fifo, Thing::otherBytes })
+            all.push_back ({ "turn", DataFolderLock::kTurnFileName, thing, road, Kind::none });
+
+    for (const auto& c : all)
+    {
+        SCOPED_TRACE (std::string (c.what) + ", thing " + std::to_string ((int) c.thing) + ", road " + std::to_string ((int) c.road));
+        FreshDataFolder data;
+        ASSERT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
+        const auto folder = data.pluginFolder();
+        const auto at = folder.getChildFile (c.name);
+        const auto lockFile = folder.getChildFile (DataFolderLock::kFileName);
+        const auto other = data.folder.getChildFile ("other file");
+        ASSERT_TRUE (other.replaceWithText ("the musician's own file, 0123456789"));
+        ASSERT_TRUE (defaultArrangementBankFile().create());
+        const auto path = at.getFullPathName().toRawUTF8();
+        switch (c.thing)
+        {
+            case Thing::linkToOtherFile:       ASSERT_EQ (::symlink (other.getFullPathName().toRawUTF8(), path), 0); break;
+            case Thing::linkToBankFile:        ASSERT_EQ (::symlink (programBankFile().getFullPathName().toRawUTF8(), path), 0); break;
+            case Thing::linkToEmptyStateFile:  ASSERT_EQ (::symlink (defaultArrangementBankFile().getFullPathName().toRawUTF8(), path), 0); break;
+            case Thing::secondNameOfOtherFile: ASSERT_EQ (::link (other.getFullPathName().toRawUTF8(), path), 0); break;
+            case Thing::folder:                ASSERT_TRUE (at.getChildFile ("inside").create()); break;
+            case Thing::fifo:                  ASSERT_EQ (::mkfifo (path, 0644), 0); break;
+            case Thing::otherBytes:            ASSERT_TRUE (at.replaceWithText ("not a lock's")); break;
+            case Thing::emptyLockFile:         ASSERT_TRUE (at.create()); break;
+            case Thing::lockFileOfASave:       ASSERT_TRUE (saveProgram ("Before", 4097) && at.getSize() == 16); break;
+        }
+        // Where the name is the turn file's, the lock file may be made and counted in.
+        const bool lockMayChange = juce::String (c.name) == DataFolderLock::kTurnFileName || c.taken == Kind::systemLock;
+        std::map<std::string, std::string> before, after;
+        describe (data.folder, programBankFile().getFullPathName(), lockMayChange ? lockFile.getFullPathName() : "", before);
+
+        const NoSystemLock none (c.road == Road::noSystemLock);
+        SteppedClock clock;
+        int holder = -1;
+        if (c.road == Road::hungHolder)
+        {
+            holder = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_EQ (::flock (holder, LOCK_EX | LOCK_NB), 0);
+        }
+        kindTaken = Kind::none;
+        setSaveStepHook (noteKindTaken);
+        EXPECT_TRUE (saveProgram ("Mine", 4096));
+        setSaveStepHook (nullptr);
+        if (holder >= 0)
+            ::close (holder);
+        EXPECT_EQ (kindTaken.load(), c.taken);
+
+        if (c.thing == Thing::lockFileOfASave)
+        {
+            ObjectBankStore onDisk;
+            programsOnDisk (onDisk);
+            EXPECT_TRUE (sameBytes (onDisk.getRecord (4096), programOf ("Mine", 4096)));
+            EXPECT_TRUE (sameBytes (onDisk.getRecord (4097), programOf ("Before", 4097)));
+        }
+        else
+        {
+            EXPECT_TRUE (readFileAsBytes (programBankFile()) == plainBank);
+        }
+        describe (data.folder, programBankFile().getFullPathName(), lockMayChange ? lockFile.getFullPathName() : "", after);
+        EXPECT_EQ (after, before);
+        if (c.taken == Kind::systemLock)
+        {
+            EXPECT_EQ (lockFile.getSize(), 16);
+        }
+    }
 }
