@@ -43,6 +43,11 @@ enum class Attempt { taken, busy, failed };
 // A turn file holds one line; anything longer at its name is not one.
 constexpr int kMostTurnText = 255;
 
+// The lock file, written at each step, must have no other name (it would be another file's
+// bytes that change). A turn file briefly has two while a save that took it over puts it back
+// (moveBack); its line tells it as ours.
+enum class Names { one, any };
+
 std::uint64_t randomWord()
 {
     return (std::uint64_t) juce::Random::getSystemRandom().nextInt64();
@@ -54,18 +59,18 @@ std::uint64_t randomWord()
 using Handle = std::intptr_t;
 constexpr Handle kNoHandle = -1;
 
-// Only a file with one name that is not a link of any kind: what else stands at a name of the
-// lock's is the folder's, and is left as it is.
-bool isPlainFile (HANDLE h)
+// Only a file that is not a link of any kind: what else stands at a name of the lock's is the
+// folder's, and is left as it is.
+bool isPlainFile (HANDLE h, Names names)
 {
     BY_HANDLE_FILE_INFORMATION info {};
     return GetFileType (h) == FILE_TYPE_DISK && GetFileInformationByHandle (h, &info)
         && (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0
-        && info.nNumberOfLinks == 1;
+        && (names == Names::any || info.nNumberOfLinks == 1);
 }
 
 // The link itself is opened, never what it points to.
-Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, bool& notPlain)
+Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names names, bool& notPlain)
 {
     notPlain = false;
     const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), access,
@@ -79,7 +84,7 @@ Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, bool&
         SetLastError (error);
         return kNoHandle;
     }
-    if (! isPlainFile (h))
+    if (! isPlainFile (h, names))
     {
         CloseHandle (h);
         notPlain = true;
@@ -88,15 +93,15 @@ Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, bool&
     return (Handle) h;
 }
 
-Handle openShared (const juce::File& file, DWORD disposition)
+Handle openShared (const juce::File& file, DWORD disposition, Names names)
 {
     bool notPlain = false;
-    return openPlain (file, GENERIC_READ | GENERIC_WRITE, disposition, notPlain);
+    return openPlain (file, GENERIC_READ | GENERIC_WRITE, disposition, names, notPlain);
 }
 
 // Byte 0 of the lock file, locked through the handle: a lock of one handle excludes every
 // other handle, in this process too, and the system releases it when its process ends.
-Handle openLockFile (const juce::String& path) { return openShared (juce::File (path), OPEN_ALWAYS); }
+Handle openLockFile (const juce::String& path) { return openShared (juce::File (path), OPEN_ALWAYS, Names::one); }
 
 Attempt tryLock (Handle handle)
 {
@@ -141,7 +146,7 @@ void closeHandle (Handle handle) { CloseHandle ((HANDLE) handle); }
 // The file made only if it is not there; kNoHandle with 'exists' set when it is.
 Handle createNew (const juce::File& file, bool& exists)
 {
-    const auto handle = openShared (file, CREATE_NEW);
+    const auto handle = openShared (file, CREATE_NEW, Names::any);
     exists = handle == kNoHandle && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS);
     return handle;
 }
@@ -163,7 +168,7 @@ std::optional<std::string> readSmallFile (const juce::File& file)
     if (file == juce::File())
         return std::string();
     bool notPlain = false;
-    const auto h = openPlain (file, GENERIC_READ, OPEN_EXISTING, notPlain);
+    const auto h = openPlain (file, GENERIC_READ, OPEN_EXISTING, Names::any, notPlain);
     if (h == kNoHandle)
         return notPlain ? std::nullopt : std::optional<std::string> (std::string());
     char text[kMostTurnText + 1] {};
@@ -195,19 +200,22 @@ constexpr Handle kNoHandle = -1;
 // two copies of this code in one process (a VST2 and a VST3 instance) and two threads exclude
 // each other as two processes do. POSIX record locks (fcntl, and JUCE's InterProcessLock)
 // are held per process and dropped when any descriptor of the file closes: they would not.
-// Only a regular file with one name: what else stands at a name of the lock's (a symlink, a
-// directory, a FIFO, a device, a second name of another file) is the folder's, and is left as
-// it is, neither written through nor waited on.
-bool isPlainFile (const struct stat& info) { return S_ISREG (info.st_mode) && info.st_nlink == 1; }
+// Only a regular file: what else stands at a name of the lock's (a symlink, a directory, a
+// FIFO, a device; for the lock file, a second name of another file) is the folder's, and is
+// left as it is, neither written through nor waited on.
+bool isPlainFile (const struct stat& info, Names names)
+{
+    return S_ISREG (info.st_mode) && (names == Names::any || info.st_nlink == 1);
+}
 
 // Never through a symlink at the name, never waiting on what stands there (an open of a FIFO
 // waits for its other end): what is there is looked at before it is opened, and again after.
-Handle openPlain (const juce::File& file, int flags, bool& notPlain)
+Handle openPlain (const juce::File& file, int flags, Names names, bool& notPlain)
 {
     notPlain = false;
     const auto path = file.getFullPathName().toRawUTF8();
     struct stat info {};
-    if (::lstat (path, &info) == 0 && ! isPlainFile (info))
+    if (::lstat (path, &info) == 0 && ! isPlainFile (info, names))
     {
         notPlain = true;
         errno = EEXIST;
@@ -222,7 +230,7 @@ Handle openPlain (const juce::File& file, int flags, bool& notPlain)
         notPlain = errno != ENOENT && errno != EEXIST;
         return kNoHandle;
     }
-    if (::fstat (fd, &info) != 0 || ! isPlainFile (info))
+    if (::fstat (fd, &info) != 0 || ! isPlainFile (info, names))
     {
         ::close (fd);
         notPlain = true;
@@ -235,7 +243,7 @@ Handle openPlain (const juce::File& file, int flags, bool& notPlain)
 Handle openLockFile (const juce::String& path)
 {
     bool notPlain = false;
-    return openPlain (juce::File (path), O_RDWR | O_CREAT, notPlain);
+    return openPlain (juce::File (path), O_RDWR | O_CREAT, Names::one, notPlain);
 }
 
 Attempt tryLock (Handle fd)
@@ -277,7 +285,7 @@ void closeHandle (Handle fd) { ::close ((int) fd); }
 Handle createNew (const juce::File& file, bool& exists)
 {
     bool notPlain = false;
-    const auto fd = openPlain (file, O_RDWR | O_CREAT | O_EXCL, notPlain);
+    const auto fd = openPlain (file, O_RDWR | O_CREAT | O_EXCL, Names::any, notPlain);
     exists = fd < 0 && errno == EEXIST;
     return fd;
 }
@@ -308,7 +316,7 @@ std::optional<std::string> readSmallFile (const juce::File& file)
     if (file == juce::File())
         return std::string();
     bool notPlain = false;
-    const auto fd = openPlain (file, O_RDONLY, notPlain);
+    const auto fd = openPlain (file, O_RDONLY, Names::any, notPlain);
     if (fd == kNoHandle)
         return notPlain ? std::nullopt : std::optional<std::string> (std::string());
     char text[kMostTurnText + 1] {};
