@@ -81,7 +81,6 @@ Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names
         const auto error = GetLastError();
         notPlain = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_FILE_EXISTS
                 && error != ERROR_ALREADY_EXISTS;
-        SetLastError (error);
         return kNoHandle;
     }
     if (! isPlainFile (h, names))
@@ -93,15 +92,13 @@ Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names
     return (Handle) h;
 }
 
-Handle openShared (const juce::File& file, DWORD disposition, Names names)
-{
-    bool notPlain = false;
-    return openPlain (file, GENERIC_READ | GENERIC_WRITE, disposition, names, notPlain);
-}
-
 // Byte 0 of the lock file, locked through the handle: a lock of one handle excludes every
 // other handle, in this process too, and the system releases it when its process ends.
-Handle openLockFile (const juce::String& path) { return openShared (juce::File (path), OPEN_ALWAYS, Names::one); }
+Handle openLockFile (const juce::String& path)
+{
+    bool notPlain = false;
+    return openPlain (juce::File (path), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, Names::one, notPlain);
+}
 
 Attempt tryLock (Handle handle)
 {
@@ -146,8 +143,9 @@ void closeHandle (Handle handle) { CloseHandle ((HANDLE) handle); }
 // The file made only if it is not there; kNoHandle with 'exists' set when it is.
 Handle createNew (const juce::File& file, bool& exists)
 {
-    const auto handle = openShared (file, CREATE_NEW, Names::any);
-    exists = handle == kNoHandle && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS);
+    bool notPlain = false;
+    const auto handle = openPlain (file, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, Names::any, notPlain);
+    exists = handle == kNoHandle && (notPlain || GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS);
     return handle;
 }
 
@@ -218,7 +216,6 @@ Handle openPlain (const juce::File& file, int flags, Names names, bool& notPlain
     if (::lstat (path, &info) == 0 && ! isPlainFile (info, names))
     {
         notPlain = true;
-        errno = EEXIST;
         return kNoHandle;
     }
     int fd;
@@ -234,7 +231,6 @@ Handle openPlain (const juce::File& file, int flags, Names names, bool& notPlain
     {
         ::close (fd);
         notPlain = true;
-        errno = EEXIST;
         return kNoHandle;
     }
     return fd;
@@ -286,7 +282,7 @@ Handle createNew (const juce::File& file, bool& exists)
 {
     bool notPlain = false;
     const auto fd = openPlain (file, O_RDWR | O_CREAT | O_EXCL, Names::any, notPlain);
-    exists = fd < 0 && errno == EEXIST;
+    exists = fd < 0 && (notPlain || errno == EEXIST);
     return fd;
 }
 
