@@ -1,5 +1,6 @@
 #include "core/SaveLock.h"
 #include "core/DataFolder.h"
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -48,6 +49,21 @@ constexpr int kMostTurnText = 255;
 // (moveBack); its line tells it as ours.
 enum class Names { one, any };
 
+// What an open found at a name of the lock's. Only the system's own answer says that
+// something stands there: an open that fails for another reason (no right to write the
+// folder, a read-only file system, no space left) found nothing a save could wait on.
+enum class AtName
+{
+    opened,     // a plain file, now open
+    nothing,    // no such name
+    standing,   // something that was not opened: a file made meanwhile, or not a plain file
+    unusable    // the open failed, and nothing it could tell of stands there
+};
+
+// How a move of the turn file aside went: a file gone meanwhile (its holder let go) is no
+// failure; one that stays where it is cannot be taken over.
+enum class Moved { yes, gone, stuck };
+
 std::uint64_t randomWord()
 {
     return (std::uint64_t) juce::Random::getSystemRandom().nextInt64();
@@ -70,25 +86,30 @@ bool isPlainFile (HANDLE h, Names names)
 }
 
 // The link itself is opened, never what it points to.
-Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names names, bool& notPlain)
+Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names names, AtName& found)
 {
-    notPlain = false;
-    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), access,
+    const auto path = file.getFullPathName();
+    const auto h = CreateFileW (path.toWideCharPointer(), access,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
     {
         const auto error = GetLastError();
-        notPlain = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_FILE_EXISTS
-                && error != ERROR_ALREADY_EXISTS;
+        // A folder at the name, or a file being deleted, is refused with the error a folder
+        // that cannot be written gives: what stands there tells them apart.
+        found = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? AtName::nothing
+              : error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? AtName::standing
+              : GetFileAttributesW (path.toWideCharPointer()) != INVALID_FILE_ATTRIBUTES ? AtName::standing
+                                                                                         : AtName::unusable;
         return kNoHandle;
     }
     if (! isPlainFile (h, names))
     {
         CloseHandle (h);
-        notPlain = true;
+        found = AtName::standing;
         return kNoHandle;
     }
+    found = AtName::opened;
     return (Handle) h;
 }
 
@@ -96,8 +117,8 @@ Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names
 // other handle, in this process too, and the system releases it when its process ends.
 Handle openLockFile (const juce::String& path)
 {
-    bool notPlain = false;
-    return openPlain (juce::File (path), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, Names::one, notPlain);
+    AtName found = AtName::nothing;
+    return openPlain (juce::File (path), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, Names::one, found);
 }
 
 Attempt tryLock (Handle handle)
@@ -140,22 +161,25 @@ bool writeAt (Handle handle, const void* data, size_t size, int offset)
 
 void closeHandle (Handle handle) { CloseHandle ((HANDLE) handle); }
 
-// The file made only if it is not there; kNoHandle with 'exists' set when it is.
+// The file made only if it is not there; kNoHandle with 'exists' set when something is.
 Handle createNew (const juce::File& file, bool& exists)
 {
-    bool notPlain = false;
-    const auto handle = openPlain (file, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, Names::any, notPlain);
-    exists = handle == kNoHandle && (notPlain || GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS);
+    AtName found = AtName::nothing;
+    const auto handle = openPlain (file, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, Names::any, found);
+    exists = found == AtName::standing;
     return handle;
 }
 
-bool moveAside (const juce::File& from, const juce::File& to)
+Moved moveAside (const juce::File& from, const juce::File& to)
 {
-    return MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(), 0) != 0;
+    if (MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(), 0) != 0)
+        return Moved::yes;
+    const auto error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Moved::gone : Moved::stuck;
 }
 
 // Back to its name, unless another file took the name meanwhile.
-bool moveBack (const juce::File& from, const juce::File& to) { return moveAside (from, to); }
+bool moveBack (const juce::File& from, const juce::File& to) { return moveAside (from, to) == Moved::yes; }
 
 juce::uint64 thisProcess() { return (juce::uint64) GetCurrentProcessId(); }
 
@@ -165,10 +189,10 @@ std::optional<std::string> readSmallFile (const juce::File& file)
 {
     if (file == juce::File())
         return std::string();
-    bool notPlain = false;
-    const auto h = openPlain (file, GENERIC_READ, OPEN_EXISTING, Names::any, notPlain);
+    AtName found = AtName::nothing;
+    const auto h = openPlain (file, GENERIC_READ, OPEN_EXISTING, Names::any, found);
     if (h == kNoHandle)
-        return notPlain ? std::nullopt : std::optional<std::string> (std::string());
+        return found == AtName::nothing ? std::optional<std::string> (std::string()) : std::nullopt;
     char text[kMostTurnText + 1] {};
     DWORD got = 0;
     const bool read = ReadFile ((HANDLE) h, text, (DWORD) sizeof (text), &got, nullptr) != 0;
@@ -208,14 +232,13 @@ bool isPlainFile (const struct stat& info, Names names)
 
 // Never through a symlink at the name, never waiting on what stands there (an open of a FIFO
 // waits for its other end): what is there is looked at before it is opened, and again after.
-Handle openPlain (const juce::File& file, int flags, Names names, bool& notPlain)
+Handle openPlain (const juce::File& file, int flags, Names names, AtName& found)
 {
-    notPlain = false;
     const auto path = file.getFullPathName().toRawUTF8();
     struct stat info {};
     if (::lstat (path, &info) == 0 && ! isPlainFile (info, names))
     {
-        notPlain = true;
+        found = AtName::standing;
         return kNoHandle;
     }
     int fd;
@@ -224,22 +247,27 @@ Handle openPlain (const juce::File& file, int flags, Names names, bool& notPlain
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
     {
-        notPlain = errno != ENOENT && errno != EEXIST;
+        // A link (O_NOFOLLOW), a folder or a FIFO without a reader that came since the look.
+        const int error = errno;
+        found = error == ENOENT ? AtName::nothing
+              : error == EEXIST || error == ELOOP || error == EISDIR || error == ENXIO ? AtName::standing
+                                                                                       : AtName::unusable;
         return kNoHandle;
     }
     if (::fstat (fd, &info) != 0 || ! isPlainFile (info, names))
     {
         ::close (fd);
-        notPlain = true;
+        found = AtName::standing;
         return kNoHandle;
     }
+    found = AtName::opened;
     return fd;
 }
 
 Handle openLockFile (const juce::String& path)
 {
-    bool notPlain = false;
-    return openPlain (juce::File (path), O_RDWR | O_CREAT, Names::one, notPlain);
+    AtName found = AtName::nothing;
+    return openPlain (juce::File (path), O_RDWR | O_CREAT, Names::one, found);
 }
 
 Attempt tryLock (Handle fd)
@@ -280,15 +308,17 @@ void closeHandle (Handle fd) { ::close ((int) fd); }
 
 Handle createNew (const juce::File& file, bool& exists)
 {
-    bool notPlain = false;
-    const auto fd = openPlain (file, O_RDWR | O_CREAT | O_EXCL, Names::any, notPlain);
-    exists = fd < 0 && (notPlain || errno == EEXIST);
+    AtName found = AtName::nothing;
+    const auto fd = openPlain (file, O_RDWR | O_CREAT | O_EXCL, Names::any, found);
+    exists = found == AtName::standing;
     return fd;
 }
 
-bool moveAside (const juce::File& from, const juce::File& to)
+Moved moveAside (const juce::File& from, const juce::File& to)
 {
-    return ::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+    if (::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0)
+        return Moved::yes;
+    return errno == ENOENT ? Moved::gone : Moved::stuck;
 }
 
 bool moveBack (const juce::File& from, const juce::File& to)
@@ -311,10 +341,10 @@ std::optional<std::string> readSmallFile (const juce::File& file)
 {
     if (file == juce::File())
         return std::string();
-    bool notPlain = false;
-    const auto fd = openPlain (file, O_RDONLY, Names::any, notPlain);
+    AtName found = AtName::nothing;
+    const auto fd = openPlain (file, O_RDONLY, Names::any, found);
     if (fd == kNoHandle)
-        return notPlain ? std::nullopt : std::optional<std::string> (std::string());
+        return found == AtName::nothing ? std::optional<std::string> (std::string()) : std::nullopt;
     char text[kMostTurnText + 1] {};
     const auto got = ::read ((int) fd, text, sizeof (text));
     ::close ((int) fd);
@@ -337,13 +367,35 @@ bool stillAtItsName (Handle fd, const juce::File& file)
 // The lock file as the plug-in makes it: empty (as older versions left it), or the progress
 // count after 8 bytes never written. Any other file at its name is not one of ours: its bytes
 // are never written, and the saves take turns as where the system has no lock.
+//
+// Byte 0 is the one the system's lock holds. Windows refuses a read of a locked byte through
+// any other handle, so there it is read only once the lock is taken (lockedByteIsOurs);
+// before, the size and the bytes beside it tell, whether or not another save holds the lock.
+#if JUCE_WINDOWS
+constexpr int kFirstByteReadUnlocked = 1;
+#else
+constexpr int kFirstByteReadUnlocked = 0;
+#endif
+
 bool isOurLockFile (Handle handle)
 {
     const auto size = sizeOf (handle);
-    std::uint64_t head = 1;
-    return size == 0
-        || (size == DataFolderLock::kProgressOffset + (juce::int64) sizeof (std::uint64_t)
-            && readAt (handle, &head, sizeof (head), 0) && head == 0);
+    if (size == 0)
+        return true;
+    juce::uint8 head[DataFolderLock::kProgressOffset] {};
+    const auto count = (size_t) (DataFolderLock::kProgressOffset - kFirstByteReadUnlocked);
+    return size == DataFolderLock::kProgressOffset + (juce::int64) sizeof (std::uint64_t)
+        && readAt (handle, head + kFirstByteReadUnlocked, count, kFirstByteReadUnlocked)
+        && std::all_of (std::begin (head), std::end (head), [] (juce::uint8 b) { return b == 0; });
+}
+
+// Byte 0 of a lock file this handle has just locked: on Windows only the holder can read it.
+bool lockedByteIsOurs (Handle handle)
+{
+    if (kFirstByteReadUnlocked == 0 || sizeOf (handle) == 0)
+        return true;
+    juce::uint8 first = 1;
+    return readAt (handle, &first, 1, 0) && first == 0;
 }
 
 // A turn file's line (see DataFolderLock::TurnFile::line), or the start of one that is being
@@ -551,7 +603,14 @@ bool DataFolderLock::waitForSystemLock()
             ownsMutex = threadsOfThisCopy().try_lock();
         const auto attempt = noSystemLock.load() ? Attempt::failed : ownsMutex ? tryLock (lockHandle) : Attempt::busy;
         if (attempt == Attempt::taken)
-            return systemHeld = true;
+        {
+            if (lockedByteIsOurs (lockHandle))
+                return systemHeld = true;
+            // Another file at the name after all: let go at once, and do without it.
+            unlockAndClose (lockHandle, true);
+            lockHandle = kNoHandle;
+            break;
+        }
         if (attempt == Attempt::failed)
             break;
         // The holder's steps, and every holder after it, move the count.
@@ -574,7 +633,8 @@ bool DataFolderLock::waitForSystemLock()
     if (ownsMutex)
         threadsOfThisCopy().unlock();
     ownsMutex = false;
-    unlockAndClose (lockHandle, false);
+    if (lockHandle != kNoHandle)
+        unlockAndClose (lockHandle, false);
     lockHandle = kNoHandle;
     return false;
 }
@@ -584,7 +644,6 @@ bool DataFolderLock::waitForTurnFile()
     const auto file = folder.getChildFile (kTurnFileName);
     std::string seen;
     auto movedAt = lockClock().nowMs();
-    int failedMoves = 0;
     for (int pause = 1;; pause = juce::jmin (pause * 2, kLongestPauseMs))
     {
         bool exists = false;
@@ -601,7 +660,7 @@ bool DataFolderLock::waitForTurnFile()
             return true;
         }
         if (! exists)
-            return false;   // it cannot be made at all (a folder that is read-only, ...)
+            return false;   // it cannot be made at all (a folder that cannot be written, a full disk)
 
         // Something of the folder's stands at the name: it stays, and the save goes on alone.
         const auto read = readSmallFile (file);
@@ -620,7 +679,8 @@ bool DataFolderLock::waitForTurnFile()
             // over only one does; a file that is not the one judged (a new holder came between)
             // goes back.
             const auto aside = folder.getChildFile (juce::String (kTurnFileName) + "." + juce::String::toHexString ((juce::int64) randomWord()) + ".tmp");
-            if (moveAside (file, aside))
+            const auto move = moveAside (file, aside);
+            if (move == Moved::yes)
             {
                 // Deleted only as the plain file it is: what came between goes back, or stays
                 // under the other name if it cannot.
@@ -632,9 +692,9 @@ bool DataFolderLock::waitForTurnFile()
                 else if (moved.has_value())
                     aside.deleteFile();
             }
-            else if (file.exists() && ++failedMoves >= 3)
+            else if (move == Moved::stuck)
             {
-                return false;   // it cannot be moved: taking turns there is not possible
+                return false;   // it cannot be moved (a folder that cannot be written): no turns there
             }
             seen = {};
             movedAt = lockClock().nowMs();

@@ -30,7 +30,9 @@ enum class SaveStep { locked, read, prepared, replaced };
 // its holder (process, host) and counts its steps. A holder that is gone (its process has
 // ended) is replaced at once; one whose count stays still for kHungAfterMs, after that.
 // Only if neither can be had does a save go ahead alone; the merged save below still checks
-// the file before it replaces it.
+// the file before it replaces it. Neither is waited on where it cannot be made (a folder that
+// cannot be written, a read-only or full disk) nor where a turn file cannot be moved aside:
+// the save goes ahead at once, and fails if it cannot write its own file either.
 //
 // Either name is used only while it holds a plain file of the lock's own making (or nothing):
 // a symlink, a directory, a FIFO, a device, a second name of another file or a file of other

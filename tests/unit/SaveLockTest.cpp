@@ -1,4 +1,5 @@
 #include "core/DataFolder.h"
+#include "core/PluginProcessor.h"
 #include "core/SaveLock.h"
 #include "core/UserBankFiles.h"
 #include "resources/FactoryBanks.h"
@@ -6,12 +7,15 @@
 #include "support/TestProcesses.h"
 #include "support/TestSupport.h"
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -358,9 +362,14 @@ void describe (const juce::File& folder, const juce::String& skip1, const juce::
         }
         else
         {
+            // Its size and a hash of its bytes: a bank's bytes in full would flood a failure.
             juce::MemoryBlock bytes;
             file.loadFileAsData (bytes);
-            what = "file, " + std::to_string (info.st_nlink) + " names: " + bytes.toBase64Encoding().toStdString();
+            std::uint64_t hash = 14695981039346656037ull;
+            for (size_t i = 0; i < bytes.getSize(); ++i)
+                hash = (hash ^ (juce::uint8) bytes[i]) * 1099511628211ull;
+            what = "file, " + std::to_string (info.st_nlink) + " names, " + std::to_string (bytes.getSize()) + " bytes, hash "
+                 + juce::String::toHexString ((juce::int64) hash).toStdString();
         }
         out[path.toStdString()] = what;
     }
@@ -460,5 +469,133 @@ TEST (SaveLock, WhatStandsAtTheLocksNamesIsNeverWrittenThroughNorWaitedOnNorMove
         {
             EXPECT_EQ (lockFile.getSize(), 16);
         }
+    }
+}
+
+// A data folder the saving user cannot write (another account's, a read-only volume, a full
+// disk): no save waits for a turn there, a save that cannot write its file says so, and an
+// instance closes at once, changed or not. The lock's clock moves only by its pauses: should
+// the lock wait there again, the thread is given its rights back once that clock passes
+// several bounds (and, as a last resort, the folder is opened to all after two minutes), so
+// that the fault fails the test instead of hanging it.
+namespace
+{
+// The calling thread's file-system user, as root an unprivileged one (setfsuid is per thread
+// and drops the thread's file capabilities); otherwise the folder is made read-only.
+class FolderNotWritable
+{
+public:
+    explicit FolderNotWritable (const juce::File& folderToClose) : folder (folderToClose) {}
+
+    bool takeRightsAway()
+    {
+        if (! asRoot)
+            return ::chmod (path(), 0555) == 0;
+        constexpr unsigned nobody = 65534;
+        ::setfsgid (nobody);
+        ::setfsuid (nobody);
+        // The previous value, with nothing changed: what the thread acts as now.
+        return ::setfsuid ((uid_t) -1) == (int) nobody && ::setfsgid ((gid_t) -1) == (int) nobody;
+    }
+    // On the thread that took them away; from any thread, the folder opens to all.
+    void giveRightsBack (bool onThatThread)
+    {
+        if (asRoot && onThatThread)
+        {
+            ::setfsuid (0);
+            ::setfsgid (0);
+        }
+        ::chmod (path(), onThatThread ? 0755 : 0777);
+    }
+
+private:
+    const char* path() const { return folder.getFullPathName().toRawUTF8(); }
+    const juce::File folder;
+    const bool asRoot = ::geteuid() == 0;
+};
+} // namespace
+
+TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
+{
+    enum class Act { saveAProgram, closeUnchanged, closeWithAProgramChanged };
+    enum class LockFile { none, notWritable, writable };
+    struct Case { const char* what; Act act; LockFile lockFile; Kind taken; };
+    const Case cases[] = {
+        { "a save, no lock file", Act::saveAProgram, LockFile::none, Kind::none },
+        { "a save, a lock file the user cannot write", Act::saveAProgram, LockFile::notWritable, Kind::none },
+        { "a save, a lock file the user can write", Act::saveAProgram, LockFile::writable, Kind::systemLock },
+        { "a close, nothing changed", Act::closeUnchanged, LockFile::none, Kind::none },
+        { "a close, a program changed", Act::closeWithAProgramChanged, LockFile::none, Kind::none },
+        { "a close, a program changed, a lock file the user cannot write", Act::closeWithAProgramChanged, LockFile::notWritable, Kind::none },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FreshDataFolder data;
+        const auto folder = data.pluginFolder();
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+        const auto lockFile = folder.getChildFile (DataFolderLock::kFileName);
+        if (c.lockFile != LockFile::none)
+        {
+            ASSERT_TRUE (lockFile.create());
+            ASSERT_EQ (::chmod (lockFile.getFullPathName().toRawUTF8(), c.lockFile == LockFile::writable ? 0666 : 0444), 0);
+        }
+        auto instance = c.act == Act::saveAProgram ? nullptr : std::make_unique<QuendaAudioProcessor>();
+        if (c.act == Act::closeWithAProgramChanged)
+            instance->getMidiState().getRN7().programBank->store.setRecord (4096, programOf ("Renamed", 4096));
+        std::map<std::string, std::string> before, after;
+        describe (data.folder, lockFile.getFullPathName(), "", before);
+
+        FolderNotWritable rights (folder);
+        std::atomic<bool> boundPassed { false }, wallClockRanOut { false };
+        SteppedClock clock;
+        const double start = steppedNow;
+        atEachPause = [&]
+        {
+            if (steppedNow - start > 4 * kBound && ! boundPassed.exchange (true))
+                rights.giveRightsBack (true);
+        };
+        std::mutex doneLock;
+        std::condition_variable doneChanged;
+        bool done = false;
+        std::thread lastResort ([&]
+        {
+            std::unique_lock<std::mutex> guard (doneLock);
+            if (! doneChanged.wait_for (guard, std::chrono::minutes (2), [&] { return done; }))
+            {
+                wallClockRanOut = true;
+                rights.giveRightsBack (false);
+            }
+        });
+
+        kindTaken = Kind::none;
+        setSaveStepHook (noteKindTaken);
+        bool saved = false;
+        ASSERT_TRUE (rights.takeRightsAway());
+        if (c.act == Act::saveAProgram)
+            saved = saveProgram ("Mine", 4096);
+        else
+            instance.reset();
+        rights.giveRightsBack (true);
+        setSaveStepHook (nullptr);
+        {
+            const std::lock_guard<std::mutex> guard (doneLock);
+            done = true;
+        }
+        doneChanged.notify_all();
+        lastResort.join();
+
+        EXPECT_FALSE (boundPassed.load());
+        EXPECT_FALSE (wallClockRanOut.load());
+        EXPECT_EQ (steppedNow - start, 0.0);   // no pause at all: nothing there to wait for
+        EXPECT_FALSE (saved);
+        if (c.act == Act::saveAProgram)
+        {
+            EXPECT_EQ (kindTaken.load(), c.taken);
+        }
+        // Nothing was written, nor left beside the files.
+        describe (data.folder, lockFile.getFullPathName(), "", after);
+        EXPECT_EQ (after, before);
     }
 }
