@@ -275,6 +275,10 @@ public:
     void queuePartProgramLoad (int part, int program);
     bool hasPendingPartPrograms() const noexcept;
     void loadPendingPartPrograms();
+    // Whether index is a value that a queued load of its part's program will set, from the
+    // choice until the load has put its values in place: the instrument plays the program's
+    // values since the select, whatever the part holds meanwhile. Any thread.
+    bool isAwaitingPartLoad (int index) const noexcept;
     // A restored state or an arrangement loads every part itself.
     void discardPendingPartPrograms() noexcept;
     // A value the part was given after its last program select: one of the channel's 16 (k)
@@ -378,6 +382,7 @@ private:
     struct PartChoice
     {
         std::atomic<int> pendingProgram { 0 };          // to load on the message thread; 0: none
+        std::atomic<int> loadsUnderWay { 0 };           // of pending programs, taken and not done
         std::atomic<juce::uint32> sentSinceSelect { 0 }; // bit k: value k given after the select
         std::array<std::atomic<int>, 16> sentValues {};
         // The same for the part's controllers: bit c % 32 of word c / 32 for controller c.

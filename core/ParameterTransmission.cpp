@@ -349,11 +349,40 @@ bool MidiCntrState::hasPendingPartPrograms() const noexcept
     return false;
 }
 
+namespace
+{
+// The per-channel values a program load sets (entry numbers within the channel's 16).
+constexpr bool isSetByProgramLoad (int k) noexcept { return k >= 0 && k <= 10 && k != 2; }
+} // namespace
+
 void MidiCntrState::loadPendingPartPrograms()
 {
     for (int part = 0; part < 16; ++part)
-        if (const int program = partChoices[(size_t) part].pendingProgram.exchange (0); program > 0)
+    {
+        auto& choice = partChoices[(size_t) part];
+        if (choice.pendingProgram.load() == 0)
+            continue;
+        // Counted as under way before the choice is taken: whoever then finds no choice finds
+        // the load until its values are in place (isAwaitingPartLoad).
+        choice.loadsUnderWay.fetch_add (1);
+        if (const int program = choice.pendingProgram.exchange (0); program > 0)
             loadPart (program, part, PartLoad::chosenBefore);
+        choice.loadsUnderWay.fetch_sub (1);
+    }
+}
+
+bool MidiCntrState::isAwaitingPartLoad (int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (index, parameterMap.size()))
+        return false;
+    const auto& entry = parameterMap.entry (index);
+    const bool setByLoad = (entry.displayKind == dkChannel && isSetByProgramLoad (entry.number))
+                        || entry.displayKind == dkController;
+    if (! setByLoad || ! juce::isPositiveAndBelow ((int) entry.channel, 16))
+        return false;
+    // The choice before the count: a load counts itself before it takes the choice.
+    const auto& choice = partChoices[(size_t) entry.channel];
+    return choice.pendingProgram.load() != 0 || choice.loadsUnderWay.load() != 0;
 }
 
 void MidiCntrState::discardPendingPartPrograms() noexcept
@@ -361,12 +390,6 @@ void MidiCntrState::discardPendingPartPrograms() noexcept
     for (auto& choice : partChoices)
         choice.pendingProgram.store (0);
 }
-
-namespace
-{
-// The per-channel values a program load sets (entry numbers within the channel's 16).
-constexpr bool isSetByProgramLoad (int k) noexcept { return k >= 0 && k <= 10 && k != 2; }
-} // namespace
 
 void MidiCntrState::notePartValueAfterSelect (int part, int k, int value) noexcept
 {

@@ -726,9 +726,20 @@ bool QuendaAudioProcessor::takeHostWrite (int index, int value)
         if (value == map.getValue (index) && program == map.getValue (programIndex))
             return true;
     }
-    else if (value == map.getValue (index))
+    else
     {
-        return true;
+        // Equal to the value in use, it is taken as it stands, unless the load of a program the
+        // host chose for the part is still to come: the instrument has played the program's
+        // value since the select, and the load would put that over this write. Given after the
+        // select, it is stored, so the load keeps it, and sent, as a write that differs is.
+        // (Looked at before the value in use: a load that ends meanwhile shows in the value.)
+        const bool loadToCome = midiState.isAwaitingPartLoad (index);
+        if (value == map.getValue (index))
+        {
+            if (loadToCome)
+                storeAndSendHostValue (index, value);
+            return true;
+        }
     }
     setParameterFromHost (index, value);
     return true;
@@ -794,7 +805,15 @@ void QuendaAudioProcessor::setParameterFromHost (int index, int value)
 
     if (map.getValue (index) == value)
         return;
+    storeAndSendHostValue (index, value);
+}
 
+void QuendaAudioProcessor::storeAndSendHostValue (int index, int value)
+{
+    auto& state = midiState;
+    auto& map = state.getParameterMap();
+    const int kind = map.getTransmitKind (index);
+    const int channel = map.getChannel (index);
     switch (kind)
     {
         case tkChannelProgram:

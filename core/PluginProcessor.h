@@ -147,6 +147,9 @@ private:
     // A host write: taken when it changes the value in use, refused (false) when the host may
     // not choose a program or when it was queued before a restore.
     bool takeHostWrite (int index, int value);
+    // Stores a value and sends what its kind calls for, equal to the value in use or not
+    // (setParameterFromHost calls it for a change).
+    void storeAndSendHostValue (int index, int value);
     // Whether a host write of index may come from the host's queue of before the last
     // restore (the VST3 delivers that queue with a process call, on the thread that makes
     // it): so judged, it is refused. See the definition for the rule and its bounds.

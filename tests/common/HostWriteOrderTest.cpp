@@ -477,9 +477,10 @@ TEST_F (HostWriteOrderTest, ALoadBetweenAValuesStoreAndItsSendKeepsTheValue)
 // or the part's level), in every order a host makes them: in one process call, in two, with
 // the part's load waiting for the message thread (until after both calls, or between them) or
 // run at once (written on the host's message thread), and then the part's controller lists
-// rebuilt by the pages. Whatever the program's load or the rebuild sets, the plug-in, the state
-// and the host end on the value written, and the instrument has the program's select, then the
-// value.
+// rebuilt by the pages. The value written may be the one the part holds before the program's
+// load: it is still the one written last. Whatever the program's load or the rebuild sets, the
+// plug-in, the state and the host end on the value written, and the instrument has the
+// program's select, then the value.
 TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
 {
     using namespace recordbuilder;
@@ -489,17 +490,24 @@ TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
     storeProgram (program, Program (1).set (80, 0xfc).table ({ { 10, 0, "Cutoff" }, { 11, 0, "Tone" } }, { { 1, 10, 5, controller }, { 9, 10, 1, 70 }, { 9, 11, 1, 70 }, { 9, 11, 2, 70 } }));
 
     enum class Road { oneCall, twoCallsLoadAfter, twoCallsLoadBetween, messageThread, messageThreadListsRebuilt };
-    struct Case { const char* what; bool level; Road road; };
+    struct Case { const char* what; bool level; Road road; bool heldBefore; };
     const Case cases[] = {
-        { "controller, one call", false, Road::oneCall },
-        { "controller, two calls, the load after both", false, Road::twoCallsLoadAfter },
-        { "controller, two calls, the load between", false, Road::twoCallsLoadBetween },
-        { "controller, the host's message thread, the load at once", false, Road::messageThread },
-        { "level, one call", true, Road::oneCall },
-        { "level, two calls, the load after both", true, Road::twoCallsLoadAfter },
-        { "level, two calls, the load between", true, Road::twoCallsLoadBetween },
-        { "level, the host's message thread, the load at once", true, Road::messageThread },
-        { "controller, the host's message thread, the lists rebuilt after", false, Road::messageThreadListsRebuilt },
+        { "controller, one call", false, Road::oneCall, false },
+        { "controller, two calls, the load after both", false, Road::twoCallsLoadAfter, false },
+        { "controller, two calls, the load between", false, Road::twoCallsLoadBetween, false },
+        { "controller, the host's message thread, the load at once", false, Road::messageThread, false },
+        { "level, one call", true, Road::oneCall, false },
+        { "level, two calls, the load after both", true, Road::twoCallsLoadAfter, false },
+        { "level, two calls, the load between", true, Road::twoCallsLoadBetween, false },
+        { "level, the host's message thread, the load at once", true, Road::messageThread, false },
+        { "controller, the host's message thread, the lists rebuilt after", false, Road::messageThreadListsRebuilt, false },
+        // The value written is the one the part holds until the load.
+        { "controller held before, one call", false, Road::oneCall, true },
+        { "controller held before, two calls, the load after both", false, Road::twoCallsLoadAfter, true },
+        { "controller held before, two calls, the load between", false, Road::twoCallsLoadBetween, true },
+        { "level held before, one call", true, Road::oneCall, true },
+        { "level held before, two calls, the load after both", true, Road::twoCallsLoadAfter, true },
+        { "level held before, the host's message thread, the load at once", true, Road::messageThread, true },
     };
     int channel = 0;
     for (const auto& c : cases)
@@ -511,6 +519,11 @@ TEST_F (HostWriteOrderTest, AValueWrittenAfterAProgramStaysWhateverTheLoadSets)
         const int written = c.level ? -40 - channel : 100 + channel;
         const auto chooseProgram = [&] { write (programIndex, program); };
         const auto writeValue = [&] { write (index, written); };
+        if (c.heldBefore)
+        {
+            writeValue();
+            ASSERT_EQ (value (index), written);
+        }
         Worker audio;
         switch (c.road)
         {
