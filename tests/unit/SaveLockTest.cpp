@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -365,11 +366,9 @@ void describe (const juce::File& folder, const juce::String& skip1, const juce::
             // Its size and a hash of its bytes: a bank's bytes in full would flood a failure.
             juce::MemoryBlock bytes;
             file.loadFileAsData (bytes);
-            std::uint64_t hash = 14695981039346656037ull;
-            for (size_t i = 0; i < bytes.getSize(); ++i)
-                hash = (hash ^ (juce::uint8) bytes[i]) * 1099511628211ull;
+            const auto hash = std::hash<std::string_view> {} (std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()));
             what = "file, " + std::to_string (info.st_nlink) + " names, " + std::to_string (bytes.getSize()) + " bytes, hash "
-                 + juce::String::toHexString ((juce::int64) hash).toStdString();
+                 + std::to_string (hash);
         }
         out[path.toStdString()] = what;
     }
@@ -571,11 +570,13 @@ TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
 
         kindTaken = Kind::none;
         setSaveStepHook (noteKindTaken);
+        // Taken away once the last resort runs (a thread started after would act as that user
+        // too), and given back before it is joined, whatever happens.
         bool saved = false;
-        ASSERT_TRUE (rights.takeRightsAway());
-        if (c.act == Act::saveAProgram)
+        const bool rightsTaken = rights.takeRightsAway();
+        if (rightsTaken && c.act == Act::saveAProgram)
             saved = saveProgram ("Mine", 4096);
-        else
+        else if (rightsTaken)
             instance.reset();
         rights.giveRightsBack (true);
         setSaveStepHook (nullptr);
@@ -585,6 +586,7 @@ TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
         }
         doneChanged.notify_all();
         lastResort.join();
+        ASSERT_TRUE (rightsTaken);
 
         EXPECT_FALSE (boundPassed.load());
         EXPECT_FALSE (wallClockRanOut.load());
