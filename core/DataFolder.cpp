@@ -137,6 +137,20 @@ StagedWrite::~StagedWrite()
         temp.deleteFile();
 }
 
+bool StagedWrite::reserve()
+{
+    if (target == juce::File() || target.isDirectory())
+        return false;
+    // Made again should a clean-up of leftovers have taken it during a long wait.
+    if (temp == juce::File())
+        temp = target.getSiblingFile ("." + target.getFileName() + "."
+                                      + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + tempSuffix);
+    if (temp.create().wasOk() && temp.existsAsFile())
+        return true;
+    temp = juce::File();
+    return false;
+}
+
 bool StagedWrite::prepare (const void* data, size_t size)
 {
     jassert (! prepared);
@@ -147,13 +161,10 @@ bool StagedWrite::prepare (const void* data, size_t size)
         removes = prepared = true;
         return true;
     }
-    if (const auto folder = target.getParentDirectory(); ! folder.createDirectory() && ! folder.isDirectory())
+    // Made now unless reserved: empty either way, so no truncation (which would sync once more).
+    if (temp.getSize() != 0 || ! reserve())
         return false;
-
-    temp = target.getSiblingFile ("." + target.getFileName() + "."
-                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + tempSuffix);
     {
-        // The name is new, so the file starts empty: no truncation (which would sync once more).
         juce::FileOutputStream out (temp);
         if (! out.openedOk())
             return false;

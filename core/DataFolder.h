@@ -49,6 +49,9 @@ public:
     explicit StagedWrite (const juce::File& target);
     ~StagedWrite();
 
+    // Makes the temporary file now, empty: whether a file can be made beside the target at
+    // all, known before anything is waited for.
+    bool reserve();
     bool prepare (const void* data, size_t size);
     bool isPrepared() const noexcept { return prepared; }
     bool commit();

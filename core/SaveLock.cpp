@@ -89,19 +89,26 @@ bool isPlainFile (HANDLE h, Names names)
 Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names names, AtName& found)
 {
     const auto path = file.getFullPathName();
-    const auto h = CreateFileW (path.toWideCharPointer(), access,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt)
     {
+        h = CreateFileW (path.toWideCharPointer(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            break;
         const auto error = GetLastError();
-        // A folder at the name, or a file being deleted, is refused with the error a folder
-        // that cannot be written gives: what stands there tells them apart.
+        // A folder at the name is refused with the error a folder that cannot be written
+        // gives: a look at the name tells them apart.
         found = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? AtName::nothing
               : error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? AtName::standing
               : GetFileAttributesW (path.toWideCharPointer()) != INVALID_FILE_ATTRIBUTES ? AtName::standing
                                                                                          : AtName::unusable;
-        return kNoHandle;
+        // A file whose deletion is pending (a holder letting go while another save reads it)
+        // refuses the look as well: it is gone once the last handle closes, so once more after
+        // a short pause before the name counts as one that cannot be made.
+        if (found != AtName::unusable || error != ERROR_ACCESS_DENIED || attempt > 0)
+            return kNoHandle;
+        lockClock().pause (kLongestPauseMs);
     }
     if (! isPlainFile (h, names))
     {
@@ -165,9 +172,18 @@ void closeHandle (Handle handle) { CloseHandle ((HANDLE) handle); }
 Handle createNew (const juce::File& file, bool& exists)
 {
     AtName found = AtName::nothing;
-    const auto handle = openPlain (file, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, Names::any, found);
+    // DELETE: the file made is removed through its handle (removeMade).
+    const auto handle = openPlain (file, GENERIC_READ | GENERIC_WRITE | DELETE, CREATE_NEW, Names::any, found);
     exists = found == AtName::standing;
     return handle;
+}
+
+// The file this handle holds leaves its name once the handle closes, whatever stands at the
+// name by then.
+void removeMade (Handle handle, const juce::File&)
+{
+    FILE_DISPOSITION_INFO disposition { TRUE };
+    SetFileInformationByHandle ((HANDLE) handle, FileDispositionInfo, &disposition, sizeof (disposition));
 }
 
 Moved moveAside (const juce::File& from, const juce::File& to)
@@ -361,6 +377,13 @@ bool stillAtItsName (Handle fd, const juce::File& file)
     return ::fstat ((int) fd, &held) == 0 && ::lstat (file.getFullPathName().toRawUTF8(), &named) == 0
         && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
+
+// The file this handle holds removed from its name, never another file made there since.
+void removeMade (Handle fd, const juce::File& file)
+{
+    if (stillAtItsName (fd, file))
+        ::unlink (file.getFullPathName().toRawUTF8());
+}
 #endif
 
 //==============================================================================
@@ -446,6 +469,34 @@ std::map<juce::String, std::uint64_t>& hungHolders()
     return counts;
 }
 
+// The turn files this process could not move aside, by name, as the file they were and the
+// line they held: a save that finds one so goes ahead alone at once instead of waiting the
+// bound again. One that moves on is waited on anew.
+struct StuckTurnFile
+{
+    FileStamp stamp;
+    std::string text;
+};
+std::mutex stuckTurnFilesLock;
+std::map<juce::String, StuckTurnFile>& stuckTurnFiles()
+{
+    static std::map<juce::String, StuckTurnFile> files;
+    return files;
+}
+
+bool isKnownStuck (const juce::File& file, const std::string& text)
+{
+    const std::lock_guard<std::mutex> sl (stuckTurnFilesLock);
+    const auto found = stuckTurnFiles().find (file.getFullPathName());
+    return found != stuckTurnFiles().end() && found->second.text == text && found->second.stamp == stampOf (file);
+}
+
+void rememberStuck (const juce::File& file, const std::string& text)
+{
+    const std::lock_guard<std::mutex> sl (stuckTurnFilesLock);
+    stuckTurnFiles()[file.getFullPathName()] = { stampOf (file), text };
+}
+
 // Threads of this copy of the code also take turns on a mutex first: the system's lock
 // orders them as well, but only the mutex tells the thread checkers so.
 std::mutex& threadsOfThisCopy()
@@ -529,10 +580,18 @@ struct DataFolderLock::TurnFile
              + " " + juce::String::toHexString ((juce::int64) token).paddedLeft ('0', 16) + " " + thisHost() + "\n";
     }
 
-    void write() const
+    // False when the line could not be written whole (no space left).
+    bool write() const
     {
         const auto text = line();
-        writeAt (handle, text.toRawUTF8(), text.getNumBytesAsUTF8(), 0);
+        return writeAt (handle, text.toRawUTF8(), text.getNumBytesAsUTF8(), 0);
+    }
+
+    // Known by its handle, not by its text, which may not be whole.
+    void remove()
+    {
+        removeMade (handle, file);
+        file = juce::File();
     }
 
     // Whether the file of that name is still this one's (another save may have taken it
@@ -656,8 +715,13 @@ bool DataFolderLock::waitForTurnFile()
                 const std::lock_guard<std::mutex> sl (liveTokensLock);
                 liveTokens().insert (turn->token);
             }
-            turn->write();
-            return true;
+            if (turn->write())
+                return true;
+            // A file that names no holder would be waited on by every save after: it goes, and
+            // the save goes ahead alone, as where it cannot be made at all.
+            turn->remove();
+            turn.reset();
+            return false;
         }
         if (! exists)
             return false;   // it cannot be made at all (a folder that cannot be written, a full disk)
@@ -667,6 +731,8 @@ bool DataFolderLock::waitForTurnFile()
         if (! read.has_value() || ! looksLikeTurnLine (*read))
             return false;
         const auto& text = *read;
+        if (isKnownStuck (file, text))
+            return false;
         const auto now = lockClock().nowMs();
         if (text != seen)
         {
@@ -694,7 +760,10 @@ bool DataFolderLock::waitForTurnFile()
             }
             else if (move == Moved::stuck)
             {
-                return false;   // it cannot be moved (a folder that cannot be written): no turns there
+                // Not moved by anyone's hand here (another account's file in a shared folder):
+                // no turns there, and no further wait on it from this process.
+                rememberStuck (file, text);
+                return false;
             }
             seen = {};
             movedAt = lockClock().nowMs();
@@ -729,7 +798,11 @@ void DataFolderLock::progress (SaveStep step)
     if (turn != nullptr)
     {
         ++turn->count;
-        turn->write();
+        if (! turn->write())
+        {
+            turn->remove();
+            turn.reset();
+        }
     }
     tellStep (step, kind());
 }
@@ -826,27 +899,41 @@ bool saveMergedFile (const juce::File& file, SaveReader read, const SaveMerge& m
         return false;
 
     ReplacedFileKept replaced;
-    DataFolderLock lock (file.getParentDirectory());
+    // Where no file can be made beside this one (a folder that cannot be written, a read-only
+    // volume, no inode left), nothing could be written: the save takes no turn and waits on
+    // nothing, whatever stands at the lock's names. It still merges, so that a file that holds
+    // what it would write already counts as saved.
+    std::optional<StagedWrite> staged;
+    staged.emplace (file);
+    std::optional<DataFolderLock> lock;
+    if (staged->reserve())
+        lock.emplace (file.getParentDirectory());
+    const auto progress = [&lock] (SaveStep step)
+    {
+        if (lock.has_value())
+            lock->progress (step);
+    };
     for (int merges = 1;; ++merges)
     {
         FileStamp stamp;
         auto onDisk = readStamped (file, read, stamp);
-        lock.progress (SaveStep::read);
+        progress (SaveStep::read);
 
-        StagedWrite staged (file);
+        if (merges > 1)
+            staged.emplace (file);
         const SaveWriter write = [&] (const void* data, size_t size)
         {
             // Equal to what was read: nothing to do (unless the merge took the bytes over).
             if (size == 0 ? ! stamp.regular
                           : (data != nullptr && onDisk.size() == size && std::memcmp (onDisk.data(), data, size) == 0))
                 return true;
-            return staged.prepare (data, size);
+            return staged->prepare (data, size);
         };
         if (! merge (onDisk, write))
             return false;
-        if (! staged.isPrepared())
+        if (! staged->isPrepared())
             return true;
-        lock.progress (SaveStep::prepared);
+        progress (SaveStep::prepared);
 
         // Only a save that went around this one (a holder it took for hung, or no lock to be
         // had) replaces the file meanwhile: merged again over what it wrote, in turns with it.
@@ -855,12 +942,13 @@ bool saveMergedFile (const juce::File& file, SaveReader read, const SaveMerge& m
         {
             if (merges >= kMostMerges)
                 return false;
-            lock.takeTurnFileToo();
+            if (lock.has_value())
+                lock->takeTurnFileToo();
             continue;
         }
         replaced.keep (file);
-        const bool done = staged.commit();
-        lock.progress (SaveStep::replaced);
+        const bool done = staged->commit();
+        progress (SaveStep::replaced);
         return done;
     }
 }

@@ -31,8 +31,9 @@ enum class SaveStep { locked, read, prepared, replaced };
 // ended) is replaced at once; one whose count stays still for kHungAfterMs, after that.
 // Only if neither can be had does a save go ahead alone; the merged save below still checks
 // the file before it replaces it. Neither is waited on where it cannot be made (a folder that
-// cannot be written, a read-only or full disk) nor where a turn file cannot be moved aside:
-// the save goes ahead at once, and fails if it cannot write its own file either.
+// cannot be written, a read-only or full disk), and a turn file that cannot be moved aside is
+// waited on once per process: the save goes ahead alone, and fails if it cannot write its own
+// file either. A turn file whose line cannot be written whole is removed at once.
 //
 // Either name is used only while it holds a plain file of the lock's own making (or nothing):
 // a symlink, a directory, a FIFO, a device, a second name of another file or a file of other
@@ -118,7 +119,8 @@ FileStamp stampOf (const juce::File& file);
 // A merging save. 'read' gives a file's bytes (empty when it is missing). 'merge' is handed
 // the file's bytes as they are now, may take them over, and passes what is to be written to
 // 'write' at most once (an empty block removes the file); not passing anything leaves the file
-// as it is. Bytes equal to those read are not written again. Under the lock, the bytes are
+// as it is. Bytes equal to those read are not written again. Where no file can be made beside
+// the file, the save takes no lock (it could write nothing). Under the lock, the bytes are
 // written whole and synced beside the file; just before they are put in its place the file is
 // checked to be still the one read: if a save that went around the lock replaced it meanwhile,
 // the merge is done again over what that one wrote. False when the file could not be written,

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -481,6 +482,9 @@ namespace
 {
 // The calling thread's file-system user, as root an unprivileged one (setfsuid is per thread
 // and drops the thread's file capabilities); otherwise the folder is made read-only.
+std::atomic<int> stepsTold { 0 };
+void countStep (SaveStep, Kind) { ++stepsTold; }
+
 class FolderNotWritable
 {
 public:
@@ -518,18 +522,26 @@ TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
 {
     enum class Act { saveAProgram, closeUnchanged, closeWithAProgramChanged };
     enum class LockFile { none, notWritable, writable };
-    struct Case { const char* what; Act act; LockFile lockFile; Kind taken; };
-    const Case cases[] = {
-        { "a save, no lock file", Act::saveAProgram, LockFile::none, Kind::none },
-        { "a save, a lock file the user cannot write", Act::saveAProgram, LockFile::notWritable, Kind::none },
-        { "a save, a lock file the user can write", Act::saveAProgram, LockFile::writable, Kind::systemLock },
-        { "a close, nothing changed", Act::closeUnchanged, LockFile::none, Kind::none },
-        { "a close, a program changed", Act::closeWithAProgramChanged, LockFile::none, Kind::none },
-        { "a close, a program changed, a lock file the user cannot write", Act::closeWithAProgramChanged, LockFile::notWritable, Kind::none },
+    // Turn files this user can never move from there: whole lines of another computer, or cut.
+    static const char* const ofAnotherComputer = "0000004242 0000000000000003 00000000000000ab other-computer\n";
+    struct Case { const char* what; Act act; LockFile lockFile; const char* turnFile; };
+    std::vector<Case> cases = {
+        { "a save, no lock file", Act::saveAProgram, LockFile::none, nullptr },
+        { "a save, a lock file the user cannot write", Act::saveAProgram, LockFile::notWritable, nullptr },
+        { "a save, a lock file the user can write", Act::saveAProgram, LockFile::writable, nullptr },
+        { "a close, nothing changed", Act::closeUnchanged, LockFile::none, nullptr },
+        { "a close, a program changed", Act::closeWithAProgramChanged, LockFile::none, nullptr },
+        { "a close, a program changed, a lock file the user cannot write", Act::closeWithAProgramChanged, LockFile::notWritable, nullptr },
+        { "a save, a lock file the user can write, a turn file of another computer", Act::saveAProgram, LockFile::writable, ofAnotherComputer },
     };
+    for (const auto lockFile : { LockFile::none, LockFile::notWritable })
+        for (const auto* turn : { ofAnotherComputer, "42", "" })
+            cases.push_back ({ lockFile == LockFile::none ? "a close, nothing changed, a turn file"
+                                                          : "a close, nothing changed, a turn file and a lock file the user cannot write",
+                               Act::closeUnchanged, lockFile, turn });
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.what);
+        SCOPED_TRACE (std::string (c.what) + (c.turnFile != nullptr ? " holding \"" + std::string (c.turnFile) + "\"" : ""));
         FreshDataFolder data;
         const auto folder = data.pluginFolder();
         ASSERT_TRUE (folder.createDirectory());
@@ -539,6 +551,10 @@ TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
         {
             ASSERT_TRUE (lockFile.create());
             ASSERT_EQ (::chmod (lockFile.getFullPathName().toRawUTF8(), c.lockFile == LockFile::writable ? 0666 : 0444), 0);
+        }
+        if (c.turnFile != nullptr)
+        {
+            ASSERT_TRUE (folder.getChildFile (DataFolderLock::kTurnFileName).replaceWithText (c.turnFile, false, false, nullptr));
         }
         auto instance = c.act == Act::saveAProgram ? nullptr : std::make_unique<QuendaAudioProcessor>();
         if (c.act == Act::closeWithAProgramChanged)
@@ -568,8 +584,8 @@ TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
             }
         });
 
-        kindTaken = Kind::none;
-        setSaveStepHook (noteKindTaken);
+        stepsTold = 0;
+        setSaveStepHook (countStep);
         // Taken away once the last resort runs (a thread started after would act as that user
         // too), and given back before it is joined, whatever happens.
         bool saved = false;
@@ -592,12 +608,124 @@ TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
         EXPECT_FALSE (wallClockRanOut.load());
         EXPECT_EQ (steppedNow - start, 0.0);   // no pause at all: nothing there to wait for
         EXPECT_FALSE (saved);
-        if (c.act == Act::saveAProgram)
-        {
-            EXPECT_EQ (kindTaken.load(), c.taken);
-        }
+        // No turn taken, whatever stands at the lock's names: a save that can make no file
+        // there waits on none.
+        EXPECT_EQ (stepsTold.load(), 0);
         // Nothing was written, nor left beside the files.
         describe (data.folder, lockFile.getFullPathName(), "", after);
         EXPECT_EQ (after, before);
     }
+}
+
+// A turn file of another account in a folder the saves can write but where they cannot move it
+// (a shared folder with the sticky bit): the first save of a process waits the bound for it
+// once and goes ahead alone; the saves after it, finding the file as it was, go ahead at once.
+// Each saves, and the file stays as it was. Only root can act as another user here.
+TEST (SaveLock, ATurnFileThatCannotBeMovedCostsAProcessOneBound)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user in a folder with the sticky bit needs root";
+    FreshDataFolder data;
+    const auto folder = data.pluginFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 01777), 0);
+    // The bank file is the saving user's, so that it may be replaced there.
+    ASSERT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
+    ASSERT_EQ (::chown (programBankFile().getFullPathName().toRawUTF8(), 65534, 65534), 0);
+    const auto turnFile = folder.getChildFile (DataFolderLock::kTurnFileName);
+    const juce::String line ("0000004242 0000000000000003 00000000000000ab other-computer\n");
+    ASSERT_TRUE (turnFile.replaceWithText (line, false, false, nullptr));
+    const auto turnBefore = stampOf (turnFile);
+
+    const NoSystemLock none (true);
+    SteppedClock clock;
+    FolderNotWritable asAnotherUser (folder);
+    ASSERT_TRUE (asAnotherUser.takeRightsAway());
+    std::vector<double> waited;
+    std::vector<bool> saved;
+    for (const int n : { 4096, 4097, 4098 })
+    {
+        const double before = steppedNow;
+        saved.push_back (saveProgram ("Mine", n));
+        waited.push_back (steppedNow - before);
+    }
+    asAnotherUser.giveRightsBack (true);
+
+    EXPECT_EQ (saved, std::vector<bool> (3, true));
+    EXPECT_GE (waited[0], kBound);
+    EXPECT_LE (waited[0], kBound + 10);
+    EXPECT_EQ (waited[1], 0.0);
+    EXPECT_EQ (waited[2], 0.0);
+    EXPECT_TRUE (stampOf (turnFile) == turnBefore);
+    EXPECT_EQ (turnFile.loadFileAsString(), line);
+    ObjectBankStore onDisk;
+    programsOnDisk (onDisk);
+    for (const int n : { 4096, 4097, 4098 })
+        EXPECT_TRUE (sameBytes (onDisk.getRecord (n), programOf ("Mine", n))) << n;
+}
+
+// Where the system has no lock and no space is left for the turn line (here every write that
+// would grow a file is refused, as on a disk with inodes but no blocks left), a save removes
+// the turn file it made and goes ahead alone: none waits, none leaves a turn file, and once
+// space is back a save goes through at once.
+namespace
+{
+class FilesCannotGrow
+{
+public:
+    FilesCannotGrow()
+    {
+        ::getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);   // the write fails (EFBIG) instead
+        const struct rlimit none { 0, previous.rlim_max };
+        applied = ::setrlimit (RLIMIT_FSIZE, &none) == 0;
+    }
+    ~FilesCannotGrow()
+    {
+        ::setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+    bool applied = false;
+
+private:
+    struct rlimit previous {};
+    void (*previousHandler) (int) = SIG_DFL;
+};
+} // namespace
+
+TEST (SaveLock, ATurnFileWhoseLineCannotBeWrittenIsRemovedAndNoneWaits)
+{
+    FreshDataFolder data;
+    ASSERT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
+    const auto bankBefore = readFileAsBytes (programBankFile());
+    auto instance = std::make_unique<QuendaAudioProcessor>();
+    instance->getMidiState().getRN7().programBank->store.setRecord (4096, programOf ("Renamed", 4096));
+    const auto turnFile = data.pluginFolder().getChildFile (DataFolderLock::kTurnFileName);
+
+    const NoSystemLock none (true);
+    SteppedClock clock;
+    {
+        const FilesCannotGrow full;
+        ASSERT_TRUE (full.applied);
+        for (const auto* act : { "a save", "another save", "a close with a program renamed" })
+        {
+            SCOPED_TRACE (act);
+            const double before = steppedNow;
+            if (instance != nullptr && juce::String (act).startsWith ("a close"))
+                instance.reset();
+            else
+                EXPECT_FALSE (saveProgram ("Mine", 4097));
+            EXPECT_EQ (steppedNow - before, 0.0);
+            EXPECT_FALSE (turnFile.exists());
+        }
+    }
+    EXPECT_TRUE (readFileAsBytes (programBankFile()) == bankBefore);
+
+    const double before = steppedNow;
+    EXPECT_TRUE (saveProgram ("Mine", 4097));
+    EXPECT_EQ (steppedNow - before, 0.0);
+    EXPECT_FALSE (turnFile.exists());
+    ObjectBankStore onDisk;
+    programsOnDisk (onDisk);
+    EXPECT_TRUE (sameBytes (onDisk.getRecord (4097), programOf ("Mine", 4097)));
 }
