@@ -760,8 +760,8 @@ bool DataFolderLock::waitForTurnFile()
             }
             else if (move == Moved::stuck)
             {
-                // Not moved by anyone's hand here (another account's file in a shared folder):
-                // no turns there, and no further wait on it from this process.
+                // It cannot be moved from here (another account's file in a shared folder):
+                // no turns on it, and this process waits on it no more.
                 rememberStuck (file, text);
                 return false;
             }

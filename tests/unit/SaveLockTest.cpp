@@ -480,11 +480,11 @@ TEST (SaveLock, WhatStandsAtTheLocksNamesIsNeverWrittenThroughNorWaitedOnNorMove
 // that the fault fails the test instead of hanging it.
 namespace
 {
-// The calling thread's file-system user, as root an unprivileged one (setfsuid is per thread
-// and drops the thread's file capabilities); otherwise the folder is made read-only.
 std::atomic<int> stepsTold { 0 };
 void countStep (SaveStep, Kind) { ++stepsTold; }
 
+// The calling thread's file-system user, as root an unprivileged one (setfsuid is per thread
+// and drops the thread's file capabilities); otherwise the folder is made read-only.
 class FolderNotWritable
 {
 public:
@@ -640,16 +640,17 @@ TEST (SaveLock, ATurnFileThatCannotBeMovedCostsAProcessOneBound)
     const NoSystemLock none (true);
     SteppedClock clock;
     FolderNotWritable asAnotherUser (folder);
-    ASSERT_TRUE (asAnotherUser.takeRightsAway());
     std::vector<double> waited;
     std::vector<bool> saved;
+    const bool asThatUser = asAnotherUser.takeRightsAway();
     for (const int n : { 4096, 4097, 4098 })
     {
         const double before = steppedNow;
-        saved.push_back (saveProgram ("Mine", n));
+        saved.push_back (asThatUser && saveProgram ("Mine", n));
         waited.push_back (steppedNow - before);
     }
     asAnotherUser.giveRightsBack (true);
+    ASSERT_TRUE (asThatUser);
 
     EXPECT_EQ (saved, std::vector<bool> (3, true));
     EXPECT_GE (waited[0], kBound);
@@ -711,7 +712,7 @@ TEST (SaveLock, ATurnFileWhoseLineCannotBeWrittenIsRemovedAndNoneWaits)
         {
             SCOPED_TRACE (act);
             const double before = steppedNow;
-            if (instance != nullptr && juce::String (act).startsWith ("a close"))
+            if (juce::String (act).startsWith ("a close"))
                 instance.reset();
             else
                 EXPECT_FALSE (saveProgram ("Mine", 4097));
