@@ -1,6 +1,8 @@
 #include "core/DataFolder.h"
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <random>
 #if JUCE_WINDOWS
  #include <windows.h>
 #else
@@ -129,6 +131,14 @@ bool writeBytesToFile (const void* data, size_t size, const juce::File& file)
     return write.prepare (data, size) && write.commit();
 }
 
+std::uint64_t randomNameWord()
+{
+    static std::mutex lock;
+    static std::mt19937_64 engine { [] { std::random_device device; return ((std::uint64_t) device() << 32) ^ device(); }() };
+    const std::lock_guard<std::mutex> sl (lock);
+    return engine();
+}
+
 StagedWrite::StagedWrite (const juce::File& file) : target (file) {}
 
 StagedWrite::~StagedWrite()
@@ -144,7 +154,7 @@ bool StagedWrite::reserve()
     // Made again should a clean-up of leftovers have taken it during a long wait.
     if (temp == juce::File())
         temp = target.getSiblingFile ("." + target.getFileName() + "."
-                                      + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + tempSuffix);
+                                      + juce::String::toHexString ((juce::int64) randomNameWord()) + tempSuffix);
     if (temp.create().wasOk() && temp.existsAsFile())
         return true;
     temp = juce::File();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/JuceIncludes.h"
+#include <cstdint>
 #include <vector>
 
 // The per-user application-data folder and every file path of the plug-in inside it.
@@ -38,6 +39,10 @@ bool writeBytesToFile (const void* data, size_t size, const juce::File& file);
 // Deletes what interrupted safe writes left in the plug-in's data folder (temporary files
 // untouched for over a minute); returns how many.
 int removeLeftoverTempFiles();
+
+// A random word for the names of temporary files and the save lock's tokens, from any thread
+// at once (JUCE's shared Random is for one thread at a time).
+std::uint64_t randomNameWord();
 
 // The safe write in two steps, for a save that checks the target between them: 'prepare'
 // writes the bytes whole and synced to a temporary file beside the target, 'commit' puts it in

@@ -64,11 +64,6 @@ enum class AtName
 // failure; one that stays where it is cannot be taken over.
 enum class Moved { yes, gone, stuck };
 
-std::uint64_t randomWord()
-{
-    return (std::uint64_t) juce::Random::getSystemRandom().nextInt64();
-}
-
 //==============================================================================
 // The platform's calls: the system's lock and its progress count, the turn file, processes.
 #if JUCE_WINDOWS
@@ -572,7 +567,7 @@ struct DataFolderLock::TurnFile
 {
     juce::File file;
     Handle handle = kNoHandle;
-    std::uint64_t token = randomWord(), count = 0;
+    std::uint64_t token = randomNameWord(), count = 0;
 
     juce::String line() const
     {
@@ -744,7 +739,7 @@ bool DataFolderLock::waitForTurnFile()
             // Moved aside under a name of its own first, so that of several savers taking it
             // over only one does; a file that is not the one judged (a new holder came between)
             // goes back.
-            const auto aside = folder.getChildFile (juce::String (kTurnFileName) + "." + juce::String::toHexString ((juce::int64) randomWord()) + ".tmp");
+            const auto aside = folder.getChildFile (juce::String (kTurnFileName) + "." + juce::String::toHexString ((juce::int64) randomNameWord()) + ".tmp");
             const auto move = moveAside (file, aside);
             if (move == Moved::yes)
             {
