@@ -85,7 +85,7 @@ Handle openPlain (const juce::File& file, DWORD access, DWORD disposition, Names
 {
     const auto path = file.getFullPathName();
     HANDLE h = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt)
+    for (int attempt = 0;; ++attempt)
     {
         h = CreateFileW (path.toWideCharPointer(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -710,13 +710,7 @@ bool DataFolderLock::waitForTurnFile()
                 const std::lock_guard<std::mutex> sl (liveTokensLock);
                 liveTokens().insert (turn->token);
             }
-            if (turn->write())
-                return true;
-            // A file that names no holder would be waited on by every save after: it goes, and
-            // the save goes ahead alone, as where it cannot be made at all.
-            turn->remove();
-            turn.reset();
-            return false;
+            return writeTurnLine();
         }
         if (! exists)
             return false;   // it cannot be made at all (a folder that cannot be written, a full disk)
@@ -768,6 +762,18 @@ bool DataFolderLock::waitForTurnFile()
     }
 }
 
+// A turn file whose line cannot be written whole (no space left) names no holder, and every
+// save after would wait on it: it goes at once, and this save goes on alone, as where it
+// cannot be made at all.
+bool DataFolderLock::writeTurnLine()
+{
+    if (turn->write())
+        return true;
+    turn->remove();
+    turn.reset();
+    return false;
+}
+
 void DataFolderLock::takeTurnFileToo()
 {
     if (turn != nullptr && turn->stillOurs())
@@ -793,11 +799,7 @@ void DataFolderLock::progress (SaveStep step)
     if (turn != nullptr)
     {
         ++turn->count;
-        if (! turn->write())
-        {
-            turn->remove();
-            turn.reset();
-        }
+        writeTurnLine();
     }
     tellStep (step, kind());
 }

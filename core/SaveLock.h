@@ -70,6 +70,7 @@ public:
 private:
     bool waitForSystemLock();
     bool waitForTurnFile();
+    bool writeTurnLine();
 
     juce::File folder;
     int hungAfterMs;

@@ -483,6 +483,9 @@ namespace
 std::atomic<int> stepsTold { 0 };
 void countStep (SaveStep, Kind) { ++stepsTold; }
 
+// A whole turn line of a holder on another computer: never taken for gone.
+constexpr const char* turnLineOfAnotherComputer = "0000004242 0000000000000003 00000000000000ab other-computer\n";
+
 // The calling thread's file-system user, as root an unprivileged one (setfsuid is per thread
 // and drops the thread's file capabilities); otherwise the folder is made read-only.
 class FolderNotWritable
@@ -523,7 +526,7 @@ TEST (SaveLock, WhereTheFolderCannotBeWrittenNoSaveWaitsAndACloseReturnsAtOnce)
     enum class Act { saveAProgram, closeUnchanged, closeWithAProgramChanged };
     enum class LockFile { none, notWritable, writable };
     // Turn files this user can never move from there: whole lines of another computer, or cut.
-    static const char* const ofAnotherComputer = "0000004242 0000000000000003 00000000000000ab other-computer\n";
+    const auto* ofAnotherComputer = turnLineOfAnotherComputer;
     struct Case { const char* what; Act act; LockFile lockFile; const char* turnFile; };
     std::vector<Case> cases = {
         { "a save, no lock file", Act::saveAProgram, LockFile::none, nullptr },
@@ -633,7 +636,7 @@ TEST (SaveLock, ATurnFileThatCannotBeMovedCostsAProcessOneBound)
     ASSERT_TRUE (writeBlockToFile (factoryPrograms(), programBankFile()));
     ASSERT_EQ (::chown (programBankFile().getFullPathName().toRawUTF8(), 65534, 65534), 0);
     const auto turnFile = folder.getChildFile (DataFolderLock::kTurnFileName);
-    const juce::String line ("0000004242 0000000000000003 00000000000000ab other-computer\n");
+    const juce::String line (turnLineOfAnotherComputer);
     ASSERT_TRUE (turnFile.replaceWithText (line, false, false, nullptr));
     const auto turnBefore = stampOf (turnFile);
 
